@@ -1,0 +1,59 @@
+// What the main loop needs of a backend: events, a GL surface (or none), presenting, a clock.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace runtime {
+
+struct BackendEvent {
+    enum class Kind {
+        PointerDown,  // mouse button or first touch; x, y in window pixels
+        PointerMove,
+        PointerUp,
+        Hover,        // pointer moved with no button held
+        Key,          // key: SDL-style key code
+        FocusLost,
+        FocusGained,
+        Minimized,
+        Restored,
+        Resized,      // width, height: the new window size
+        ContextLost,
+        ContextRestored,
+        Quit,
+    };
+    Kind kind;
+    float x = 0, y = 0;
+    int width = 0, height = 0;
+    int key = 0;
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    // True when a GL (ES 3.0 / WebGL 2) context is current for drawing.
+    virtual bool hasGL() const = 0;
+    virtual void pollEvents(std::vector<BackendEvent>& out) = 0;
+    virtual void present() = 0;
+    // Window size in its own pixels, and the drawable's size in GL pixels.
+    virtual int windowWidth() const = 0;
+    virtual int windowHeight() const = 0;
+    virtual int drawableWidth() const = 0;
+    virtual int drawableHeight() const = 0;
+    // Monotonic seconds.
+    virtual double now() const = 0;
+    // Reads the last drawn frame as top-down RGBA; false without GL.
+    virtual bool readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) { (void)rgba; (void)width; (void)height; return false; }
+    virtual void setTitle(const std::string& title) { (void)title; }
+    virtual void setHandCursor(bool hand) { (void)hand; }
+    // Player type the runtime reports: "Desktop" for the installed program, "PlugIn" in a page.
+    virtual std::string playerType() const = 0;
+};
+
+// Writes top-down RGBA pixels as a PNG; false when the file cannot be written.
+bool writePng(const std::string& path, const std::vector<std::uint8_t>& rgba, int width, int height);
+
+}  // namespace runtime

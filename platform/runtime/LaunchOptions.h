@@ -1,0 +1,37 @@
+// The game program's command line; kept stable because tests and reviews script it.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace runtime {
+
+struct LaunchOptions {
+    enum class Mode { Window, Headless, Offscreen };
+    struct Tap {
+        float x = 0, y = 0;  // design-space point
+        long frame = 0;
+    };
+    struct Shot {
+        long frame = 0;
+        std::string file;
+    };
+
+    Mode mode = Mode::Window;
+    std::optional<long> frames;       // stop after this many frames
+    std::optional<double> step;       // fixed seconds per frame instead of real time
+    std::optional<std::string> screenshot;  // last frame as PNG
+    std::optional<std::uint64_t> seed;
+    std::optional<std::string> storeDir;
+    std::optional<std::string> logFile;
+    std::vector<Tap> taps;
+    std::vector<Shot> shots;
+    bool help = false;
+
+    // Parses argv; on a bad argument answers none and puts the reason in `error`.
+    static std::optional<LaunchOptions> parse(const std::vector<std::string>& args, std::string& error);
+    static std::string usage();
+};
+
+}  // namespace runtime
