@@ -1,0 +1,61 @@
+// What the display tree draws through: textures and quads. The GL renderer batches them; the
+// headless renderer records them for tests.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+namespace gyrfal {
+
+enum class BlendMode { Normal, Add };
+
+// A 4 x 5 colour matrix (rows r, g, b, a; the fifth column is an offset in 0..1 units),
+// applied to straight (not premultiplied) colour.
+struct ColorMatrix {
+    std::array<float, 20> m{1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0};
+    bool operator==(const ColorMatrix& o) const { return m == o.m; }
+};
+
+// One corner of a quad: position in the renderer's design-space pixels (after the object's
+// whole transform), texture coordinates 0..1, and a tint with alpha (straight, 0..1).
+struct Vertex {
+    float x = 0, y = 0;
+    float u = 0, v = 0;
+    float r = 1, g = 1, b = 1, a = 1;
+};
+
+// A texture the renderer owns on the GPU. Zero is "no texture" (a plain coloured quad).
+using TextureId = std::uint32_t;
+
+struct FrameInfo {
+    int drawableWidth = 0, drawableHeight = 0;  // GL pixels
+    // Where the 1024 x 768 design space lands in the drawable (letterboxing): offset and scale.
+    float offsetX = 0, offsetY = 0, scale = 1;
+    float clearR = 0, clearG = 0, clearB = 0;
+};
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+
+    // Pixels are top-down RGBA, straight alpha; the renderer premultiplies. Answers 0 when the
+    // texture cannot be made (no context, size over the GPU's limit).
+    virtual TextureId createTexture(int width, int height, const std::uint8_t* rgba) = 0;
+    virtual void updateTexture(TextureId id, int width, int height, const std::uint8_t* rgba) = 0;
+    virtual void destroyTexture(TextureId id) = 0;
+
+    virtual void beginFrame(const FrameInfo& frame) = 0;
+    // Consecutive quads with the same texture, blend mode and filter share one draw call.
+    virtual void drawQuad(const Vertex (&corners)[4], TextureId texture, BlendMode blend,
+                          const std::optional<ColorMatrix>& filter) = 0;
+    virtual void endFrame() = 0;
+
+    // Draw calls issued by the last finished frame.
+    virtual int drawCalls() const = 0;
+    // False after the GPU context was lost, until it is restored and textures rebuilt.
+    virtual bool ready() const = 0;
+};
+
+}  // namespace gyrfal
