@@ -253,15 +253,15 @@ MENU_A = ["Em", "C", "G", "D", "Em", "C", "Am", "B7"]
 MENU_B = ["C", "D", "Bm", "Em", "Am", "D", "G", "B7"]
 
 MENU_TUNE_A = (
-    "E5:1.5 F#5:.5 G5:1 B5:1 | A5:1 G5:.5 E5:.5 E5:2 | D5:1 G5:1 B5:1.5 A5:.5 | A5:3 r:1 |"
+    "E5:1.5 F#5:.5 G5:1 B5:1 | G5:1 A5:.5 G5:.5 E5:2 | D5:1 G5:1 B5:1.5 A5:.5 | A5:3 r:1 |"
     "E5:1.5 F#5:.5 G5:1 B5:1 | C6:1.5 B5:.5 G5:1 E5:1 | A5:1 C6:1 B5:.5 A5:.5 G5:1 |"
     " F#5:2 D#5:1 B4:1")
 MENU_TUNE_A2 = (
-    "E5:1.5 F#5:.5 G5:1 B5:1 | A5:1 G5:.5 E5:.5 E5:2 | D5:1 G5:1 B5:1.5 A5:.5 | A5:3 r:1 |"
-    "E5:1.5 F#5:.5 G5:1 B5:1 | C6:1.5 B5:.5 G5:1 E5:1 | A5:1 C6:1 B5:1 A5:1 |"
+    "E5:1.5 F#5:.5 G5:1 B5:1 | G5:1 A5:.5 G5:.5 E5:2 | D5:1 G5:1 B5:1.5 A5:.5 | A5:3 r:1 |"
+    "E5:1.5 F#5:.5 G5:1 B5:1 | C6:1.5 B5:.5 G5:1 E5:1 | A5:1 C6:1 A5:1 E5:1 |"
     " G5:1 F#5:1 D#5:1 F#5:1")
 MENU_TUNE_B = (
-    "C6:2 B5:1 A5:.5 G5:.5 | A5:2 F#5:1 D5:1 | B5:1.5 A5:.5 F#5:1 D5:1 | E5:1 G5:1 B5:2 |"
+    "C6:2 G5:1 E5:.5 G5:.5 | A5:2 F#5:1 D5:1 | B5:1.5 A5:.5 F#5:1 D5:1 | E5:1 G5:1 B5:2 |"
     "C6:1.5 B5:.5 A5:1 E5:1 | F#5:1 A5:1 D6:2 | B5:1 A5:.5 G5:.5 D5:1 G5:1 | F#5:3 D#5:1")
 MENU_COUNTER = (
     "B4:4 | C5:4 | D5:4 | F#5:4 | G5:4 | E5:4 | E5:4 | D#5:4")
@@ -299,13 +299,13 @@ def menu_loop():
     loop.play("harp2", harp, tune_a2, 8, 0.18, transpose=-12, seed="menu")
     loop.play("flute", flute, tune_b, 16, 0.62, seed="menu")
     loop.play("bells", bell, tune_a, 24, 0.22, seed="menu")
-    loop.play("flute", flute, counter, 24, 0.45, seed="menu")
+    loop.play("flute", flute, counter, 24, 0.3, seed="menu")
     loop.hit("crash", crash(), 16 * 4, 0.35)
     return loop.mix(
         pans={"pad": 0.0, "bass": 0.0, "harp": -0.35, "harp2": 0.3, "flute": 0.15, "bells": -0.2,
               "shaker": 0.4, "kick": 0.0, "rim": -0.25, "crash": 0.2},
-        gains={"pad": 1.0, "bass": 1.0, "harp": 1.0, "flute": 0.9, "bells": 0.8, "kick": 0.8,
-               "shaker": 0.5, "rim": 0.6, "harp2": 1.0, "crash": 0.6},
+        gains={"pad": 1.0, "bass": 0.85, "harp": 1.0, "flute": 0.9, "bells": 1.8, "kick": 0.8,
+               "shaker": 0.6, "rim": 1.2, "harp2": 1.0, "crash": 0.6},
         sends={"pad": 0.4, "harp": 0.45, "harp2": 0.45, "flute": 0.5, "bells": 0.6, "bass": 0.1,
                "rim": 0.3, "shaker": 0.2, "kick": 0.05, "crash": 0.3},
         reverb_seconds=2.6, name="menu")
@@ -327,9 +327,10 @@ BATTLE_TUNE_A2 = (
     " E5:1 D5:2 r:1 | A5:1.5 G5:.5 F5:1 E5:.5 F5:.5 | D5:1.5 F5:.5 Bb5:2 |"
     " G5:1 A5:1 Bb5:1 G5:1 | A5:2 E5:1 C#5:1")
 BATTLE_TUNE_B = (
-    "D5:1 F5:1 Bb5:2 | C6:1.5 Bb5:.5 A5:1 G5:1 | A5:1.5 G5:.5 E5:2 | F5:1 E5:1 D5:2 |"
+    "D5:1 F5:1 Bb5:2 | C6:1.5 Bb5:.5 G5:1 E5:1 | A5:1.5 G5:.5 E5:2 | F5:1 E5:1 D5:2 |"
     " Bb5:1 A5:.5 G5:.5 D5:1 G5:1 | G5:1.5 A5:.5 Bb5:1 C6:1 | C6:2 A5:1 F5:1 | E5:1.5 C#5:.5 A4:2")
 BATTLE_HORNS = "A4:4 | A4:4 | F4:4 | E4:4"
+BATTLE_HORNS_TURN = "Bb4:4 | F4:4 | E4:4 | C#4:4"
 
 
 def battle_loop():
@@ -384,13 +385,14 @@ def battle_loop():
     loop.play("lead", brass, tune_a2, 28, 0.6, seed="battle3")
     loop.play("lead2", brass, tune_a2, 28, 0.35, transpose=-12, seed="battle")
     loop.play("horns", brass, horns, 0, 0.35, transpose=-12, seed="battle")
-    loop.play("horns", brass, horns, 36, 0.35, transpose=-12, seed="battle2")
+    horns_turn, _ = line(BATTLE_HORNS_TURN)
+    loop.play("horns", brass, horns_turn, 36, 0.35, transpose=-12, seed="battle2")
     return loop.mix(
         pans={"ostinato": -0.3, "bass": 0.0, "pad": 0.1, "kick": 0.0, "snare": 0.05,
               "hat": 0.35, "toms": -0.2, "crash": 0.25, "lead": 0.1, "lead2": -0.2,
               "horns": -0.1},
-        gains={"ostinato": 0.7, "bass": 0.9, "pad": 0.8, "kick": 1.0, "snare": 0.55,
-               "hat": 0.35, "toms": 0.8, "crash": 0.45, "lead": 0.75, "lead2": 0.6,
+        gains={"ostinato": 0.8, "bass": 0.7, "pad": 0.8, "kick": 0.85, "snare": 0.9,
+               "hat": 0.55, "toms": 0.55, "crash": 0.45, "lead": 1.1, "lead2": 0.7,
                "horns": 0.7},
         sends={"ostinato": 0.25, "bass": 0.05, "pad": 0.35, "kick": 0.05, "snare": 0.25,
                "hat": 0.1, "toms": 0.2, "crash": 0.2, "lead": 0.35, "lead2": 0.35,
