@@ -23,10 +23,16 @@ from synth import SR, db, fade_edges, loudness, normalize, peak, samples, write_
 
 EFFECT_QUALITY = "3"
 MUSIC_QUALITY = "2"
-EFFECT_PEAK_DB = -1.0
+EFFECT_PEAK_DB = -2.0
 # how much louder than the music an effect may feel at its strongest moment
 EFFECT_OVER_MUSIC_DB = 5.5
 MAX_EFFECT_SECONDS = 0.98
+# sounds heard at nearly every move sit a little lower, so a cascade does not drown the music
+LEVEL_TRIM_DB = {
+    "SoundAddFire": -3.0, "SoundAddWater": -3.0, "SoundAddEarth": -3.0, "SoundAddAttack": -3.0,
+    "SoundAddDefense": -3.0, "SoundAddLife": -3.0, "SoundDeleteBlocks": -2.0,
+    "SoundMoveBlocks": -2.0,
+}
 
 
 def _render(name):
@@ -35,7 +41,7 @@ def _render(name):
     return name, EFFECTS[name]()
 
 
-def _finish_effect(x, music_rms_db):
+def _finish_effect(name, x, music_rms_db):
     x = np.asarray(x, dtype=float)
     if len(x) > samples(MAX_EFFECT_SECONDS):
         x = x[: samples(MAX_EFFECT_SECONDS)]
@@ -44,7 +50,7 @@ def _finish_effect(x, music_rms_db):
     over = db(loudness(x)) - (music_rms_db + EFFECT_OVER_MUSIC_DB)
     if over > 0:
         x = x * 10 ** (-over / 20)
-    return x
+    return x * 10 ** (LEVEL_TRIM_DB.get(name, 0.0) / 20)
 
 
 def _encode(wav, ogg, name, quality):
@@ -78,7 +84,7 @@ def main(argv):
     for name in names:
         x = rendered[name]
         if name in EFFECTS:
-            x = _finish_effect(x, music_rms_db)
+            x = _finish_effect(name, x, music_rms_db)
             row += [x, np.zeros(samples(0.4))]
         mono = x.mean(axis=1) if x.ndim > 1 else x
         lines.append("%-22s %8.3f %9.1f %9.1f %9.1f" % (

@@ -209,7 +209,8 @@ class Loop:
         self.add(track, self.at(beat), sample * vel)
 
     def mix(self, pans, gains, sends, reverb_seconds, name):
-        """Pans -1..1 per track, gains, reverb sends; returns the stereo loop, peak 0.89."""
+        """Pans -1..1 per track, gains, reverb sends -> the stereo loop at peak 0.8, which leaves
+        the encoder headroom."""
         out = np.zeros((self.length, 2))
         wet = np.zeros(self.length)
         for track, buf in self.tracks.items():
@@ -229,7 +230,7 @@ class Loop:
                               circular=True)
         out /= np.max(np.abs(out)) + 1e-12
         out = np.tanh(out * 1.2) / np.tanh(1.2)  # soft knee on the loudest peaks
-        return out * 0.89
+        return out * 0.8
 
 
 def voicing(symbol, octave_base, count=3):
