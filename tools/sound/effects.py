@@ -189,12 +189,12 @@ def explode():
     n = samples(0.95)
     dur = n / SR
     rumble = sweep_filt(noise(n, "explode"),
-                        lambda f, t: lp_gain(f, 3500 * np.exp(-np.maximum(t, 0) / 0.18) + 150,
+                        lambda f, t: lp_gain(f, 4000 * np.exp(-np.maximum(t, 0) / 0.25) + 350,
                                              0.8, 2))
     rumble *= env([(0, 0), (0.004, 1), (0.08, 0.8), (dur, 0)], n) ** 1.6
     sub = _thump(n, 110, 32, 0.35, 0.08)
     crack = _noise_burst(n, "explode_crack", 0.02, lo=1000) * 0.5
-    return rumble * 1.1 + sub * 0.9 + crack
+    return np.tanh(1.6 * (rumble * 1.2 + sub * 0.45 + crack)) * 0.8
 
 
 def replace_blocks():
@@ -277,7 +277,7 @@ def attack_orks():
     thud = _thump(m, 140, 55, 0.18)
     crunch = _noise_burst(m, "ork_crunch", 0.04, hi=1800) * 0.8
     out = swing
-    out[s:] += clank * 0.5 + thud * 0.9 + crunch
+    out[s:] += clank * 0.9 + thud * 0.5 + crunch
     return out
 
 
@@ -303,16 +303,17 @@ def attack_evil():
     clang *= 0.6 + 0.4 * np.sin(2 * np.pi * 47 * t)
     slash = _whoosh(n, "evil_slash", 1800, 300, 1.3,
                     env([(0, 0), (0.02, 1), (0.3, 0.2), (0.5, 0)], n)) * 0.7
-    sub = _thump(n, 90, 40, 0.3) * 0.6
-    return np.tanh(1.5 * (clang * 0.5 + slash + sub)) * 0.8
+    sub = _thump(n, 90, 40, 0.3) * 0.25
+    growl = _noise_burst(n, "evil_growl", 0.12, lo=250, hi=1200) * (1 + 0.7 * np.sin(2 * np.pi * 29 * t))
+    return np.tanh(1.5 * (clang * 0.9 + slash + sub + growl * 0.5)) * 0.8
 
 
 def damage_orks():
     # a heavy wooden shield taking a blow
     n = samples(0.4)
-    return (_thump(n, 160, 70, 0.12) * 1.0 +
-            _noise_burst(n, "ork_block", 0.03, hi=900) * 0.7 +
-            _metal(n, [(190, 0.4, 0.1), (410, 0.25, 0.07)], "ork_wood", 0.03))
+    return (_thump(n, 160, 70, 0.12) * 0.6 +
+            _noise_burst(n, "ork_block", 0.03, lo=250, hi=1400) * 1.2 +
+            _metal(n, [(190, 0.5, 0.1), (410, 0.4, 0.07), (690, 0.2, 0.05)], "ork_wood", 0.03))
 
 
 def damage_elfs():
@@ -327,9 +328,10 @@ def damage_evil():
     # a dark thud with a growl in it
     n = samples(0.45)
     t = np.arange(n) / SR
-    body = _thump(n, 120, 48, 0.16)
-    growl = _noise_burst(n, "evil_block", 0.08, hi=500) * (1 + 0.8 * np.sin(2 * np.pi * 31 * t))
-    return np.tanh(1.4 * (body + growl * 0.6)) * 0.9
+    body = _thump(n, 160, 70, 0.14) * 0.3
+    growl = _noise_burst(n, "evil_block", 0.08, lo=200, hi=1100) * (1 + 0.8 * np.sin(2 * np.pi * 31 * t))
+    ring = _metal(n, [(170, 0.5, 0.12), (262, 0.35, 0.09), (377, 0.2, 0.07)], "evil_ring", 0.02)
+    return np.tanh(1.4 * (body + growl * 0.9 + ring * 0.6)) * 0.9
 
 
 def _cry(dur, p_from, p_to, vow_a, vow_b, name, scale, rough=0.0, breath=0.1):
