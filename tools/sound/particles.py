@@ -80,9 +80,9 @@ def texture():
     c = (TEXTURE_SIZE - 1) / 2
     y, x = np.mgrid[0:TEXTURE_SIZE, 0:TEXTURE_SIZE]
     r = np.hypot(x - c, y - c) / (TEXTURE_SIZE / 2)
-    halo = np.clip(1 - r, 0, 1) ** 1.6
-    core = np.exp(-(r / 0.28) ** 2)
-    alpha = np.clip(0.75 * halo + 0.35 * core, 0, 1)
+    halo = np.clip(1 - r, 0, 1) ** 1.2
+    core = np.exp(-(r / 0.38) ** 2)
+    alpha = np.clip(0.8 * halo + 0.5 * core, 0, 1)
     alpha[r >= 1] = 0
     rgba = np.zeros((TEXTURE_SIZE, TEXTURE_SIZE, 4), dtype=np.uint8)
     rgba[..., :3] = 255
