@@ -171,8 +171,9 @@ def crash():
 class Loop:
     """A stereo buffer of exactly one loop; anything reaching past the end wraps to the start."""
 
-    def __init__(self, bpm, bars, beats_per_bar=4):
+    def __init__(self, name, bpm, bars, beats_per_bar=4):
         self.spb = 60.0 / bpm
+        self._feel = rng(name + "_feel")
         self.bar = beats_per_bar
         self.length = samples(bars * beats_per_bar * self.spb)
         self.tracks = {}
@@ -206,7 +207,10 @@ class Loop:
             self.add(track, self.at(b), self._notes[key])
 
     def hit(self, track, sample, beat, vel=1.0):
-        self.add(track, self.at(beat), sample * vel)
+        # a drummer is never quite a machine: a few milliseconds and a little force either way
+        late = int(self._feel.uniform(-0.003, 0.003) * SR)
+        force = vel * (1 + self._feel.uniform(-0.08, 0.08))
+        self.add(track, (self.at(beat) + late) % self.length, sample * force)
 
     def mix(self, pans, gains, sends, reverb_seconds, name):
         """Pans -1..1 per track, gains, reverb sends -> the stereo loop at peak 0.8, which leaves
@@ -270,7 +274,7 @@ MENU_COUNTER = (
 
 def menu_loop():
     song = MENU_A + MENU_A + MENU_B + MENU_A
-    loop = Loop(92, len(song))
+    loop = Loop("menu", 92, len(song))
     for bar, sym in enumerate(song):
         section = bar // 8
         for m in voicing(sym, 4):
@@ -336,7 +340,7 @@ BATTLE_HORNS_TURN = "Bb4:4 | F4:4 | E4:4 | C#4:4"
 
 def battle_loop():
     song = BATTLE_INTRO + BATTLE_A + BATTLE_A + BATTLE_B + BATTLE_A + BATTLE_TURN
-    loop = Loop(144, len(song))
+    loop = Loop("battle", 144, len(song))
     sections = ["intro"] * 4 + ["a"] * 8 + ["a2"] * 8 + ["b"] * 8 + ["a3"] * 8 + ["turn"] * 4
     k_sample, s_sample, h_sample, ho_sample = kick(), snare(), hat(), hat(True)
     toms = [tom(150), tom(115), tom(90)]
