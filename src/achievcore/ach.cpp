@@ -2,7 +2,7 @@
 #include "achievcore/ach.h"
 
 #include "save/Cookie.h"
-#include "util/GameLog.h"
+#include "runtime/DebugLog.h"
 
 void ach::init(const std::string& name, std::shared_ptr<achInfo> panel) {
     cookieName = name;
@@ -50,7 +50,7 @@ void ach::unlock(achItem& item) {
 bool ach::getAch(const std::string& name) {
     auto it = db.find(name);
     if (it == db.end()) {
-        GameLog::line("ach.getAch() unknown achievement " + name);
+        runtime::debugLog("ach.getAch() unknown achievement " + name);
         return false;
     }
     if (it->second.active) return false;
@@ -61,7 +61,7 @@ bool ach::getAch(const std::string& name) {
 bool ach::setAchCnt(const std::string& name, int count) {
     auto it = db.find(name);
     if (it == db.end()) {
-        GameLog::line("ach.setAchCnt() unknown achievement " + name);
+        runtime::debugLog("ach.setAchCnt() unknown achievement " + name);
         return false;
     }
     achItem& item = it->second;
@@ -79,7 +79,7 @@ bool ach::setAchCnt(const std::string& name, int count) {
 void ach::incAchCnt(const std::string& name) {
     auto it = db.find(name);
     if (it == db.end()) {
-        GameLog::line("ach.incAchCnt() unknown achievement " + name);
+        runtime::debugLog("ach.incAchCnt() unknown achievement " + name);
         return;
     }
     setAchCnt(name, it->second.cntCur + 1);

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "settings/GV.h"
-#include "util/GameLog.h"
+#include "runtime/DebugLog.h"
 
 GameStat& GameStat::instance() {
     static GameStat s{Token{}};
@@ -24,7 +24,7 @@ void GameStat::addUsedMagic(int id) {
 }
 
 void GameStat::addBoxInfo(int side, const std::string& type, int count) {
-    GameLog::line("GameStat.addBoxInfo() side " + std::to_string(side) + " " + type + " " + std::to_string(count));
+    runtime::debugLog("GameStat.addBoxInfo() side " + std::to_string(side) + " " + type + " " + std::to_string(count));
 }
 
 bool GameStat::used(int id) const {

@@ -25,8 +25,8 @@ double Amath::getAngleDeg(double x1, double y1, double x2, double y2) {
     return d;
 }
 
-double Amath::random(double lower, double upper) {
-    return std::round(lower + NumberUtilities::uniform() * (upper - lower));
+double Amath::random(double lower, double upper, runtime::RandomStream stream) {
+    return std::round(lower + NumberUtilities::uniform(stream) * (upper - lower));
 }
 
 bool Amath::equal(double a, double b, double diff) { return std::fabs(a - b) <= diff; }

@@ -1,6 +1,8 @@
 // Distance and angle between two points, degree/radian conversion, and two small helpers.
 #pragma once
 
+#include "runtime/RandomStreams.h"
+
 class Amath {
 public:
     static constexpr double PI = 3.141592653589793;
@@ -13,6 +15,7 @@ public:
     static double toDegrees(double radians) { return radians * 180 / PI; }
     static double toRadians(double degrees) { return degrees * PI / 180; }
     // lower + uniform × (upper − lower), rounded to the nearest integer.
-    static double random(double lower, double upper);
+    static double random(double lower, double upper,
+                         runtime::RandomStream stream = runtime::RandomStream::Cosmetic);
     static bool equal(double a, double b, double diff = 0.00001);
 };

@@ -4,13 +4,13 @@
 
 #include <memory>
 
-namespace gyrfal {
-class TouchEvent;
-}
+#include "gyrfal/Stage.h"
+#include "signal/Signal.h"
 
-class TouchProxy {
+class TouchProxy : public std::enable_shared_from_this<TouchProxy> {
 public:
-    TouchProxy();
+    // Keeps the stage; a null stage gives a relay that never fires.
+    explicit TouchProxy(std::shared_ptr<gyrfal::Stage> stage);
     ~TouchProxy();
     TouchProxy(const TouchProxy&) = delete;
     TouchProxy& operator=(const TouchProxy&) = delete;
@@ -20,8 +20,8 @@ public:
     bool touched() const { return _touched; }
     void setTouched(bool touched);
 
-    void onTouch(const std::shared_ptr<gyrfal::TouchEvent>& event);
-
 private:
+    std::shared_ptr<gyrfal::Stage> _stage;
+    signals::Token _listener;
     bool _touched = false;
 };

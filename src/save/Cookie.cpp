@@ -2,7 +2,7 @@
 #include "save/Cookie.h"
 
 #include "achievcore/ach.h"
-#include "util/GameLog.h"
+#include "runtime/DebugLog.h"
 
 namespace {
 const char* const kObject = "cookie";
@@ -26,7 +26,7 @@ void Cookie::putNoFlush(const std::string& key, runtime::Value value) {
     runtime::Record* c = cookie();
     if (!c) {
         if (_store->data().has(kObject))
-            GameLog::line("Cookie.put() " + _name + ": the stored \"cookie\" is not a record; starting a new one");
+            runtime::debugLog("Cookie.put() " + _name + ": the stored \"cookie\" is not a record; starting a new one");
         _store->data().set(kObject, runtime::Record());
         c = cookie();
     }
@@ -41,7 +41,7 @@ void Cookie::put(const std::string& key, runtime::Value value) {
 bool Cookie::flushData() {
     if (!_store) return false;
     if (_store->flush()) return true;
-    GameLog::line("Cookie.flushData() " + _name +
+    runtime::debugLog("Cookie.flushData() " + _name +
                   ": the store refused the write; the last good copy stays on disk, play goes on from memory");
     return false;
 }

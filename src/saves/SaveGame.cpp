@@ -10,13 +10,13 @@
 #include "settings/GV.h"
 #include "settings/GameSettings.h"
 #include "util/DateFormat.h"
-#include "util/GameLog.h"
+#include "runtime/DebugLog.h"
 #include "vo/RuleText.h"
 
 namespace {
 
 void complain(const std::string& slot, const std::string& field, const std::string& what) {
-    GameLog::line("SaveGame.loadProfile() " + slot + ": " + field + " " + what);
+    runtime::debugLog("SaveGame.loadProfile() " + slot + ": " + field + " " + what);
 }
 
 int levelCount() { return GV::gamesettings ? GV::gamesettings->getLevelTotal() : 0; }
@@ -140,7 +140,7 @@ runtime::Record SaveGame::makeProfileRecord() const {
 
 void SaveGame::saveProfile() {
     if (!GV::saveCookie || !GV::activeSlot) {
-        GameLog::line("SaveGame.saveProfile() no store or no active slot; nothing written");
+        runtime::debugLog("SaveGame.saveProfile() no store or no active slot; nothing written");
         return;
     }
     GV::saveCookie->put(*GV::activeSlot, makeProfileRecord());
@@ -155,7 +155,7 @@ bool SaveGame::loadProfile(const std::string& name) {
     runtime::Value stored = GV::saveCookie->get(name);
     const runtime::Record* rp = stored.record();
     if (!rp) {
-        GameLog::line("SaveGame.loadProfile() " + name + ": the stored slot is " +
+        runtime::debugLog("SaveGame.loadProfile() " + name + ": the stored slot is " +
                       runtime::typeName(stored.type()) + ", not a record; read as an empty slot");
         return false;
     }
@@ -250,17 +250,17 @@ void SaveGame::loadSound() {
     runtime::Value stored = GV::saveCookie->get(SOUND_KEY);
     const runtime::Record* r = stored.record();
     if (!r) {
-        GameLog::line("SaveGame.loadSound() the stored volume record is not a record; volumes kept");
+        runtime::debugLog("SaveGame.loadSound() the stored volume record is not a record; volumes kept");
         return;
     }
     auto apply = [&](const char* field, const std::function<void(double)>& set) {
         auto n = r->find(field) ? r->find(field)->number() : std::nullopt;
         if (!n || !std::isfinite(*n)) {
-            if (r->find(field)) GameLog::line(std::string("SaveGame.loadSound() ") + field + " is not a number; kept");
+            if (r->find(field)) runtime::debugLog(std::string("SaveGame.loadSound() ") + field + " is not a number; kept");
             return;
         }
         double v = std::clamp(*n, 0.0, 1.0);
-        if (v != *n) GameLog::line(std::string("SaveGame.loadSound() ") + field + " out of range, clamped");
+        if (v != *n) runtime::debugLog(std::string("SaveGame.loadSound() ") + field + " out of range, clamped");
         if (set) set(v);
     };
     apply("currentVolumeSound", volumes.setSound);

@@ -2,7 +2,7 @@
 #include "settings/Assets.h"
 
 #include "runtime/Embedded.h"
-#include "util/GameLog.h"
+#include "runtime/DebugLog.h"
 
 std::optional<std::string> Assets::fileOf(const std::string& name) {
     static const std::map<std::string, std::string> files = {
@@ -18,7 +18,7 @@ std::optional<std::string> Assets::fileOf(const std::string& name) {
 std::shared_ptr<const pugi::xml_document> Assets::getSettings(const std::string& name, std::string* error) {
     if (auto it = _settings.find(name); it != _settings.end()) return it->second;
     auto fail = [&](const std::string& why) -> std::shared_ptr<const pugi::xml_document> {
-        GameLog::line("Assets.getSettings() " + name + ": " + why);
+        runtime::debugLog("Assets.getSettings() " + name + ": " + why);
         if (error) *error = why;
         return nullptr;
     };
@@ -29,7 +29,7 @@ std::shared_ptr<const pugi::xml_document> Assets::getSettings(const std::string&
     auto doc = std::make_shared<pugi::xml_document>();
     auto result = doc->load_buffer(text->data(), text->size(), pugi::parse_default, pugi::encoding_utf8);
     if (!result) {
-        GameLog::line(std::string(*text));
+        runtime::debugLog(std::string(*text));
         return fail(*file + " does not parse: " + result.description() + " at byte " +
                     std::to_string(result.offset));
     }
@@ -42,7 +42,7 @@ void Assets::setGameSettings(const std::string& name, std::shared_ptr<const pugi
 }
 
 std::optional<std::string> Assets::getSound(const std::string& name) {
-    GameLog::line("Assets.getSound() Sound not found: " + name);
+    runtime::debugLog("Assets.getSound() Sound not found: " + name);
     return std::nullopt;
 }
 

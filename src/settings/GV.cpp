@@ -1,7 +1,9 @@
 // Start-up of the shared state, its reset for tests and its two operations with logic.
 #include "settings/GV.h"
 
+#include "gyrfal/Gyrfal.h"
 #include "proxy/SpellProxy.h"
+#include "runtime/DebugLog.h"
 #include "proxy/TimerProxy.h"
 #include "proxy/TouchProxy.h"
 #include "saves/SaveGame.h"
@@ -14,10 +16,13 @@ GV& GV::instance() {
     return gv;
 }
 
-void GV::init() {
+void GV::init(std::shared_ptr<gyrfal::Stage> stage) {
+    if (!stage)
+        if (auto* g = gyrfal::Gyrfal::current()) stage = g->stage();
+    if (!stage) runtime::debugLog("GV.init() no stage: the frame and touch relays stay silent");
     game_signals = std::make_shared<GameSignals>();
-    global_timer = std::make_shared<TimerProxy>();
-    global_toucher = std::make_shared<TouchProxy>();
+    global_timer = std::make_shared<TimerProxy>(stage);
+    global_toucher = std::make_shared<TouchProxy>(stage);
     global_toucher->start();
     if (makeElementsCreator) elementsCreator = makeElementsCreator();
     if (initSoundManager) initSoundManager();

@@ -29,7 +29,8 @@ class ScreensManager;
 class ClasterFabric;
 class ElementVO;
 namespace gyrfal {
-class Sprite;
+class DisplayObjectContainer;
+class Stage;
 }
 
 class GV {
@@ -39,9 +40,10 @@ public:
     explicit GV(Token) {}
     static GV& instance();
 
-    // Makes the event bus, the frame relay (stopped), the touch relay (started) and, through
-    // the hooks below, the element factory and the sound manager. Called once at start-up.
-    void init();
+    // Makes the event bus, the frame relay (stopped) and the touch relay (started) on the
+    // display framework's stage (none: the current framework's), and, through the hooks below,
+    // the element factory and the sound manager. Called once at start-up.
+    void init(std::shared_ptr<gyrfal::Stage> stage = nullptr);
 
     // The presentation layer installs these; init() calls them when set.
     static inline std::function<std::shared_ptr<ElementsCreator>()> makeElementsCreator;
@@ -63,7 +65,7 @@ public:
     static inline std::shared_ptr<GameMediaDepositary> media;
     static inline std::shared_ptr<ScreensManager> screenManager;
     static inline std::shared_ptr<ClasterFabric> clasterFabric;
-    static inline std::shared_ptr<gyrfal::Sprite> magicContainer;
+    static inline std::shared_ptr<gyrfal::DisplayObjectContainer> magicContainer;
 
     // --- profile and progress ---------------------------------------------------------------
     static inline std::optional<std::string> activeSlot;

@@ -7,7 +7,7 @@
 
 #include "settings/Assets.h"
 #include "settings/GV.h"
-#include "util/GameLog.h"
+#include "runtime/DebugLog.h"
 #include "vo/ColorVO.h"
 #include "vo/PuzzleVO.h"
 #include "vo/RuleText.h"
@@ -102,7 +102,7 @@ GameSettings::ParseResult GameSettings::parseXML() {
                  eachElement(p.child("medals"), [&](const pugi::xml_node& m) { vo->addMedal(readLevelledMedal(m)); });
                  _players.push_back(vo);
              });
-             GameLog::line("GameSettings.parsePlayers() " + std::to_string(_players.size()));
+             runtime::debugLog("GameSettings.parsePlayers() " + std::to_string(_players.size()));
          }},
         {&Assets::MAGIC_XML,
          [this](const pugi::xml_node& root) {
@@ -129,7 +129,7 @@ GameSettings::ParseResult GameSettings::parseXML() {
                  });
                  _magics.push_back(magic);
              });
-             GameLog::line("GameSettings.parseMagic() " + std::to_string(_magics.size()));
+             runtime::debugLog("GameSettings.parseMagic() " + std::to_string(_magics.size()));
          }},
         {&Assets::MEDALS_XML,
          [this](const pugi::xml_node& root) {
@@ -147,7 +147,7 @@ GameSettings::ParseResult GameSettings::parseXML() {
                  });
                  _medals.push_back(medal);
              });
-             GameLog::line("GameSettings.parseMedals() " + std::to_string(_medals.size()));
+             runtime::debugLog("GameSettings.parseMedals() " + std::to_string(_medals.size()));
          }},
         {&Assets::BLOCKS_XML,
          [this](const pugi::xml_node& root) {
@@ -159,7 +159,7 @@ GameSettings::ParseResult GameSettings::parseXML() {
                  block->score = leafReal(b, "score");
                  _blocks.push_back(block);
              });
-             GameLog::line("GameSettings.parseBlocks() " + std::to_string(_blocks.size()));
+             runtime::debugLog("GameSettings.parseBlocks() " + std::to_string(_blocks.size()));
          }},
         {&Assets::LEVEL_XML,
          [this](const pugi::xml_node& root) {
@@ -193,7 +193,7 @@ GameSettings::ParseResult GameSettings::parseXML() {
                              [&](const pugi::xml_node& m) { level->addMedal(readLevelledMedal(m)); });
                  _levels.push_back(level);
              });
-             GameLog::line("GameSettings.parseLevels() " + std::to_string(_levels.size()));
+             runtime::debugLog("GameSettings.parseLevels() " + std::to_string(_levels.size()));
          }},
         {&Assets::COLORS_XML,
          [](const pugi::xml_node& root) {
@@ -215,7 +215,7 @@ GameSettings::ParseResult GameSettings::parseXML() {
                  p->type = leaf(b, "type");
                  GV::arrPuzzle.push_back(p);
              });
-             GameLog::line("GameSettings.parsePuzzle() auto " + std::to_string(GV::autoPuzzle) + ", " +
+             runtime::debugLog("GameSettings.parsePuzzle() auto " + std::to_string(GV::autoPuzzle) + ", " +
                            std::to_string(GV::arrPuzzle.size()) + " cells");
          }},
     };
@@ -223,12 +223,12 @@ GameSettings::ParseResult GameSettings::parseXML() {
         std::string error;
         auto doc = Assets::getSettings(*step.name, &error);
         if (!doc) {
-            GameLog::line("GameSettings.parseXML() stopped at " + *step.name + ": " + error);
+            runtime::debugLog("GameSettings.parseXML() stopped at " + *step.name + ": " + error);
             return ParseResult{false, *step.name, error};
         }
         step.read(rootOf(*doc));
     }
-    GameLog::line("GameSettings.parsePuzzleXML()");
+    runtime::debugLog("GameSettings.parsePuzzleXML()");
     return ParseResult{};
 }
 
@@ -362,7 +362,7 @@ double GameSettings::getTotalLevels() const {
     double count = 0;
     if (auto doc = Assets::getSettings(Assets::LEVEL_XML))
         eachElement(rootOf(*doc), [&](const pugi::xml_node&) { ++count; });
-    GameLog::line("GameSettings.getTotalLevels() len " + RuleText::real(count));
+    runtime::debugLog("GameSettings.getTotalLevels() len " + RuleText::real(count));
     return count;
 }
 

@@ -6,19 +6,16 @@
 #include <optional>
 #include <string>
 
-#include "math/Point.h"
+#include "gyrfal/Geometry.h"
+#include "gyrfal/TouchEvent.h"
 #include "signal/Signal.h"
-
-namespace gyrfal {
-class TouchEvent;
-}
 
 class GameSignals {
 public:
     // Seconds since the previous frame, while the frame relay runs.
     signals::Signal<double> timer;
     // Every touch that reaches the stage; nothing listens.
-    signals::Signal<std::shared_ptr<gyrfal::TouchEvent>> touch;
+    signals::Signal<gyrfal::TouchEvent&> touch;
     signals::Signal<> resetLevel;
     signals::Signal<> gameOver;
     signals::Signal<> startGame;
@@ -27,7 +24,7 @@ public:
     signals::Signal<> completeRasterization;
     // side, block id (or "damage"), value, count (0 books as 1), stage point, and a spell's
     // payment slot 0 to 2 (none: the listener reads it as -1).
-    signals::Signal<int, std::string, double, int, std::optional<Point>, std::optional<int>> mana;
+    signals::Signal<int, std::string, double, int, std::optional<gyrfal::Point>, std::optional<int>> mana;
     signals::Signal<> magicOn;
     signals::Signal<int, int> damagePhysic;
     signals::Signal<> attackOn;

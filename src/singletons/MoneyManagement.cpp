@@ -6,7 +6,7 @@
 
 #include "settings/GV.h"
 #include "settings/GameSettings.h"
-#include "util/GameLog.h"
+#include "runtime/DebugLog.h"
 #include "vo/PlayerVO.h"
 #include "vo/RuleText.h"
 
@@ -32,7 +32,7 @@ void MoneyManagement::addScoreBlock(const std::string& blockId, int count) {
 
 void MoneyManagement::addScoreMedal(const std::string& medalName, double points) {
     _tmpScoreMedal += points;
-    GameLog::line("MoneyManagement.addScoreMedal() " + medalName + " " + RuleText::real(points));
+    runtime::debugLog("MoneyManagement.addScoreMedal() " + medalName + " " + RuleText::real(points));
 }
 
 void MoneyManagement::reset() {

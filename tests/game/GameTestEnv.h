@@ -17,7 +17,7 @@
 #include "settings/GameSettings.h"
 #include "singletons/MoneyManagement.h"
 #include "util/DateFormat.h"
-#include "util/GameLog.h"
+#include "runtime/DebugLog.h"
 #include "util/NumberUtilities.h"
 
 class GameModelTest : public ::testing::Test {
@@ -33,11 +33,11 @@ protected:
             stores.push_back(s);
             return s;
         });
-        GameLog::setSink([this](const std::string& line) { log.push_back(line); });
+        capture = std::make_unique<runtime::DebugLog::Capture>();
         DateFormat::setClock([] { return DateFormat::LocalTime{2000, 3, 5, 9, 7}; });
     }
     void TearDown() override {
-        GameLog::setSink({});
+        capture.reset();
         DateFormat::setClock({});
         NumberUtilities::setSource({});
         runtime::clearEmbeddedOverrides();
@@ -59,12 +59,8 @@ protected:
         GV::saveCookie = std::make_shared<Cookie>("Vardemont");
         return *std::static_pointer_cast<runtime::MemoryLocalStore>(runtime::openLocalStore("Vardemont"));
     }
-    bool logHas(const std::string& part) const {
-        for (auto& l : log)
-            if (l.find(part) != std::string::npos) return true;
-        return false;
-    }
+    bool logHas(const std::string& part) const { return capture->contains(part); }
 
     std::vector<std::shared_ptr<runtime::MemoryLocalStore>> stores;
-    std::vector<std::string> log;
+    std::unique_ptr<runtime::DebugLog::Capture> capture;
 };

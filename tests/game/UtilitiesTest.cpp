@@ -12,7 +12,7 @@ class Draws : public GameModelTest {
 protected:
     // The source answers these values in turn, then repeats the last.
     void script(std::vector<double> values) {
-        NumberUtilities::setSource([values, i = std::size_t(0)]() mutable {
+        NumberUtilities::setSource([values, i = std::size_t(0)](NumberUtilities::Stream) mutable {
             double v = values[std::min(i, values.size() - 1)];
             ++i;
             return v;
@@ -63,7 +63,7 @@ TEST_F(Draws, DistinctCellsCoverTheBoardOnce) {
     NumberUtilities::setSource({});
     auto cells = NumberUtilities::getUniqueNumbersArray2D(0, 5, 0, 5, 36);
     ASSERT_EQ(cells.size(), 36u);
-    std::set<std::pair<double, double>> seen;
+    std::set<std::pair<float, float>> seen;
     for (auto& c : cells) {
         EXPECT_GE(c.x, 0);
         EXPECT_LE(c.x, 5);
@@ -74,8 +74,8 @@ TEST_F(Draws, DistinctCellsCoverTheBoardOnce) {
     EXPECT_EQ(seen.size(), 36u);
     script({0});
     auto first = NumberUtilities::getUniqueNumbersArray2D(0, 5, 0, 5, 2);
-    EXPECT_EQ(first[0], Point(0, 0));
-    EXPECT_EQ(first[1], Point(0, 1));  // y runs inside x
+    EXPECT_EQ(first[0], (gyrfal::Point{0, 0}));
+    EXPECT_EQ(first[1], (gyrfal::Point{0, 1}));  // y runs inside x
 }
 
 TEST(Angles, AxisVectorsGiveExactRightAngles) {
@@ -92,8 +92,8 @@ TEST(Angles, AxisVectorsGiveExactRightAngles) {
     EXPECT_EQ(Amath::getAngleDeg(0, 0, 0, -5), 270);
     EXPECT_TRUE(Amath::equal(1, 1.000001));
     EXPECT_FALSE(Amath::equal(1, 1.1));
-    auto m = NumberUtilities::getVectorMirror(Point(1, 1), Point(1, 0));
-    EXPECT_EQ(m, Point(1, -1));
+    auto m = NumberUtilities::getVectorMirror({1, 1}, {1, 0});
+    EXPECT_EQ(m, (gyrfal::Point{1, -1}));
 }
 
 TEST(DateText, NoLeadingZerosAndTwoBlanks) {
