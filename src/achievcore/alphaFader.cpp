@@ -1,29 +1,36 @@
-// Per-frame alpha steps of the fading panel.
+// Per-frame alpha steps of the fading sprite.
 #include "achievcore/alphaFader.h"
 
+#include "gyrfal/DisplayObject.h"
+
+alphaFader::alphaFader() { addEventListener(gyrfal::events::EnterFrame, this, &alphaFader::onEnterFrame); }
+
 void alphaFader::startFadeIn() {
-    alpha = 0;
-    visible = true;
+    setAlpha(0);
+    setVisible(true);
     _bFadeOut = false;
 }
 
 void alphaFader::startFadeOut() {
-    alpha = 1;
-    visible = true;
+    setAlpha(1);
+    setVisible(true);
     _bFadeOut = true;
 }
 
 void alphaFader::onFrame() {
-    if (!visible) return;
+    if (!visible()) return;
+    double a = alpha();
     if (_bFadeOut) {
-        alpha -= fadeSpeed;
-        if (alpha <= fadeMinLimit) {
-            alpha = fadeMinLimit;
-            visible = false;
+        a -= fadeSpeed;
+        if (a <= fadeMinLimit) {
+            setAlpha(static_cast<float>(fadeMinLimit));
+            setVisible(false);
             _bFadeOut = false;
+            return;
         }
-    } else if (alpha < fadeMaxLimit) {
-        alpha += fadeSpeed;
-        if (alpha >= fadeMaxLimit) alpha = fadeMaxLimit;
+        setAlpha(static_cast<float>(a));
+    } else if (a < fadeMaxLimit) {
+        a += fadeSpeed;
+        setAlpha(static_cast<float>(a >= fadeMaxLimit ? fadeMaxLimit : a));
     }
 }

@@ -2,6 +2,7 @@
 #include "GameTestEnv.h"
 #include "achievcore/achInfo.h"
 #include "game/GameStat.h"
+#include "gyrfal/Stage.h"
 #include "singletons/BONUS_MISSIONS.h"
 
 namespace {
@@ -74,7 +75,7 @@ TEST_F(AchievementsKit, ClearingTheSaveStoreLeavesTheUnusedKitAlone) {
 }
 
 TEST_F(AchievementsKit, CountersUnlockAtTheNeededCount) {
-    auto panel = std::make_shared<achInfo>();
+    auto panel = achInfo::create();
     ach::init("kit", panel);
     auto& kit = *std::static_pointer_cast<runtime::MemoryLocalStore>(runtime::openLocalStore("kit"));
     ach::addAchToDB("waves", "Waves", "Cast three spells", 3);
@@ -111,24 +112,28 @@ TEST_F(AchievementsKit, CountersUnlockAtTheNeededCount) {
     EXPECT_EQ(ach::db["big"].cntCur, 0);
 }
 
-TEST(AlphaFader, FadesStepByStepAndHidesAtTheBottom) {
-    achInfo panel;
-    EXPECT_FALSE(panel.visible);
-    panel.onFrame();  // hidden: nothing
-    EXPECT_EQ(panel.alpha, 1);
-    panel.startFadeIn();
-    EXPECT_EQ(panel.alpha, 0);
-    for (int i = 0; i < 20; ++i) panel.onFrame();
-    EXPECT_EQ(panel.alpha, 1);
-    EXPECT_TRUE(panel.visible);
-    panel.onTimer();
-    EXPECT_TRUE(panel.fadingOut());
-    for (int i = 0; i < 9; ++i) panel.onFrame();
-    EXPECT_TRUE(panel.visible);
-    for (int i = 0; i < 3; ++i) panel.onFrame();
-    EXPECT_FALSE(panel.visible);
-    EXPECT_EQ(panel.alpha, 0);
-    EXPECT_FALSE(panel.fadingOut());
+TEST(AlphaFader, FadesStepByStepOnStageFramesAndHidesAtTheBottom) {
+    auto stage = gyrfal::Stage::create();
+    auto panel = achInfo::create();
+    stage->addChild(panel);
+    EXPECT_FALSE(panel->visible());
+    stage->advanceFrame(1.0 / 60);  // hidden: nothing
+    EXPECT_EQ(panel->alpha(), 1);
+    panel->startFadeIn();
+    EXPECT_EQ(panel->alpha(), 0);
+    stage->advanceFrame(1.0 / 60);
+    EXPECT_NEAR(panel->alpha(), 0.1, 1e-6);
+    for (int i = 0; i < 20; ++i) stage->advanceFrame(1.0 / 60);
+    EXPECT_EQ(panel->alpha(), 1);
+    EXPECT_TRUE(panel->visible());
+    panel->onTimer();
+    EXPECT_TRUE(panel->fadingOut());
+    for (int i = 0; i < 8; ++i) stage->advanceFrame(1.0 / 60);
+    EXPECT_TRUE(panel->visible());
+    for (int i = 0; i < 4; ++i) stage->advanceFrame(1.0 / 60);
+    EXPECT_FALSE(panel->visible());
+    EXPECT_EQ(panel->alpha(), 0);
+    EXPECT_FALSE(panel->fadingOut());
 }
 
 }  // namespace
