@@ -9,6 +9,7 @@ void ach::init(const std::string& name, std::shared_ptr<achInfo> panel) {
     achInfoMC = std::move(panel);
     _cookie = std::make_shared<Cookie>(name);
     _cookie->setKitStore(true);
+    loadAllAch();
 }
 
 void ach::addAchToDB(const std::string& name, const std::string& title, const std::string& desc, int cntNeed) {

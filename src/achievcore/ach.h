@@ -17,11 +17,13 @@ public:
     static inline std::string cookieName;
     static inline std::shared_ptr<achInfo> achInfoMC;
 
-    // Keeps the store name and panel, opens the kit's store.
+    // Keeps the store name and panel, opens the kit's store, then loadAllAch().
     static void init(const std::string& cookieName, std::shared_ptr<achInfo> panel);
     static void addAchToDB(const std::string& name, const std::string& title, const std::string& desc,
                            int cntNeed = 0);
     static void loadAchFromCookie();
+    // Nothing to load: the game registers no achievement of its own.
+    static void loadAllAch() {}
     // Zeroes every registered item in memory and in the store (one flush, if a store is open).
     static void initAchCookie();
     // Unlocks an item; false for an active or unregistered one.
