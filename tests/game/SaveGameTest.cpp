@@ -1,6 +1,11 @@
 // Save slots: the round trip, records missing fields, hand-edited records, refused writes and
 // the new-profile reset; and the storage wrapper beneath them.
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "GameTestEnv.h"
+#include "runtime/FileLocalStore.h"
 #include "saves/SaveGame.h"
 
 namespace {
@@ -248,6 +253,35 @@ TEST_F(SaveSlots, NewProfileSavesACleanRecordAndLeavesOtherSlotsAlone) {
     ASSERT_TRUE(saves.loadProfile("AssetSlot1"));
     EXPECT_EQ(GV::arrScore[0], 425);
     EXPECT_EQ(GV::arrWalkthrough[2], 3);
+}
+
+TEST_F(SaveSlots, ProfileComesBackFromTheDesktopStoreInALaterRun) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("vardemont-save-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    runtime::setStoreOpener(runtime::fileStoreOpener(dir.string()));
+    GV::saveCookie = std::make_shared<Cookie>("Vardemont");
+    playedProfile();
+    saves.saveProfile();
+    // A later run: the store is opened anew from its file.
+    GV::reset();
+    parseShippedRules();
+    runtime::setStoreOpener(runtime::fileStoreOpener(dir.string()));
+    GV::saveCookie = std::make_shared<Cookie>("Vardemont");
+    ASSERT_TRUE(saves.hasProfile("AssetSlot1"));
+    ASSERT_TRUE(saves.loadProfile("AssetSlot1"));
+    EXPECT_EQ(GV::playerClassID, "Ork");
+    EXPECT_EQ(GV::totalLevel, 4);
+    EXPECT_EQ(GV::coins, 1234.5);
+    EXPECT_EQ(GV::medalVampireLevel, 1);
+    EXPECT_EQ(GV::dicPlayerSpellLevel["fire:boom"], 2);
+    ASSERT_EQ(GV::arrScore.size(), 22u);
+    EXPECT_EQ(GV::arrScore[0], 425);
+    EXPECT_EQ(GV::arrWalkthrough[2], 3);
+    EXPECT_FALSE(logHas("SaveGame.loadProfile() AssetSlot1:")) << "a record the game wrote needs no mending";
+    runtime::setStoreOpener({});
+    GV::saveCookie.reset();
+    fs::remove_all(dir);
 }
 
 TEST_F(SaveSlots, NothingIsWrittenWithoutAnActiveSlot) {

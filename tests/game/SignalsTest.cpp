@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "GameTestEnv.h"
+#include "gyrfal/Gyrfal.h"
 #include "gyrfal/Quad.h"
 #include "gyrfal/Stage.h"
 #include "gyrfal/TouchEvent.h"
@@ -118,6 +119,18 @@ TEST_F(Bus, TouchRelayForwardsEveryTouchThatReachesTheStage) {
     gyrfal::TouchEvent unheard({t});
     quad->dispatchEvent(unheard);  // dispatched to nobody, harmlessly
     EXPECT_EQ(touches, 1);
+}
+
+TEST_F(Bus, InitTakesTheCurrentFrameworksStage) {
+    auto framework = gyrfal::Gyrfal::create(nullptr);
+    GV::instance().init();
+    int frames = 0;
+    GV::game_signals->timer.add([&](double) { ++frames; });
+    GV::global_timer->start();
+    framework->stage()->advanceFrame(1.0 / 64);
+    stage->advanceFrame(1.0 / 64);
+    EXPECT_EQ(frames, 1);
+    GV::reset();
 }
 
 TEST_F(Bus, RelaysWithoutAStageStaySilent) {
