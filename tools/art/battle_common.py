@@ -116,7 +116,9 @@ def capsule(ctx, p0, p1, r0, r1):
 
 def _device_path(ctx, build):
     ctx.new_path()
+    ctx.save()
     build(ctx)
+    ctx.restore()
     ctx.save()
     ctx.identity_matrix()
     path = ctx.copy_path()
@@ -186,7 +188,9 @@ def paint(ctx, build, colours, outline=True, rim=0.55, occl=0.35, line=OUTLINE_W
 
 def flat(ctx, build, colour, alpha=1.0, outline=False, line=OUTLINE_W):
     ctx.new_path()
+    ctx.save()
     build(ctx)
+    ctx.restore()
     ctx.set_source_rgba(colour[0], colour[1], colour[2], alpha)
     if outline:
         ctx.fill_preserve()
