@@ -162,21 +162,32 @@ def field(ctx, y0, top, bottom, seed, alpha=0.16):
 
 
 def flagstones(ctx, y0, colour, seed):
-    """A paved floor below the battlefield, under the board."""
+    """A worn paved terrace below the battlefield, under the board and the panels; it recedes into
+    shade towards the bottom so that the panels over it read well."""
     rng = random.Random(seed)
+    colour = C.shade(colour, -0.22)
     y = y0
     row = 0
+    # the terrace's front lip
+    C.paint(ctx, lambda c: c.rectangle(-4, y0 - 8, W + 8, 12),
+            C.tones(C.shade(colour, 0.1)), rim=0.5, occl=0.3)
     while y < H:
-        hgt = 22 + row * 7
+        hgt = 16 + row * 4
         x = -rng.uniform(0, 40)
         while x < W:
-            wdt = rng.uniform(50, 90) * (1 + row * 0.25)
-            col = C.shade(colour, rng.uniform(-0.12, 0.1))
-            C.paint(ctx, lambda c, x=x, y=y, wdt=wdt, hgt=hgt: C.rounded_rect(c, x + 2, y + 2, wdt - 4, hgt - 4, 5),
-                    C.tones(col), rim=0.35, occl=0.3)
+            wdt = rng.uniform(40, 70) * (1 + row * 0.18)
+            col = C.shade(colour, rng.uniform(-0.1, 0.06) - row * 0.03)
+            C.paint(ctx, lambda c, x=x, y=y, wdt=wdt, hgt=hgt: C.rounded_rect(c, x + 1.5, y + 1.5, wdt - 3, hgt - 3, 4),
+                    C.tones(col), rim=0.25, occl=0.25, rim_w=2)
             x += wdt
         y += hgt
         row += 1
+    g = cairo.LinearGradient(0, y0, 0, H)
+    g.add_color_stop_rgba(0, 0, 0, 0, 0.0)
+    g.add_color_stop_rgba(1, 0.02, 0.02, 0.04, 0.55)
+    ctx.rectangle(0, y0, W, H - y0)
+    ctx.set_source(g)
+    ctx.fill()
 
 
 # ---------------------------------------------------------------- the five scenes
@@ -212,11 +223,17 @@ def forest(ctx):
                     rim=0.3, outline=layer == 1)
             x += rng.uniform(70, 130)
         ridge(ctx, 30 + layer, 60 + layer * 30, 30, C.tones(col), rim=0.3)
-        # canopies over the trunks
+        # leafy canopies over the trunks
         for k in range(9):
             cx = k * 130 + rng.uniform(-20, 20)
-            C.paint(ctx, lambda c, cx=cx: C.ellipse(c, cx, 20 + layer * 25, 110, 70),
-                    C.tones(C.shade(col, 0.1)), rim=0.4, outline=layer == 1)
+            blobs = [(cx + rng.uniform(-90, 90), 10 + layer * 25 + rng.uniform(-25, 35), rng.uniform(28, 48))
+                     for _ in range(7)]
+
+            def canopy(c, blobs=blobs):
+                for bx, by, br in blobs:
+                    C.ellipse(c, bx, by, br * 1.2, br)
+
+            C.paint(ctx, canopy, C.tones(C.shade(col, 0.1)), rim=0.45, outline=False)
     light_rays(ctx, 80, -40, 5, (1.0, 0.98, 0.8), 0.16, 6)
     ridge(ctx, 33, HORIZON + 5, 14, ((0.14, 0.30, 0.12), (0.26, 0.46, 0.18), (0.48, 0.68, 0.32)), rim=0.4)
     field(ctx, HORIZON + 10, (0.36, 0.52, 0.22), (0.20, 0.32, 0.12), 31)
@@ -396,8 +413,8 @@ def front(n):
     for x in xs:
         y = lane + rng.uniform(-6, 10)
         if n == 4:
-            C.paint(ctx, lambda c, x=x, y=y: C.ellipse(c, x, y + 6, rng.uniform(30, 50), rng.uniform(9, 14)),
-                    ((0.70, 0.80, 0.94), (0.93, 0.97, 1.0), (1, 1, 1)), rim=0.4)
+            if rng.random() < 0.5:
+                tuft(ctx, x, y + 8, 1.0, (0.55, 0.62, 0.45), int(x) + 5)
         elif n == 5:
             rock(ctx, x, y + 8, rng.uniform(8, 14), spec["rock"], int(x) + 7)
         else:
@@ -412,6 +429,14 @@ def front(n):
             tuft(ctx, x + 12, y + 10, 1.6, (0.18, 0.40, 0.12), int(x) + 17)
         if spec["extra"] == "embers" and rng.random() < 0.2:
             fire(ctx, x, y + 10, 0.6, int(x))
+    if n == 4:
+        rs = random.Random(90)
+        pts = [(-10, FRONT_BOTTOM + 2)]
+        for x in range(-10, W + 30, 30):
+            pts.append((x, lane + 6 - 8 * abs(math.sin(x * 0.011 + 1.3)) - rs.uniform(0, 5)))
+        pts.append((W + 10, FRONT_BOTTOM + 2))
+        C.paint(ctx, lambda c: C.smooth(c, pts, tension=0.4), ((0.62, 0.74, 0.90), (0.92, 0.96, 1.0), (1, 1, 1)),
+                rim=0.5)
     # side pieces that frame the board's top corners
     for side in (-1, 1):
         bx = W / 2 + side * 262

@@ -87,15 +87,13 @@ def shelf_fits(sizes, page=2048, pad=2):
     """A pessimistic shelf packing: True when every trimmed rectangle fits one page."""
     sizes = sorted(sizes, key=lambda s: (-s[1], -s[0]))
     x = y = shelf = 0
-    for w, h in sizes:
-        w += pad
-        h += pad
+    for w, h in sizes:  # gaps between pictures only, none at the page's edges
         if x + w > page:
-            y += shelf
+            y += shelf + pad
             x = shelf = 0
         if y + h > page:
             return False, y
-        x += w
+        x += w + pad
         shelf = max(shelf, h)
     return True, y + shelf
 

@@ -363,8 +363,8 @@ class Figure:
             elif race == "Elf":
                 C.paint(ctx, lambda c: C.smooth(c, [at(-1.05, 0.0), at(-0.8, 0.9), at(0.2, 1.25), at(1.0, 0.7),
                                                     at(0.9, 0.35), at(-0.1, 0.5)], tension=0.5), T(metal))
-                C.paint(ctx, lambda c: C.smooth(c, [at(0.1, 1.15), at(-0.9, 1.9), at(-0.4, 1.05)], tension=0.5),
-                        T(st["trim"]))
+                C.paint(ctx, lambda c: C.smooth(c, [at(-0.2, 1.2), at(0.2, 1.55), at(0.5, 1.1)], tension=0.5),
+                        T(st["trim"]), line=1.6)
             else:  # Evil: horned dark helm with a slit
                 C.paint(ctx, lambda c: C.smooth(c, [at(-1.08, -0.6), at(-1.0, 0.85), at(0.1, 1.2), at(1.1, 0.7),
                                                     at(1.1, -0.7), at(0.3, -1.05)], tension=0.35), T(metal))
