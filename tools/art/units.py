@@ -50,8 +50,8 @@ STYLE = {
     "Elf": dict(skin=(0.98, 0.86, 0.74), cloth=(0.08, 0.56, 0.56), cloth2=(0.04, 0.34, 0.36),
                 metal=(0.84, 0.88, 0.92), trim=(0.62, 0.92, 0.86), hair=(0.92, 0.88, 0.70), bulk=0.88,
                 tall=1.06, eye=(0.10, 0.45, 0.40)),
-    "Evil": dict(skin=(0.80, 0.76, 0.82), cloth=(0.42, 0.16, 0.58), cloth2=(0.22, 0.08, 0.32),
-                 metal=(0.20, 0.17, 0.25), trim=(0.74, 0.42, 0.95), hair=(0.10, 0.05, 0.12), bulk=1.0,
+    "Evil": dict(skin=(0.80, 0.76, 0.82), cloth=(0.52, 0.20, 0.72), cloth2=(0.26, 0.10, 0.38),
+                 metal=(0.27, 0.21, 0.34), trim=(0.74, 0.42, 0.95), hair=(0.10, 0.05, 0.12), bulk=1.0,
                  tall=1.02, eye=(1.0, 0.18, 0.12)),
 }
 
@@ -101,7 +101,7 @@ def walk_keys(base):
 def poses(kind):
     """Keyframes per action: [(t in 0..1, pose)]."""
     if kind == "Tank1":
-        idle = P(na1=40, na2=80, sa=0, fa1=-20, fa2=40, wa=150, lean=3)
+        idle = P(na1=40, na2=80, sa=0, fa1=-40, fa2=-5, wa=165, lean=3)
         idle2 = P(na1=25, na2=50, sa=-8, fa1=-5, fa2=10, wa=175, lean=0)
         attack = [(0, idle), (0.2, P(na1=30, na2=60, fa1=-120, fa2=-160, wa=-150, lean=-8, bx=-3)),
                   (0.45, P(na1=35, na2=70, fa1=-140, fa2=-175, wa=-130, lean=-10, bx=-4)),
@@ -153,10 +153,10 @@ def poses(kind):
              (0.18, dict(idle, lean=-16, bx=-6, head=-14, na1=-20, fa1=-40, nl1=14, fl1=-12)),
              (0.45, dict(idle, lean=10, bx=2, by=14, head=10, na1=10, na2=20, fa1=0, fa2=10, nl1=80, nl2=0,
                          fl1=70, fl2=-10, ground=0, wa=100, sa=40)),
-             (0.75, dict(idle, lean=10, by=14, head=20, na1=60, na2=60, fa1=50, fa2=60, nl1=80, nl2=0,
-                         fl1=70, fl2=-10, ground=0, rot=55, px=10, wa=90, sa=60, dim=0.3)),
-             (1.0, dict(idle, lean=8, by=14, head=25, na1=100, na2=100, fa1=90, fa2=95, nl1=70, nl2=20,
-                        fl1=60, fl2=10, ground=0, rot=84, px=12, wa=90, sa=85, dim=0.55))]
+             (0.75, dict(idle, lean=10, by=14, head=20, na1=60, na2=60, fa1=50, fa2=60, nl1=40, nl2=10,
+                         fl1=30, fl2=0, ground=0, rot=55, px=10, wa=150, sa=20, dim=0.3)),
+             (1.0, dict(idle, lean=4, by=14, head=25, na1=120, na2=130, fa1=100, fa2=110, nl1=4, nl2=-8,
+                        fl1=-6, fl2=-16, ground=0, rot=86, px=12, wa=178, sa=0, dim=0.55))]
     return {"idle1": [(0, idle)], "idle2": [(0, idle2)], "attack1": attack, "block1": block,
             "death1": death, "walk1": walk_keys(idle)}
 
@@ -226,8 +226,9 @@ class Figure:
         C.paint(ctx, lambda c: C.ellipse(c, f[0] + b["limb"] * 0.9, f[1] - b["limb"] * 0.2, b["limb"] * 1.7,
                                          b["limb"] * 0.85), T(C.shade(C.shade(boot, -0.25), kd)))
         if armour:
-            C.paint(ctx, lambda c: C.ellipse(c, k[0] + 1, k[1], b["limb"] * 1.05, b["limb"] * 0.95),
-                    T(C.shade(st["trim"] if self.kind == "Tank1" else st["metal"], kd)))
+            pad = st["trim"] if self.kind == "Tank1" and self.race == "Human" else C.shade(st["metal"], 0.1)
+            C.paint(ctx, lambda c: C.ellipse(c, k[0] + 1.5, k[1], b["limb"] * 0.8, b["limb"] * 0.75),
+                    T(C.shade(pad, kd)))
 
     def arm(self, ctx, A, far):
         st, b = self.st, self.b
@@ -547,6 +548,19 @@ class Figure:
 
     # -- whole figure
 
+    def lowest(self, j, p, shift):
+        a = math.radians(p["rot"])
+        ca, sa = math.cos(a), math.sin(a)
+        b = self.b
+        pts = [(j["head"], b["head"]), (j["top"], b["chest"] * 0.4), (j["hip"], b["waist"] * 0.4)]
+        for side in ("n", "f"):
+            pts += [(q, b["limb"]) for q in j["legs"][side][1:]]
+        low = -1e9
+        for (x, y), r in pts:
+            x, y = x - p["px"], y + shift
+            low = max(low, x * sa + y * ca + r)
+        return low
+
     def draw(self, ctx, p, ox, oy):
         """Draws the figure with its feet anchor at (ox, oy)."""
         j, shift = self.joints(p)
@@ -555,6 +569,8 @@ class Figure:
         ctx.scale(SCALE, SCALE)
         ctx.translate(0, shift)
         if p["rot"]:
+            # a falling body rests on the ground: lift or sink it so its lowest part touches it
+            ctx.translate(0, -self.lowest(j, p, shift))
             ctx.translate(p["px"], -shift)
             ctx.rotate(math.radians(p["rot"]))
             ctx.translate(-p["px"], shift)
