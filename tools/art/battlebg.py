@@ -212,31 +212,78 @@ def meadow(ctx):
     flagstones(ctx, path_y + 60, (0.62, 0.58, 0.50), 13)
 
 
+def canopy(ctx, y, seed, colours, outline):
+    """A band of foliage hanging from the top of the picture with a scalloped lower edge."""
+    rng = random.Random(seed)
+    pts = []
+    x = W + 20
+    while x > -40:
+        pts.append((x, y + rng.uniform(-18, 18)))
+        x -= rng.uniform(45, 85)
+
+    def path(c):
+        c.move_to(-20, -20)
+        c.line_to(W + 20, -20)
+        c.line_to(*pts[0])
+        for (x0, y0), (x1, y1) in zip(pts, pts[1:]):
+            d = rng.uniform(18, 34)
+            c.curve_to(x0 - 5, y0 + d, x1 + 5, y1 + d, x1, y1)
+        c.line_to(-20, pts[-1][1])
+        c.close_path()
+
+    rng_state = rng.getstate()
+
+    def build(c):
+        rng.setstate(rng_state)
+        path(c)
+
+    C.paint(ctx, build, colours, outline=outline, rim=0.45, occl=0.0, rim_w=4)
+    # clumps of leaves on the band, lit from the top left
+    r2 = random.Random(seed + 1)
+    for _ in range(26):
+        lx, ly = r2.uniform(0, W), r2.uniform(0, y - 10)
+        C.radial(ctx, lx - 6, ly - 6, r2.uniform(18, 30), [(0, colours[2], 0.35), (1, colours[2], 0)])
+
+
+def trunk(ctx, x, top, bottom, wdt, colour, outline):
+    def path(c):
+        c.move_to(x - wdt / 2, top)
+        c.line_to(x + wdt / 2, top)
+        c.curve_to(x + wdt / 2, bottom - 30, x + wdt * 0.6, bottom - 8, x + wdt * 1.1, bottom)
+        c.line_to(x - wdt * 1.1, bottom)
+        c.curve_to(x - wdt * 0.6, bottom - 8, x - wdt / 2, bottom - 30, x - wdt / 2, top)
+        c.close_path()
+
+    C.paint(ctx, path, C.tones(colour), outline=outline, rim=0.5, occl=0.3, rim_w=3)
+    if outline:
+        for k in range(3):
+            yy = top + (bottom - top) * (0.25 + 0.22 * k)
+            C.line(ctx, [(x - wdt * 0.2, yy), (x + wdt * 0.1, yy + 14)], C.shade(colour, -0.45), 1.4, 0.7)
+
+
 def forest(ctx):
-    vgrad(ctx, 0, HORIZON + 40, [(0, (0.30, 0.50, 0.40)), (1, (0.70, 0.82, 0.62))])
-    light_rays(ctx, 80, -40, 7, (1.0, 0.95, 0.7), 0.22, 5)
-    for layer, (col, y, s) in enumerate((((0.22, 0.38, 0.30), HORIZON + 10, 1.4), ((0.14, 0.30, 0.18), HORIZON + 20, 1.7))):
-        rng = random.Random(20 + layer)
-        x = -30
-        while x < W + 40:
-            C.paint(ctx, lambda c, x=x: C.rounded_rect(c, x - 7 * s, 0, 14 * s, y, 4), C.tones(C.shade(col, -0.1)),
-                    rim=0.3, outline=layer == 1)
-            x += rng.uniform(70, 130)
-        ridge(ctx, 30 + layer, 60 + layer * 30, 30, C.tones(col), rim=0.3)
-        # leafy canopies over the trunks
-        for k in range(9):
-            cx = k * 130 + rng.uniform(-20, 20)
-            blobs = [(cx + rng.uniform(-90, 90), 10 + layer * 25 + rng.uniform(-25, 35), rng.uniform(28, 48))
-                     for _ in range(7)]
-
-            def canopy(c, blobs=blobs):
-                for bx, by, br in blobs:
-                    C.ellipse(c, bx, by, br * 1.2, br)
-
-            C.paint(ctx, canopy, C.tones(C.shade(col, 0.1)), rim=0.45, outline=False)
-    light_rays(ctx, 80, -40, 5, (1.0, 0.98, 0.8), 0.16, 6)
-    ridge(ctx, 33, HORIZON + 5, 14, ((0.14, 0.30, 0.12), (0.26, 0.46, 0.18), (0.48, 0.68, 0.32)), rim=0.4)
-    field(ctx, HORIZON + 10, (0.36, 0.52, 0.22), (0.20, 0.32, 0.12), 31)
+    vgrad(ctx, 0, HORIZON + 40, [(0, (0.46, 0.64, 0.48)), (1, (0.82, 0.90, 0.70))])
+    # far trees in the haze
+    rng = random.Random(20)
+    x = -20
+    while x < W + 40:
+        trunk(ctx, x, 0, HORIZON + 6, rng.uniform(12, 18), (0.42, 0.52, 0.44), False)
+        x += rng.uniform(55, 90)
+    canopy(ctx, 70, 21, ((0.30, 0.44, 0.32), (0.42, 0.58, 0.42), (0.70, 0.82, 0.62)), False)
+    light_rays(ctx, 60, -40, 7, (1.0, 0.96, 0.72), 0.20, 5)
+    ridge(ctx, 33, HORIZON + 4, 12, ((0.16, 0.32, 0.12), (0.28, 0.48, 0.20), (0.52, 0.72, 0.34)), rim=0.4)
+    # near trunks framing the field
+    for x, wdt in ((40, 34), (210, 26), (395, 22), (640, 24), (820, 28), (990, 36)):
+        trunk(ctx, x, 0, HORIZON + 18, wdt, (0.40, 0.27, 0.16), True)
+    canopy(ctx, 42, 22, ((0.10, 0.24, 0.10), (0.20, 0.40, 0.16), (0.46, 0.66, 0.30)), True)
+    field(ctx, HORIZON + 12, (0.38, 0.56, 0.24), (0.20, 0.32, 0.12), 31)
+    for x, wdt in ((40, 34), (210, 26), (395, 22), (640, 24), (820, 28), (990, 36)):
+        for s in (-1, 1):
+            C.paint(ctx, lambda c, x=x, wdt=wdt, s=s: C.smooth(c, [(x + s * wdt * 0.4, HORIZON + 14),
+                                                                  (x + s * wdt * 1.6, HORIZON + 24),
+                                                                  (x + s * wdt * 0.5, HORIZON + 22)], tension=0.4),
+                    C.tones((0.36, 0.24, 0.14)), rim=0.3, line=1.6)
+    light_rays(ctx, 60, -40, 4, (1.0, 0.98, 0.8), 0.12, 6)
     rng = random.Random(34)
     for k in range(10):
         rock(ctx, rng.uniform(0, W), rng.uniform(HORIZON + 40, H), rng.uniform(10, 18), (0.42, 0.44, 0.40), 200 + k,
@@ -245,13 +292,14 @@ def forest(ctx):
         tuft(ctx, rng.uniform(0, W), rng.uniform(HORIZON + 15, H), 1.0, (0.26, 0.50, 0.16), 300 + k)
     for k in range(10):
         x, y = rng.uniform(0, W), rng.uniform(HORIZON + 30, H)
-        C.paint(ctx, lambda c, x=x, y=y: C.ellipse(c, x, y - 6, 7, 6), C.tones((0.85, 0.2, 0.15)), rim=0.5)
-        C.paint(ctx, lambda c, x=x, y=y: C.rounded_rect(c, x - 2.5, y - 3, 5, 6, 2), C.tones((0.95, 0.92, 0.85)),
+        C.paint(ctx, lambda c, x=x, y=y: C.rounded_rect(c, x - 2.5, y - 4, 5, 7, 2), C.tones((0.95, 0.92, 0.85)),
                 rim=0.3, line=1.5)
+        C.paint(ctx, lambda c, x=x, y=y: C.ellipse(c, x, y - 6, 7, 5), C.tones((0.85, 0.2, 0.15)), rim=0.5)
+        C.flat(ctx, lambda c, x=x, y=y: C.ellipse(c, x - 2, y - 8, 1.4, 1.2), (1, 1, 1), 0.9)
     flagstones(ctx, 400, (0.50, 0.50, 0.44), 35)
-    # fireflies
+    # fireflies in the shade
     for k in range(18):
-        C.sparkle(ctx, rng.uniform(0, W), rng.uniform(60, HORIZON + 40), rng.uniform(3, 6), (1, 1, 0.6), 0.8)
+        C.sparkle(ctx, rng.uniform(0, W), rng.uniform(70, HORIZON + 40), rng.uniform(3, 6), (1, 1, 0.6), 0.8)
 
 
 def desert(ctx):

@@ -120,21 +120,21 @@ def poses(kind):
                   (0.6, P(na1=75, na2=85, wa=95, fa1=-50, fa2=-40, lean=18, bx=12, nl1=34, fl1=-22)),
                   (0.78, P(na1=40, na2=45, wa=60, fa1=-45, fa2=-20, lean=14, bx=9, nl1=28, fl1=-20)),
                   (1.0, idle)]
-        block = [(0, idle), (0.3, P(na1=95, na2=150, wa=190, fa1=-20, fa2=60, lean=-6, bx=-4, nl1=16, fl1=-16,
+        block = [(0, idle), (0.3, P(na1=70, na2=125, wa=165, fa1=-20, fa2=60, lean=-6, bx=-4, nl1=16, fl1=-16,
                                     by=2)),
-                 (0.7, P(na1=100, na2=155, wa=192, fa1=-20, fa2=65, lean=-8, bx=-5, nl1=18, fl1=-18, by=3)),
+                 (0.7, P(na1=74, na2=130, wa=168, fa1=-20, fa2=65, lean=-8, bx=-5, nl1=18, fl1=-18, by=3)),
                  (1.0, idle)]
     elif kind == "Axe1":
-        idle = P(na1=35, na2=70, fa1=25, fa2=80, wa=150, lean=5)
-        idle2 = P(na1=20, na2=120, fa1=10, fa2=110, wa=200, lean=0)
+        idle = P(na1=30, na2=65, fa1=20, fa2=75, wa=135, lean=5)
+        idle2 = P(na1=40, na2=150, fa1=30, fa2=125, wa=232, lean=0)
         attack = [(0, idle), (0.2, P(na1=150, na2=170, fa1=140, fa2=165, wa=200, lean=-10, bx=-5)),
                   (0.45, P(na1=170, na2=190, fa1=160, fa2=185, wa=225, lean=-14, bx=-6)),
                   (0.62, P(na1=70, na2=80, fa1=60, fa2=75, wa=95, lean=22, bx=12, nl1=34, fl1=-24)),
                   (0.8, P(na1=45, na2=50, fa1=38, fa2=48, wa=70, lean=18, bx=10, nl1=30, fl1=-22)),
                   (1.0, idle)]
-        block = [(0, idle), (0.3, P(na1=100, na2=150, fa1=70, fa2=140, wa=180, lean=-6, bx=-4, nl1=16,
+        block = [(0, idle), (0.3, P(na1=72, na2=118, fa1=48, fa2=108, wa=172, lean=-6, bx=-4, nl1=16,
                                     fl1=-16, by=2)),
-                 (0.7, P(na1=105, na2=155, fa1=75, fa2=145, wa=182, lean=-8, bx=-5, nl1=18, fl1=-18, by=3)),
+                 (0.7, P(na1=76, na2=122, fa1=52, fa2=112, wa=174, lean=-8, bx=-5, nl1=18, fl1=-18, by=3)),
                  (1.0, idle)]
     else:  # archer
         idle = P(na1=70, na2=80, fa1=20, fa2=60, lean=2, bow=1)
@@ -706,16 +706,34 @@ def layout(race, kind, ext):
 
 _cache = {}
 
+BACK_ROW = ("Tank1", "Axe1")   # drawn first, standing a little further away
+ROW_GAP = (12, 24)             # the front row stands this much lower than the back row (min, max)
+
+
+def formation(race):
+    """Feet anchors of the four kinds of a race: each row on one ground line, the front row a
+    little lower than the back row, every clip's figure inside its canvas."""
+    if race in _cache:
+        return _cache[race]
+    figs, poses_, ext, feet = {}, {}, {}, {}
+    for kind in KINDS:
+        figs[kind] = Figure(race, kind)
+        poses_[kind] = {a: frame_poses(kind, a) for a in ACTIONS}
+        ext[kind] = {a: measure(figs[kind], poses_[kind][a]) for a in ACTIONS}
+        feet[kind] = layout(race, kind, ext[kind])
+    back = max(feet[k][1] for k in BACK_ROW)
+    front = max(feet[k][1] for k in KINDS if k not in BACK_ROW)
+    back = max(back, front - ROW_GAP[1])
+    front = max(front, back + ROW_GAP[0])
+    for kind in KINDS:
+        feet[kind] = (feet[kind][0], back if kind in BACK_ROW else front)
+    _cache[race] = (figs, poses_, ext, feet)
+    return _cache[race]
+
 
 def unit_clips(race, kind):
-    key = (race, kind)
-    if key in _cache:
-        return _cache[key]
-    fig = Figure(race, kind)
-    all_poses = {a: frame_poses(kind, a) for a in ACTIONS}
-    ext = {a: measure(fig, all_poses[a]) for a in ACTIONS}
-    fx, fy = layout(race, kind, ext)
-    back = kind in ("Tank1", "Axe1")
+    figs, poses_, ext, feet = formation(race)
+    fig, all_poses, ext, (fx, fy) = figs[kind], poses_[kind], ext[kind], feet[kind]
     lift = 20 if kind in LIFTED else 0
     clips = {}
     for i, a in enumerate(ACTIONS):
@@ -725,8 +743,7 @@ def unit_clips(race, kind):
         w = C.even(ax + ext[a][2] + 1)
         h = C.even(ay + ext[a][3] + 1)
         clips[a] = [render(fig, p, w, h, ax, ay) for p in all_poses[a]]
-    _cache[key] = (clips, (fx, fy), back)
-    return _cache[key]
+    return clips, (fx, fy)
 
 
 def death_cloud(n=8, w=240, h=190):
@@ -759,7 +776,7 @@ def death_cloud(n=8, w=240, h=190):
 def generate(emit):
     for race in RACES:
         for kind in KINDS:
-            clips, _, _ = unit_clips(race, kind)
+            clips, _ = unit_clips(race, kind)
             for a in ACTIONS:
                 for i, s in enumerate(clips[a]):
                     emit("Unit%s%s_%s%04d" % (race, kind, a, i), s, "units_1")
