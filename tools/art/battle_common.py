@@ -186,6 +186,47 @@ def paint(ctx, build, colours, outline=True, rim=0.55, occl=0.35, line=OUTLINE_W
     ctx.new_path()
 
 
+def paint_union(ctx, build, colours, rim=0.55, occl=0.35, line=OUTLINE_W, rim_w=3.0, outline=OUTLINE,
+                alpha=1.0):
+    """As paint, for a shape made of overlapping pieces (a tree crown of blobs): one outline round
+    the whole and one rim of light, with no seams where the pieces overlap."""
+    dark, main, light = colours
+    path, ext = _device_path(ctx, build)
+    x0, y0 = int(math.floor(ext[0])) - 8, int(math.floor(ext[1])) - 8
+    w, h = even(ext[2] - x0 + 8), even(ext[3] - y0 + 8)
+    ctx.save()
+    ctx.identity_matrix()
+    ctx.new_path()
+    ctx.append_path(path)
+    ctx.push_group()
+    if outline is not None:
+        ctx.set_line_width(2 * line)
+        ctx.set_line_join(cairo.LINE_JOIN_ROUND)
+        ctx.set_source_rgb(*outline)
+        ctx.stroke_preserve()
+    ctx.set_source(lit_gradient(ext, dark, main, light))
+    ctx.fill()
+    for dx, col, a in ((rim_w, shade(light, 0.35), rim), (-rim_w * 1.2, shade(dark, -0.3), occl)):
+        if a <= 0:
+            continue
+        m = cairo.ImageSurface(cairo.FORMAT_ARGB32, w, h)
+        mc = cairo.Context(m)
+        mc.translate(-x0, -y0)
+        mc.append_path(path)
+        mc.set_source_rgb(1, 1, 1)
+        mc.fill()
+        mc.set_operator(cairo.OPERATOR_DEST_OUT)
+        mc.translate(dx, dx)
+        mc.append_path(path)
+        mc.fill()
+        ctx.set_source_rgba(col[0], col[1], col[2], a)
+        ctx.mask_surface(m, x0, y0)
+    ctx.pop_group_to_source()
+    ctx.paint_with_alpha(alpha)
+    ctx.restore()
+    ctx.new_path()
+
+
 def flat(ctx, build, colour, alpha=1.0, outline=False, line=OUTLINE_W):
     ctx.new_path()
     ctx.save()

@@ -41,17 +41,25 @@ def ridge(ctx, seed, y, amp, colours, rough=3, step=8, outline=False, rim=0.35, 
     C.paint(ctx, path, colours, outline=outline, rim=rim, occl=0.0, rim_w=3)
 
 
-def clouds(ctx, seed, n, colour, y0=30, y1=150, alpha=0.85):
+def clouds(ctx, seed, n, colour, y0=30, y1=150, alpha=0.95):
+    """Puffy cartoon clouds, lit from the top left, with a soft shaded underside."""
     rng = random.Random(seed)
     for _ in range(n):
         cx, cy = rng.uniform(-50, W + 50), rng.uniform(y0, y1)
-        wdt = rng.uniform(80, 180)
-        for k in range(6):
-            x = cx + rng.uniform(-wdt / 2, wdt / 2)
-            y = cy + rng.uniform(-12, 8)
-            r = rng.uniform(18, 34) * (1.2 - abs(x - cx) / wdt)
-            C.radial(ctx, x, y, r * 1.6, [(0, colour, alpha), (0.55, colour, alpha * 0.8), (1, colour, 0)])
-        C.radial(ctx, cx, cy + 10, wdt * 0.6, [(0, C.shade(colour, -0.15), 0.25), (1, colour, 0)])
+        wdt = rng.uniform(70, 150)
+        puffs = []
+        for k in range(7):
+            x = cx + (k / 6.0 - 0.5) * wdt
+            r = rng.uniform(16, 26) * (1.25 - abs(x - cx) / wdt)
+            puffs.append((x, cy - r * 0.4 + rng.uniform(-4, 4), r))
+        puffs.append((cx, cy + 4, wdt * 0.45))
+
+        def shape(c, puffs=puffs):
+            for x, y, r in puffs:
+                C.ellipse(c, x, y, r * (1.5 if r > 40 else 1.0), r * (0.45 if r > 40 else 0.95))
+
+        C.paint_union(ctx, shape, (C.shade(colour, -0.22), colour, (1, 1, 1)), rim=0.7, occl=0.45, rim_w=4,
+                      outline=C.shade(colour, -0.3), line=1.0, alpha=alpha)
 
 
 def sun(ctx, x, y, r, colour):
@@ -76,6 +84,50 @@ def light_rays(ctx, x, y, n, colour, alpha, seed):
         ctx.fill()
 
 
+def swells(ctx, seed, y0, y1, colours):
+    """Gentle lit mounds scattered over the field, smaller towards the horizon."""
+    rng = random.Random(seed)
+    for _ in range(9):
+        y = rng.uniform(y0, y1)
+        k = 0.5 + (y - y0) / (y1 - y0)
+        x = rng.uniform(0, W)
+        rw, rh = rng.uniform(60, 120) * k, rng.uniform(8, 14) * k
+
+        def mound(c, x=x, y=y, rw=rw, rh=rh):
+            c.move_to(x - rw, y)
+            c.curve_to(x - rw * 0.5, y - rh * 1.6, x + rw * 0.4, y - rh * 1.7, x + rw, y)
+            c.close_path()
+
+        C.paint(ctx, mound, colours, outline=False, rim=0.6, occl=0.2, rim_w=2.5)
+
+
+def castle(ctx, x, y, s, colours, banner):
+    """A far castle on the hills: keep, two towers and a flag."""
+    parts = [(x - 40 * s, y - 40 * s, 26 * s, 60 * s), (x + 14 * s, y - 48 * s, 26 * s, 68 * s),
+             (x - 18 * s, y - 22 * s, 36 * s, 42 * s)]
+    for px, py, pw, ph in parts:
+        def body(c, px=px, py=py, pw=pw, ph=ph):
+            c.move_to(px, py + ph)
+            c.line_to(px, py)
+            for k in range(4):
+                c.line_to(px + pw * (k + 0.0) / 3.5, py)
+                c.line_to(px + pw * (k + 0.0) / 3.5, py - 5 * s)
+                c.line_to(px + pw * (k + 0.5) / 3.5, py - 5 * s)
+                c.line_to(px + pw * (k + 0.5) / 3.5, py)
+            c.line_to(px + pw, py)
+            c.line_to(px + pw, py + ph)
+            c.close_path()
+        C.paint(ctx, body, colours, rim=0.4, line=1.5)
+    for px, py, pw, ph in parts[:2]:
+        C.paint(ctx, lambda c, px=px, py=py, pw=pw: C.polygon(c, [(px - 3 * s, py - 5 * s), (px + pw / 2, py - 30 * s),
+                                                                 (px + pw + 3 * s, py - 5 * s)]),
+                C.tones(C.mix(banner, (0.6, 0.65, 0.75), 0.4)), rim=0.4, line=1.5)
+    fx, fy = parts[1][0] + parts[1][2] / 2, parts[1][1] - 30 * s
+    C.line(ctx, [(fx, fy), (fx, fy - 14 * s)], (0.3, 0.3, 0.35), 1.5)
+    C.paint(ctx, lambda c: C.polygon(c, [(fx, fy - 14 * s), (fx + 14 * s, fy - 10 * s), (fx, fy - 6 * s)]),
+            C.tones((0.95, 0.75, 0.2)), rim=0.3, line=1.2)
+
+
 def grain(ctx, seed, alpha=0.10, scale=40):
     C.texture_overlay(ctx, W, H, seed, scale, (0, 0, 0), (1, 1, 1), alpha)
 
@@ -92,7 +144,7 @@ def round_tree(ctx, x, y, s, leaf, trunk=(0.42, 0.26, 0.14), seed=0):
         for bx, by, br in blobs:
             C.ellipse(c, bx, by, br, br * 0.92)
 
-    C.paint(ctx, crown, C.tones(leaf), rim=0.5, occl=0.4)
+    C.paint_union(ctx, crown, C.tones(leaf), rim=0.5, occl=0.4)
 
 
 def pine(ctx, x, y, s, leaf, snow=None):
@@ -197,11 +249,14 @@ def meadow(ctx):
     sun(ctx, 120, 60, 26, (1.0, 0.95, 0.7))
     clouds(ctx, 1, 7, (1, 1, 1), 30, 130)
     ridge(ctx, 2, HORIZON - 25, 45, ((0.36, 0.52, 0.62), (0.52, 0.68, 0.76), (0.75, 0.85, 0.9)), rim=0.2)
+    castle(ctx, 800, HORIZON - 48, 0.8, ((0.42, 0.52, 0.64), (0.58, 0.68, 0.78), (0.82, 0.88, 0.94)),
+           (0.25, 0.40, 0.80))
     ridge(ctx, 3, HORIZON - 5, 30, ((0.22, 0.45, 0.20), (0.38, 0.62, 0.28), (0.62, 0.82, 0.45)), rim=0.35)
     for i, x in enumerate(range(30, W, 95)):
         round_tree(ctx, x + (i * 37) % 40, HORIZON + 4 - (i % 3) * 6, 0.7 + (i % 3) * 0.12,
                    (0.20, 0.46 + (i % 2) * 0.06, 0.16), seed=i)
     field(ctx, HORIZON, (0.50, 0.74, 0.30), (0.26, 0.48, 0.16), 11)
+    swells(ctx, 14, HORIZON + 30, 360, ((0.30, 0.52, 0.18), (0.46, 0.70, 0.28), (0.68, 0.88, 0.45)))
     rng = random.Random(12)
     for _ in range(60):
         x, y = rng.uniform(0, W), rng.uniform(HORIZON + 20, H)
@@ -316,6 +371,7 @@ def desert(ctx):
     ridge(ctx, 43, HORIZON + 10, 26, ((0.72, 0.52, 0.28), (0.92, 0.74, 0.46), (1.0, 0.92, 0.70)), rough=1, step=12,
           rim=0.5)
     field(ctx, HORIZON + 18, (0.95, 0.80, 0.52), (0.78, 0.58, 0.32), 44, 0.18)
+    swells(ctx, 47, HORIZON + 35, 360, ((0.78, 0.58, 0.32), (0.93, 0.78, 0.50), (1.0, 0.93, 0.72)))
     rng = random.Random(45)
     for k in range(9):
         x, y = rng.uniform(0, W), rng.uniform(HORIZON + 20, H)
@@ -356,6 +412,9 @@ def snow(ctx):
         pine(ctx, x + (i * 29) % 30, HORIZON + 12 - (i % 2) * 6, 0.8 + (i % 3) * 0.1, (0.12, 0.32, 0.26),
              (0.92, 0.96, 1.0))
     field(ctx, HORIZON + 10, (0.96, 0.98, 1.0), (0.70, 0.80, 0.92), 53, 0.14)
+    swells(ctx, 55, HORIZON + 30, 360, ((0.62, 0.72, 0.88), (0.88, 0.93, 1.0), (1, 1, 1)))
+    for k, x in enumerate((30, 120, 930, 990)):
+        pine(ctx, x, HORIZON + 60 + (k % 2) * 30, 1.0 + (k % 2) * 0.2, (0.12, 0.32, 0.26), (0.92, 0.96, 1.0))
     for k in range(10):
         rock(ctx, rng.uniform(0, W), rng.uniform(HORIZON + 40, H), rng.uniform(9, 16), (0.45, 0.50, 0.58), 500 + k,
              (0.95, 0.97, 1.0))

@@ -273,7 +273,7 @@ def draw_ice(ctx, cx, cy, size):
         sym_crystal(c, size * 0.36)
 
     C.glow_of(ctx, CELL * 2, CELL * 2, lambda c: C.flat(c, cr, (1, 1, 1)), (0.8, 0.95, 1.0), 4, 0.9)
-    C.paint(ctx, cr, ((0.45, 0.70, 0.92), (0.88, 0.97, 1.0), (1, 1, 1)), rim=0.5, line=1.6)
+    C.paint_union(ctx, cr, ((0.45, 0.70, 0.92), (0.88, 0.97, 1.0), (1, 1, 1)), rim=0.5, line=1.0, rim_w=1.5)
     C.paint(ctx, lambda c: C.star(c, cx, cy, size * 0.12, size * 0.06, 6), ((0.6, 0.8, 1), (1, 1, 1), (1, 1, 1)),
             rim=0.2, line=1.4)
     ctx.save()
