@@ -327,11 +327,12 @@ def dying(kind, n=12):
         rng = random.Random(5)
         for k in range(10):
             a = k * 2 * math.pi / 10 + rng.uniform(-0.2, 0.2)
-            d = 6 + 28 * C.ease(t) * rng.uniform(0.7, 1.0)
+            d = 14 + 20 * C.ease(t) * rng.uniform(0.7, 1.0)
             r = 4.5 * (1 - t) + 1
             x, y = MID + math.cos(a) * d, MID + math.sin(a) * d
-            C.glow_spot(ctx, x, y, r * 2.2, spark, 0.8 * (1 - t))
-            C.sparkle(ctx, x, y, r * 1.3, alpha=(1 - t))
+            on = min(1.0, t * 4) * (1 - t)
+            C.glow_spot(ctx, x, y, r * 2.2, spark, 0.8 * on)
+            C.sparkle(ctx, x, y, r * 1.3, alpha=on)
         out.append(s)
     return out
 

@@ -103,10 +103,10 @@ def poses(kind):
     if kind == "Tank1":
         idle = P(na1=40, na2=80, sa=0, fa1=-40, fa2=-5, wa=165, lean=3)
         idle2 = P(na1=25, na2=50, sa=-8, fa1=-5, fa2=10, wa=175, lean=0)
-        attack = [(0, idle), (0.2, P(na1=30, na2=60, fa1=-120, fa2=-160, wa=-150, lean=-8, bx=-3)),
-                  (0.45, P(na1=35, na2=70, fa1=-140, fa2=-175, wa=-130, lean=-10, bx=-4)),
-                  (0.62, P(na1=50, na2=95, fa1=80, fa2=100, wa=110, lean=16, bx=9, nl1=30, fl1=-18)),
-                  (0.8, P(na1=48, na2=90, fa1=60, fa2=90, wa=100, lean=12, bx=7, nl1=24, fl1=-16)),
+        attack = [(0, idle), (0.2, P(na1=45, na2=85, fa1=-150, fa2=-170, wa=-165, lean=-8, bx=-3)),
+                  (0.45, P(na1=45, na2=85, fa1=-165, fa2=-185, wa=-140, lean=-10, bx=-4)),
+                  (0.62, P(na1=20, na2=40, sa=8, fa1=112, fa2=100, wa=100, lean=16, bx=9, nl1=30, fl1=-18)),
+                  (0.8, P(na1=22, na2=45, sa=6, fa1=95, fa2=80, wa=75, lean=12, bx=7, nl1=24, fl1=-16)),
                   (1.0, idle)]
         block = [(0, idle), (0.3, P(na1=70, na2=110, sa=-10, fa1=-30, fa2=20, wa=160, lean=-4, bx=-4, nl1=18,
                                     fl1=-16, by=2)),
@@ -396,8 +396,8 @@ class Figure:
         n = (-d[1], d[0])
         kind, race = self.kind, self.race
         if kind == "Warrior1" or kind == "Tank1":
-            L = 40 if kind == "Warrior1" else 30
-            w = 3.6 if kind == "Warrior1" else 3.2
+            L = 40 if kind == "Warrior1" else 36
+            w = 3.6 if kind == "Warrior1" else 3.8
             if race == "Ork":
                 w *= 1.5
             base = add(hand, d, 5)
@@ -577,9 +577,13 @@ class Figure:
         A, L = j["arms"], j["legs"]
         kind = self.kind
         # far side first, then the body, then the near side
-        if kind == "Tank1":
+        # a tank's sword arm comes round in front of the shield when it strikes
+        striking = kind == "Tank1" and p["fa1"] > 60
+        if kind == "Tank1" and not striking:
             self.weapon(ctx, A["f"][2], p)
             self.arm(ctx, A["f"], True)
+        elif kind == "Tank1":
+            pass
         elif kind == "Axe1":
             self.arm(ctx, A["f"], True)
         elif kind == "Warrior1":
@@ -595,6 +599,9 @@ class Figure:
         if kind == "Tank1":
             self.arm(ctx, A["n"], False)
             self.shield(ctx, A["n"][2], p)
+            if striking:
+                self.arm(ctx, A["f"], False)
+                self.weapon(ctx, A["f"][2], p)
         elif kind == "Warrior1":
             self.weapon(ctx, A["n"][2], p)
             self.arm(ctx, A["n"], False)
