@@ -577,6 +577,8 @@ class Figure:
         A, L = j["arms"], j["legs"]
         kind = self.kind
         # far side first, then the body, then the near side
+        if (self.race, kind) in self.CAPED:
+            self.cape(ctx, j, p)
         # a tank's sword arm comes round in front of the shield when it strikes
         striking = kind == "Tank1" and p["fa1"] > 60
         if kind == "Tank1" and not striking:
@@ -593,8 +595,6 @@ class Figure:
         self.leg(ctx, L["f"], True)
         self.torso(ctx, j, p)
         self.leg(ctx, L["n"], False)
-        if self.race in ("Human", "Elf", "Evil") and kind in ("Warrior1", "Archer1", "Axe1"):
-            self.cape(ctx, j, p)
         self.head(ctx, j, p)
         if kind == "Tank1":
             self.arm(ctx, A["n"], False)
@@ -638,8 +638,32 @@ class Figure:
             ctx.set_source_rgb(*col)
             ctx.stroke()
 
+    CAPED = {("Human", "Warrior1"), ("Elf", "Warrior1"), ("Elf", "Archer1"), ("Evil", "Warrior1"),
+             ("Evil", "Tank1"), ("Human", "Tank1")}
+
     def cape(self, ctx, j, p):
-        pass
+        """A cloak hanging from the shoulders behind the body, flaring back as the unit leans."""
+        st, b = self.st, self.b
+        top, hip, up = j["top"], j["hip"], j["up"]
+        n = (-up[1], up[0])
+        cw = b["chest"] / 2
+        flare = 4 + max(0.0, p["lean"]) * 0.5
+        pts = [add(add(top, n, -cw * 0.1), up, 1), add(add(top, n, -cw * 0.85), up, -2),
+               add(add(hip, up, -12), n, -cw - flare), add(add(hip, up, -15), n, -cw * 0.2)]
+        col = st["cloth2"] if self.race != "Human" else C.hexc(0xC0302A)
+        if self.race == "Evil":
+            # ragged hem
+            bot_l, bot_r = pts[2], pts[3]
+            rag = [bot_l]
+            for k in range(1, 4):
+                t = k / 4.0
+                q = (bot_l[0] + (bot_r[0] - bot_l[0]) * t, bot_l[1] + (bot_r[1] - bot_l[1]) * t)
+                rag.append(add(q, up, 5 if k % 2 else -1))
+            rag.append(bot_r)
+            pts = pts[:2] + rag + [add(add(top, n, 0), up, -2)]
+            C.paint(ctx, lambda c: C.polygon(c, pts), T(col), rim=0.4)
+        else:
+            C.paint(ctx, lambda c: C.smooth(c, pts, tension=0.3), T(col), rim=0.4)
 
 
 # ---------------------------------------------------------------- clips
