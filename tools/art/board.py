@@ -105,7 +105,7 @@ def sym_crystal(c, s, k=0.16):
         d = (math.cos(a), math.sin(a))
         n = (-d[1], d[0])
         c.move_to(n[0] * k * s, n[1] * k * s)
-        c.line_to(d[0] * s - n[0] * 0.0 + n[0] * k * 0.5 * s, d[1] * s + n[1] * k * 0.5 * s)
+        c.line_to(d[0] * s + n[0] * k * 0.5 * s, d[1] * s + n[1] * k * 0.5 * s)
         c.line_to(d[0] * s * 1.05, d[1] * s * 1.05)
         c.line_to(d[0] * s - n[0] * k * 0.5 * s, d[1] * s - n[1] * k * 0.5 * s)
         c.line_to(-n[0] * k * s, -n[1] * k * s)
@@ -569,7 +569,7 @@ def magic_water(n=10, w=240, h=200):
                 ctx.new_path()
                 ctx.append_path(path)
                 ctx.set_line_width(wdt * (0.5 + 0.5 * grow))
-                ctx.set_line_cap(1)
+                ctx.set_line_cap(cairo.LINE_CAP_ROUND)
                 ctx.set_source_rgba(col[0], col[1], col[2], a * fade)
                 ctx.stroke()
         # splash crown at the feet

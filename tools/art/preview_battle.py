@@ -5,7 +5,6 @@ import re
 import sys
 
 import cairo
-import numpy as np
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)

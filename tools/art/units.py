@@ -1,6 +1,9 @@
 # The battle's unit clips: four races x four kinds, each drawn from jointed vector parts (legs,
 # body, head, arms, weapon, shield) posed by keyframes, and the death cloud over a fallen cluster.
 import math
+import random
+
+import cairo
 
 import battle_common as C
 
@@ -524,7 +527,7 @@ class Figure:
         for wdt, col in ((5.6, C.OUTLINE), (3.2, wood)):
             ctx.append_path(path)
             ctx.set_line_width(wdt)
-            ctx.set_line_cap(1)
+            ctx.set_line_cap(cairo.LINE_CAP_ROUND)
             ctx.set_source_rgb(*col)
             ctx.stroke()
         C.line(ctx, [(top[0] + 1, top[1] + 3), (mid[0] + 3, hand[1] - 6)], C.shade(wood, 0.5), 1.0, 0.8)
@@ -704,7 +707,7 @@ def render(fig, p, w, h, ax, ay):
         # the fallen grow grey and dark
         d = p["dim"]
         ctx.save()
-        ctx.set_operator(5)  # ATOP
+        ctx.set_operator(cairo.OPERATOR_ATOP)
         ctx.set_source_rgba(0.12, 0.10, 0.12, 0.45 * d)
         ctx.paint()
         ctx.restore()
@@ -781,7 +784,6 @@ def death_cloud(n=8, w=240, h=190):
     """The cloud of dust and fading souls that rises where a cluster fell (right-aligned to the
     cluster's origin; the game mirrors it for the right army)."""
     out = []
-    import random
     for i in range(n):
         t = i / (n - 1)
         s, ctx = C.surface(w, h)
