@@ -781,29 +781,51 @@ def unit_clips(race, kind):
 
 
 def death_cloud(n=8, w=240, h=190):
-    """The cloud of dust and fading souls that rises where a cluster fell (right-aligned to the
-    cluster's origin; the game mirrors it for the right army)."""
+    """The dust that bursts where a cluster fell and the souls that rise from it (right-aligned to
+    the cluster's origin; the game mirrors it for the right army)."""
     out = []
+    rng = random.Random(7)
+    puffs = [(rng.uniform(0.2, 0.8) * w, h - rng.uniform(26, 50), rng.uniform(0.7, 1.15)) for _ in range(9)]
+    souls = [(w * (0.2 + 0.2 * k) + rng.uniform(-10, 10), rng.uniform(0.0, 0.25)) for k in range(4)]
     for i in range(n):
         t = i / (n - 1)
         s, ctx = C.surface(w, h)
-        rng = random.Random(7)
-        for k in range(16):
-            bx = rng.uniform(0.12, 0.9) * w
-            by = h - 20 - rng.uniform(0, 40)
-            rise = rng.uniform(30, 80) * t
-            r = rng.uniform(14, 28) * (0.6 + 0.8 * t)
-            a = (1 - t) ** 1.2 * 0.55 * min(1.0, t * 5 + 0.3)
-            col = C.mix((0.55, 0.50, 0.46), (0.85, 0.82, 0.78), rng.random())
-            C.radial(ctx, bx, by - rise, r, [(0, col, a), (0.6, col, a * 0.6), (1, col, 0)])
-        for k in range(5):
-            bx = rng.uniform(0.2, 0.85) * w
-            y = h - 40 - t * rng.uniform(90, 130)
-            a = math.sin(min(1.0, t * 1.1) * math.pi) * 0.9
-            C.glow_spot(ctx, bx + math.sin(t * 6 + k) * 6, y, 16, (0.75, 0.9, 1.0), a * 0.6)
-            C.sparkle(ctx, bx + math.sin(t * 6 + k) * 6, y, 7, alpha=a)
+        grow = C.ease(min(1.0, t * 2.2))
+        a = (1 - C.ease(max(0.0, (t - 0.35) / 0.65))) * 0.9
+
+        def dust(c):
+            for x, y, k in puffs:
+                r = (10 + 14 * grow) * k
+                C.ellipse(c, x + (x - w / 2) * 0.12 * grow, y - 14 * t * k, r * 1.25, r)
+
+        if a > 0.01:
+            C.paint_union(ctx, dust, ((0.66, 0.62, 0.56), (0.84, 0.80, 0.74), (0.98, 0.96, 0.92)), rim=0.7, occl=0.4,
+                          rim_w=4, outline=(0.30, 0.26, 0.24), line=1.0, alpha=a)
+        for x, delay in souls:
+            u = (t - delay) / (1 - delay)
+            if u <= 0:
+                continue
+            y = h - 50 - u * (h - 80)
+            al = math.sin(min(1.0, u) * math.pi) * 0.95
+            sx = x + math.sin(u * 5 + x) * 8
+            C.glow_spot(ctx, sx, y, 22, (0.6, 0.9, 1.0), al * 0.55)
+            ctx.save()
+            ctx.translate(sx, y)
+            C.paint(ctx, lambda c: c.scale(0.9, 1.3) or _soul(c), ((0.45, 0.70, 0.85), (0.80, 0.95, 1.0), (1, 1, 1)),
+                    rim=0.5, line=1.4, alpha=al)
+            ctx.restore()
+            C.sparkle(ctx, sx + 8, y - 10, 4, alpha=al)
         out.append(s)
     return out
+
+
+def _soul(c, s=9.0):
+    c.move_to(0, -s)
+    c.curve_to(s * 0.3, -s * 0.4, s * 0.75, 0, s * 0.75, s * 0.35)
+    c.curve_to(s * 0.75, s * 0.8, s * 0.38, s, 0, s)
+    c.curve_to(-s * 0.38, s, -s * 0.75, s * 0.8, -s * 0.75, s * 0.35)
+    c.curve_to(-s * 0.75, 0, -s * 0.3, -s * 0.4, 0, -s)
+    c.close_path()
 
 
 def generate(emit):
