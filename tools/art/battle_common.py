@@ -112,6 +112,19 @@ def capsule(ctx, p0, p1, r0, r1):
     ctx.restore()
 
 
+def flame(c, s):
+    """A flame of height about 2 s standing on (0, 0.95 s)."""
+    c.move_to(0, 0.95 * s)
+    c.curve_to(-0.62 * s, 0.95 * s, -0.78 * s, 0.3 * s, -0.48 * s, -0.15 * s)
+    c.curve_to(-0.35 * s, 0.15 * s, -0.15 * s, 0.2 * s, -0.12 * s, 0.05 * s)
+    c.curve_to(-0.3 * s, -0.35 * s, -0.05 * s, -0.75 * s, 0.12 * s, -0.98 * s)
+    c.curve_to(0.12 * s, -0.6 * s, 0.42 * s, -0.42 * s, 0.5 * s, -0.2 * s)
+    c.curve_to(0.56 * s, -0.05 * s, 0.55 * s, 0.05 * s, 0.52 * s, 0.12 * s)
+    c.curve_to(0.68 * s, 0.02 * s, 0.68 * s, -0.12 * s, 0.66 * s, -0.2 * s)
+    c.curve_to(0.9 * s, 0.2 * s, 0.75 * s, 0.95 * s, 0, 0.95 * s)
+    c.close_path()
+
+
 # ---------------------------------------------------------------- painting
 
 def _device_path(ctx, build):

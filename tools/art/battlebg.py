@@ -462,17 +462,23 @@ def ruins(ctx):
 
 
 def fire(ctx, x, y, s, seed):
+    """A camp of flames on a charred log, glowing on the ground around it."""
     rng = random.Random(seed)
     C.glow_spot(ctx, x, y - 12 * s, 50 * s, (1, 0.5, 0.1), 0.45)
-    for k in range(4):
-        fx = x + rng.uniform(-9, 9) * s
-        h = rng.uniform(18, 30) * s
-        pts = [(fx - 8 * s, y), (fx - 5 * s, y - h * 0.5), (fx + rng.uniform(-3, 3) * s, y - h), (fx + 5 * s, y - h * 0.45),
-               (fx + 8 * s, y)]
-        C.paint(ctx, lambda c, pts=pts: C.smooth(c, pts, tension=0.4), ((0.85, 0.2, 0.02), (1.0, 0.55, 0.08),
-                                                                       (1, 0.95, 0.55)), rim=0.4, line=1.6)
-    C.paint(ctx, lambda c: C.rounded_rect(c, x - 12 * s, y - 3 * s, 24 * s, 6 * s, 3 * s), C.tones((0.25, 0.14, 0.08)),
-            rim=0.2)
+    C.paint(ctx, lambda c: C.rounded_rect(c, x - 13 * s, y - 4 * s, 26 * s, 7 * s, 3.5 * s),
+            C.tones((0.25, 0.14, 0.08)), rim=0.3)
+    for k, (dx, hs) in enumerate(((-7, 0.8), (6, 0.75), (0, 1.0))):
+        fh = rng.uniform(0.85, 1.1) * hs * 13 * s
+        ctx.save()
+        ctx.translate(x + dx * s, y - 2 * s - fh * 0.95)
+        ctx.scale(0.8, 1.0)
+        C.paint(ctx, lambda c, fh=fh: C.flame(c, fh), ((0.85, 0.2, 0.02), (1.0, 0.55, 0.08), (1, 0.95, 0.55)),
+                rim=0.4, line=1.6)
+        ctx.restore()
+    ctx.save()
+    ctx.translate(x, y - 2 * s - 6 * s)
+    C.paint(ctx, lambda c: C.flame(c, 6 * s), ((1, 0.6, 0.1), (1, 0.95, 0.6), (1, 1, 1)), outline=False, rim=0.2)
+    ctx.restore()
 
 
 SCENES = {1: meadow, 2: forest, 3: desert, 4: snow, 5: ruins}

@@ -27,18 +27,6 @@ KINDS = {
 
 # ---------------------------------------------------------------- symbols (centred on 0, 0; size ~1)
 
-def sym_flame(c, s):
-    c.move_to(0, 0.95 * s)
-    c.curve_to(-0.62 * s, 0.95 * s, -0.78 * s, 0.3 * s, -0.48 * s, -0.15 * s)
-    c.curve_to(-0.35 * s, 0.15 * s, -0.15 * s, 0.2 * s, -0.12 * s, 0.05 * s)
-    c.curve_to(-0.3 * s, -0.35 * s, -0.05 * s, -0.75 * s, 0.12 * s, -0.98 * s)
-    c.curve_to(0.12 * s, -0.6 * s, 0.42 * s, -0.42 * s, 0.5 * s, -0.2 * s)
-    c.curve_to(0.56 * s, -0.05 * s, 0.55 * s, 0.05 * s, 0.52 * s, 0.12 * s)
-    c.curve_to(0.68 * s, 0.02 * s, 0.68 * s, -0.12 * s, 0.66 * s, -0.2 * s)
-    c.curve_to(0.9 * s, 0.2 * s, 0.75 * s, 0.95 * s, 0, 0.95 * s)
-    c.close_path()
-
-
 def sym_drop(c, s):
     c.move_to(0, -1.0 * s)
     c.curve_to(0.25 * s, -0.55 * s, 0.7 * s, -0.1 * s, 0.7 * s, 0.3 * s)
@@ -165,7 +153,7 @@ def draw_symbol(ctx, kind, cx, cy, size):
     s = 22 * k
     W, H = CELL * 2, CELL * 2
     symbols = {
-        "Attack": None, "Defence": sym_shield, "Yellow": sym_flame, "Blue": sym_drop, "Green": sym_leaf,
+        "Attack": None, "Defence": sym_shield, "Yellow": C.flame, "Blue": sym_drop, "Green": sym_leaf,
         "Uni": None, "Evil": sym_skull}
     if kind == "Attack":
         steel = ((0.42, 0.45, 0.52), (0.86, 0.89, 0.94), (1, 1, 1))
@@ -214,7 +202,7 @@ def draw_symbol(ctx, kind, cx, cy, size):
     ctx.save()
     ctx.translate(cx, cy)
     if kind == "Yellow":
-        C.paint(ctx, lambda c: (c.translate(0.05 * s, 0.35 * s), sym_flame(c, s * 0.45)),
+        C.paint(ctx, lambda c: (c.translate(0.05 * s, 0.35 * s), C.flame(c, s * 0.45)),
                 ((1, 0.6, 0.1), (1, 0.95, 0.6), (1, 1, 1)), outline=False, rim=0.2)
     elif kind == "Blue":
         C.flat(ctx, lambda c: C.ellipse(c, -0.28 * s, 0.28 * s, 0.12 * s, 0.22 * s, 0.3), (1, 1, 1), 0.85)
@@ -530,7 +518,7 @@ def magic_fire(n=10, w=240, h=200):
             ctx.save()
             ctx.translate(x, base - sc * 0.95)
             ctx.scale(sc * 0.28 / 1.0, sc / 1.0)
-            C.paint(ctx, lambda c: sym_flame(c, 1.0), ((0.85, 0.18, 0.02), (1.0, 0.55, 0.08), (1, 0.95, 0.55)),
+            C.paint(ctx, lambda c: C.flame(c, 1.0), ((0.85, 0.18, 0.02), (1.0, 0.55, 0.08), (1, 0.95, 0.55)),
                     rim=0.4, line=2.0, alpha=0.9 * fade)
             ctx.restore()
         rng = random.Random(i + 40)
