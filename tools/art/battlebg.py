@@ -569,7 +569,7 @@ def front(n):
                         0.9)
     if n == 4:
         for k in range(40):
-            C.glow_spot(ctx, rng.uniform(0, W), rng.uniform(FRONT_TOP - 40, FRONT_BOTTOM), rng.uniform(1.5, 3),
+            C.glow_spot(ctx, rng.uniform(0, W), rng.uniform(FRONT_TOP - 10, FRONT_BOTTOM), rng.uniform(1.5, 3),
                         (1, 1, 1), 0.9)
     return s
 

@@ -11,7 +11,7 @@ FPS = 12
 RACES = ["Human", "Ork", "Elf", "Evil"]
 KINDS = ["Tank1", "Warrior1", "Axe1", "Archer1"]
 ACTIONS = ["idle1", "idle2", "attack1", "block1", "death1", "walk1"]
-FRAMES = {"idle1": 1, "idle2": 1, "attack1": 6, "block1": 3, "death1": 4, "walk1": 4}
+FRAMES = {"idle1": 1, "idle2": 1, "attack1": 6, "block1": 3, "death1": 5, "walk1": 4}
 SCALE = 1.12  # drawing scale of every figure (outlines stay 2 px)
 LIFTED = ("Warrior1", "Archer1")  # the game lifts these two kinds by 20 px
 
