@@ -238,11 +238,8 @@ def main():
     pictures = collect()
     where, groups = plan(pictures)
     pages = write_atlases(pictures, where)
-    try:
-        import library
-        library.generate()
-    except ImportError:
-        print("warning: library.py missing")
+    import library
+    library.generate(lambda path, surface: write_png(path, surface_to_premul(surface)))
     import review
     review.sheets(pages, pictures, where)
     review.mockups(pictures)

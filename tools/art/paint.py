@@ -269,7 +269,7 @@ def glow(ctx, w, h, path_fn, colour, radius=8, alpha=0.8):
 def noise_texture(w, h, seed, scale=0.08, alpha=0.12):
     """A deterministic grain overlay that keeps large gradients from looking flat."""
     rng = np.random.RandomState(seed)
-    n = rng.rand(h // 4 + 2, w // 4 + 2)
+    n = rng.rand(h // 2 + 2, w // 2 + 2)
     img = Image.fromarray((n * 255).astype(np.uint8), "L").resize((w, h), Image.BICUBIC)
     v = (np.asarray(img, dtype=np.float32) / 255.0 - 0.5) * 2 * alpha
     s, _ = surface(w, h)

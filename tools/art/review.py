@@ -106,9 +106,9 @@ SCREENS = [
                 "GameInterfaceLeft", ("GameInterfaceRight", 0, True), ("AssetTurnLeft", 1), ("AssetTurnRight", 0, True),
                 ("Mana1_left", 0, False, 0.6), ("Mana2_left", 1, False, 0.3), ("Mana3_left", 2, False, 1.0),
                 ("Mana1_right", 0, False, 0.2), ("Mana2_right", 1, False, 0.8), ("Mana3_right", 2, False, 0.5),
-                ("AssetLifeLineLeft", 0, False, 0.8), ("AssetLifeLineRight", 0, True, 0.6, True),
-                ("AssetDefenseLineLeft", 0, False, 0.5), ("AssetDefenseLineRight", 0, True, 0.7, "life"),
-                ("AssetAttackLineLeft", 0, False, 0.6), ("AssetAttackLineRight", 0, True, 0.4, "life"),
+                ("AssetLifeLineLeft", 0, False, 0.8), ("AssetLifeLineRight", 0, True, 0.6, 200),
+                ("AssetDefenseLineLeft", 0, False, 0.5), ("AssetDefenseLineRight", 0, True, 0.7, 200),
+                ("AssetAttackLineLeft", 0, False, 0.6), ("AssetAttackLineRight", 0, True, 0.4, 200),
                 "GamePanelDown", "GamePanelDownRight", ("SpellIcon1_left", 0), ("SpellIcon2_left", 4), ("SpellIcon3_left", 8),
                 ("SpellIcon1_right", 3), ("SpellIcon2_right", 7), ("SpellIcon3_right", 2),
                 ("IndLevel1_left", 1), ("IndLevel2_left", 2), ("IndLevel3_left", 3), ("IndLevel1_right", 0),
@@ -190,8 +190,8 @@ def draw_items(canvas, items, recs, pictures, ox=0, oy=0, want_bounds=False):
             img = img[:, ::-1]
             if shift is True:
                 x += p.fw * sx
-            elif shift == "life":
-                x += p.fw * 0.6
+            elif shift:
+                x += shift
             x -= w
         bounds.append((x, y, x + w, y + img.shape[0]))
         over(canvas, img, int(round(x + ox)), int(round(y + oy)))

@@ -338,9 +338,9 @@ def bottom_panel(ctx, w, h):
 def slot_frame(open_window):
     w, h = 500, 180
     s, ctx = P.surface(w, h)
-    outer = lambda c: P.rounded_rect(c, 4, 4, w - 12, h - 12, 22)
-    P.shadow(ctx, w, h, outer, dx=4, dy=6, radius=4)
-    W.frame_panel(ctx, 4, 4, w - 12, h - 12, body="navy", rim_w=9, radius=22, seed=11)
+    outer = lambda c: P.rounded_rect(c, 4, 2, w - 12, h - 6, 22)
+    P.shadow(ctx, w, h, outer, dx=4, dy=4, radius=3)
+    W.frame_panel(ctx, 4, 2, w - 12, h - 6, body="navy", rim_w=9, radius=22, seed=11)
     # portrait window (x 16..254 on the screen is x 16..254 here: the slot stands 16 px left of it)
     wx, wy, ww, wh = 22, 10, 226, 156
     if open_window:
@@ -432,8 +432,8 @@ def unit_frame():
     outer = lambda c: P.rounded_rect(c, 4, 4, w - 12, h - 12, 24)
     P.shadow(ctx, w, h, outer, dx=4, dy=6, radius=5)
     W.frame_panel(ctx, 4, 4, w - 12, h - 12, body="navy", rim_w=10, radius=24, seed=21)
-    # window for the portrait (portrait at +26, +58 of the frame)
-    wx, wy, ww, wh = 32, 64, 226, 160
+    # window for the portrait (portrait at +26, +70 of the frame)
+    wx, wy, ww, wh = 32, 76, 226, 160
     ctx.save()
     ctx.set_operator(cairo.OPERATOR_CLEAR)
     P.rounded_rect(ctx, wx, wy, ww, wh, 12)
@@ -448,11 +448,11 @@ def unit_frame():
     ctx.new_path()
     # crown on top
     crown(ctx, w / 2, 52, 90, 44)
-    # name plate (text at y 352.5 - 70 = 282.5, 51.7 high)
-    W.ribbon(ctx, 30, 284, 226, 48)
-    # bar troughs with their icons (bars at x +61, y 356 / 392 / 428)
+    # name plate (text at y 352.5 - 90 = 262.5, 51.7 high)
+    W.ribbon(ctx, 30, 264, 226, 48)
+    # bar troughs with their icons (bars at x +61, y 336 / 372 / 408)
     for i, icon in enumerate((W.icon_heart, lambda c, x, y, s: W.icon_shield(c, x, y, s), W.icon_sword)):
-        y = 356 + 36 * i
+        y = 336 + 36 * i
         ctx.new_path()
         P.rounded_rect(ctx, 58, y - 3, 206, 24, 12)
         ctx.set_source_rgba(0, 0, 0, 0.55)
@@ -460,7 +460,7 @@ def unit_frame():
         ctx.set_source_rgba(*P.GOLD[1], 0.9)
         ctx.set_line_width(2)
         ctx.stroke()
-        icon(ctx, 38, y + 9, 26)
+        icon(ctx, 38, y + 9, 30)
     return s
 
 
@@ -611,8 +611,10 @@ def shop_frame(kind):
     if kind < 3:
         for (x, y) in ((12, 12), (w - 12, 12), (12, h - 12), (w - 12, h - 12)):
             W.stud(ctx, x, y, 5, ((0.45, 0.27, 0.05), (0.95, 0.7, 0.2), (1, 0.95, 0.7)))
-        P.fill_shape(ctx, lambda c: P.star_path(c, w - 24, 24, 12, 5), P.GOLD, (w - 36, 12, 24, 24))
     return s
+
+
+BRIGHT_GOLD = ((0.62, 0.38, 0.04), (1.0, 0.80, 0.22), (1.0, 1.0, 0.75))
 
 
 def pips(w, h, n, lit_count, colour):
@@ -641,7 +643,7 @@ def shop_parts(emit):
     for k in range(4):
         emit("AssetShopFrame%04d" % k, shop_frame(k), "assets_3")
     for lv in range(4):
-        emit("AssetShopIndicator%04d" % lv, pips(100, 34, 3, lv, P.GOLD), "assets_3")
+        emit("AssetShopIndicator%04d" % lv, pips(100, 34, 3, lv, BRIGHT_GOLD), "assets_3")
     for i in range(9):
         magic, kind = divmod(i, 3)
         emit("SpellIcons%04d" % i, spell_icon(magic, kind, 72), "assets_1")
@@ -727,7 +729,7 @@ def medal_parts(emit):
         ctx.fill()
     emit("AssetMedals", s, "assets_3")
     for lv in range(5):
-        emit("AssetMedalLevel%04d" % lv, pips(140, 36, 4, lv, P.GOLD), "assets_3")
+        emit("AssetMedalLevel%04d" % lv, pips(140, 36, 4, lv, BRIGHT_GOLD), "assets_3")
     for name, (w, h) in (("AssetBgPanelForMoney", (190, 82)), ("AssetBgPanelForButton2", (196, 84))):
         s, ctx = P.surface(w, h)
         P.shadow(ctx, w, h, lambda c: P.rounded_rect(c, 4, 4, w - 12, h - 12, 20), dx=3, dy=4, radius=3)
@@ -879,6 +881,19 @@ def battle_parts(emit):
         P.rounded_rect(ctx, x - 4, 8, 80, 124, 12)
         ctx.set_source_rgba(0, 0, 0, 0.45)
         ctx.fill()
+        # the mana line lies beneath the panel: leave its slot open (left and right panels alike)
+        ctx.save()
+        ctx.set_operator(cairo.OPERATOR_CLEAR)
+        P.rounded_rect(ctx, x - 6, 104, 84, 26, 10)
+        ctx.fill()
+        ctx.restore()
+        ctx.new_path()
+        P.rounded_rect(ctx, x - 6, 104, 84, 26, 10)
+        for col, lw in ((P.OUTLINE, 6), (P.GOLD[1], 3)):
+            ctx.set_source_rgb(*col)
+            ctx.set_line_width(lw)
+            ctx.stroke_preserve()
+        ctx.new_path()
     emit("AssetGamePanelDown", s, "assets_4")
     s, ctx = P.surface(286, 142)
     ctx.new_path()
@@ -892,6 +907,19 @@ def battle_parts(emit):
     s, ctx = P.surface(w, h)
     P.shadow(ctx, w, h, lambda c: P.rounded_rect(c, 2, 4, w - 12, h - 12, 20), dx=3, dy=5, radius=4)
     W.frame_panel(ctx, 2, 4, w - 12, h - 12, body="navy", rim_w=7, radius=20, corners=False, seed=101)
+    # window for the portrait, which the game draws beneath the panel (avatar at +9.5, +12)
+    ctx.save()
+    ctx.set_operator(cairo.OPERATOR_CLEAR)
+    P.rounded_rect(ctx, 14, 16, 228, 164, 12)
+    ctx.fill()
+    ctx.restore()
+    ctx.new_path()
+    P.rounded_rect(ctx, 14, 16, 228, 164, 12)
+    for col, lw in ((P.OUTLINE, 8), (P.GOLD[1], 5), (P.GOLD[2], 1.5)):
+        ctx.set_source_rgb(*col)
+        ctx.set_line_width(lw)
+        ctx.stroke_preserve()
+    ctx.new_path()
     for i, icon in enumerate((W.icon_heart, lambda c, x, y, s: W.icon_shield(c, x, y, s), W.icon_sword)):
         y = 195 + 26 * i + 9
         ctx.new_path()
@@ -908,7 +936,7 @@ def battle_parts(emit):
     for m in range(3):
         emit("AssetManaLine%04d" % m, bar(P.MAGIC[m], 76, 20), "assets_4")
     for lv in range(4):
-        emit("AssetMagicIndicator%04d" % lv, pips(72, 18, 3, lv, P.GOLD), "assets_4")
+        emit("AssetMagicIndicator%04d" % lv, pips(72, 18, 3, lv, BRIGHT_GOLD), "assets_4")
     # a pile of rune stones at the board's lower corners
     s, ctx = P.surface(80, 70)
     stones = [(40, 54, 34, 14), (22, 46, 18, 16), (58, 44, 18, 18), (40, 32, 16, 18)]
