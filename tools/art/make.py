@@ -134,20 +134,30 @@ def plan(pictures):
     names = sorted(groups)
     parents = {g: [h for h in names if h != g and g.startswith(h)] for g in names}
 
-    def depth(g):
-        return 0 if not parents[g] else 1 + max(depth(h) for h in parents[g])
-
     def hint(g):
         hs = sorted({p.atlas for p in groups[g] if p.atlas})
         return ATLASES.index(hs[0]) if hs else None
 
-    def key(g):
-        area = max(p.trim[2] * p.trim[3] for p in groups[g])
-        return (depth(g), -area, g)
+    def area(g):
+        return max(p.trim[2] * p.trim[3] for p in groups[g])
+
+    # Largest first packs best; a group whose name extends another waits for that one's atlas.
+    order_all, seen = [], set()
+
+    def visit(g):
+        if g in seen:
+            return
+        seen.add(g)
+        for h in sorted(parents[g], key=lambda h: (-area(h), h)):
+            visit(h)
+        order_all.append(g)
+
+    for g in sorted(names, key=lambda g: (-area(g), g)):
+        visit(g)
 
     bins = [MaxRects(PAGE, PAGE) for _ in ATLASES]
     where = {}
-    for g in sorted(names, key=key):
+    for g in order_all:
         low = max([where[h] + 1 for h in parents[g]] + [0])
         order = list(range(low, len(ATLASES)))
         h = hint(g)

@@ -15,7 +15,7 @@ W_, H_ = 1024, 768
 
 
 def generate(emit):
-    emit("AssetBackBg", backdrop(1026, 768), "assets_1")
+    emit("AssetBackBg", backdrop(1024, 768), "assets_1")
     emit("AssetScreenMainMenu_bg", main_menu(), "assets_1")
     emit("AssetScreenShopMagic_bg", spell_shop(), "assets_3")
     emit("AssetScreenVictory_bg", final_victory(), "assets_3")
