@@ -57,7 +57,7 @@ def generate(emit):
 
 def lines(ctx, texts, y, size=19):
     for k, t in enumerate(texts):
-        P.caption(ctx, t, 240, y + k * size * 1.35, size, top=INK, bottom=INK, outline=(1, 0.96, 0.86), stroke=2,
+        P.caption(ctx, t, 240, y + k * size * 1.35, size, top=INK, bottom=INK, outline=(0.99, 0.95, 0.82), stroke=1,
                   shadow_alpha=0, bold=False)
 
 
@@ -100,11 +100,11 @@ def values_page(ctx):
     for i, (k, text) in enumerate(items):
         y = 30 + i * 44
         block(ctx, k, 70, y, 36)
-        P.caption(ctx, text, 100, y, 20, top=INK, bottom=INK, outline=(1, 0.96, 0.86), stroke=2, shadow_alpha=0,
+        P.caption(ctx, text, 100, y, 20, top=INK, bottom=INK, outline=(0.99, 0.95, 0.82), stroke=1, shadow_alpha=0,
                   bold=False, anchor="left")
     W.icon_heart(ctx, 70, 162, 32)
     P.caption(ctx, "Life: when it runs out, the battle is lost", 100, 162, 18, top=INK, bottom=INK,
-              outline=(1, 0.96, 0.86), stroke=2, shadow_alpha=0, bold=False, anchor="left")
+              outline=(0.99, 0.95, 0.82), stroke=1, shadow_alpha=0, bold=False, anchor="left")
     lines(ctx, ["Defence falls back after every enemy attack."], 208, 17)
 
 
@@ -159,9 +159,9 @@ def spell_page(magic, kind):
     ctx.paint()
     P.caption(ctx, name.upper(), 330, 56, 34, max_width=300)
     P.caption(ctx, ["FIRE", "WATER", "EARTH"][magic] + " MAGIC", 330, 96, 18, top=tones[1], bottom=tones[0],
-              outline=(1, 0.96, 0.86), stroke=2, shadow_alpha=0)
+              outline=(0.99, 0.95, 0.82), stroke=1, shadow_alpha=0)
     for k, t in enumerate(desc):
-        P.caption(ctx, t, 330, 146 + k * 28, 19, top=INK, bottom=INK, outline=(1, 0.96, 0.86), stroke=2,
+        P.caption(ctx, t, 330, 146 + k * 28, 19, top=INK, bottom=INK, outline=(0.99, 0.95, 0.82), stroke=1,
                   shadow_alpha=0, bold=False, max_width=310)
     P.caption(ctx, "Buy levels in the spell shop", 330, 228, 15, top=(0.45, 0.3, 0.12), bottom=(0.45, 0.3, 0.12),
               outline=(1, 0.96, 0.86), stroke=1, shadow_alpha=0, bold=False)

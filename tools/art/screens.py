@@ -406,7 +406,7 @@ def final_victory():
     P.glow(ctx, w, h, lambda c: P.ellipse(c, 512, 430, 140, 140), (1, 0.95, 0.7), radius=50, alpha=0.7)
     clouds(ctx, w, 170, 71, (1, 0.95, 0.9), 0.35, n=6, scale=1.3)
     ridge(ctx, w, 520, 120, 73, ((0.45, 0.35, 0.40), (0.70, 0.58, 0.60), (1.0, 0.92, 0.85)))
-    castle(ctx, 512, 560, 1.5, ((0.25, 0.20, 0.28), (0.50, 0.45, 0.52), (1.0, 0.92, 0.80)), flags=(0.85, 0.65, 0.15))
+    castle(ctx, 512, 600, 1.25, ((0.25, 0.20, 0.28), (0.50, 0.45, 0.52), (1.0, 0.92, 0.80)), flags=(0.85, 0.65, 0.15))
     hills(ctx, w, 590, 60, 77, ((0.10, 0.25, 0.08), (0.28, 0.50, 0.16), (0.62, 0.80, 0.32)))
     hills(ctx, w, 680, 40, 79, ((0.06, 0.18, 0.05), (0.18, 0.38, 0.12), (0.45, 0.66, 0.25)))
     # banners on both sides
@@ -439,10 +439,10 @@ def final_victory():
         ctx.set_source_rgba(*col, 0.9)
         ctx.fill()
         ctx.restore()
-    ui.crown(ctx, 512, 136, 170, 96)
-    W.ribbon(ctx, 262, 160, 500, 84, tones=((0.45, 0.05, 0.05), (0.78, 0.14, 0.10), (1.0, 0.45, 0.32)))
-    P.caption(ctx, "VICTORY!", 512, 200, 72, stroke=6)
-    P.caption(ctx, "The war is won and the land is free", 512, 290, 30, top=(1, 1, 0.95), bottom=(1, 0.9, 0.7),
+    ui.crown(ctx, 512, 116, 150, 86)
+    W.ribbon(ctx, 262, 126, 500, 84, tones=((0.45, 0.05, 0.05), (0.78, 0.14, 0.10), (1.0, 0.45, 0.32)))
+    P.caption(ctx, "VICTORY!", 512, 166, 72, stroke=6)
+    P.caption(ctx, "The war is won and the land is free", 512, 250, 30, top=(1, 1, 0.95), bottom=(1, 0.9, 0.7),
               outline=(0.25, 0.12, 0.05), stroke=3)
     vignette(ctx, w, h, 0.4)
     grain(ctx, w, h, 85)

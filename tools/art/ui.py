@@ -803,7 +803,7 @@ def popups(emit):
         P.ellipse(ctx, w / 2 - 2 + ex, 56, 7, 8)
         ctx.set_source_rgb(0.55, 0.02, 0.04)
         ctx.fill()
-    W.ribbon(ctx, 72, 116, 312, 58, tones=((0.25, 0.22, 0.22), (0.45, 0.42, 0.42), (0.70, 0.68, 0.66)))
+    W.ribbon(ctx, 72, 116, 312, 58, tones=((0.55, 0.52, 0.48), (0.80, 0.78, 0.74), (0.97, 0.96, 0.93)))
     emit("AssetFormFailBg", s, "assets_3")
 
 
