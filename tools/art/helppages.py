@@ -96,7 +96,7 @@ def board_page(ctx):
 
 
 def values_page(ctx):
-    items = [("attack", "Swords raise your attack"), ("defence", "Shields raise your defence"), ("uni", "Stars are worth any kind")]
+    items = [("attack", "Swords raise your attack"), ("defence", "Shields raise your defence"), ("uni", "Stars fit any line and pop medals")]
     for i, (k, text) in enumerate(items):
         y = 30 + i * 44
         block(ctx, k, 70, y, 36)
@@ -105,7 +105,7 @@ def values_page(ctx):
     W.icon_heart(ctx, 70, 162, 32)
     P.caption(ctx, "Life: when it runs out, the battle is lost", 100, 162, 18, top=INK, bottom=INK,
               outline=(0.99, 0.95, 0.82), stroke=1, shadow_alpha=0, bold=False, anchor="left")
-    lines(ctx, ["Defence falls back after every enemy attack."], 208, 17)
+    lines(ctx, ["Attack and defence return to their start at each new turn."], 208, 17)
 
 
 def spells_page(ctx):

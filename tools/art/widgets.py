@@ -344,13 +344,13 @@ def elem_shape(ctx, magic, cx, cy, s, tones):
 
 
 SPELL_NAMES = {
-    (0, 0): ("Fire Rain", ["Burning shards fall from the sky", "and destroy random blocks."]),
+    (0, 0): ("Fire Rain", ["Burning shards destroy sword", "blocks, lone ones first."]),
     (0, 1): ("Fireball", ["A blast of fire destroys", "every block around its target."]),
     (0, 2): ("Kindle", ["Turns water blocks", "into fire blocks."]),
-    (1, 0): ("Hail", ["Ice shards crash down", "and destroy random blocks."]),
+    (1, 0): ("Hail", ["Ice shards destroy shield", "blocks, lone ones first."]),
     (1, 1): ("Tidal Blast", ["A wave bursts on the board and", "destroys the blocks around it."]),
     (1, 2): ("Frost", ["Freezes water blocks: no side", "can move them until they thaw."]),
-    (2, 0): ("Rockfall", ["Stones tumble onto the board", "and destroy random blocks."]),
+    (2, 0): ("Soul Drain", ["Destroys random blocks and", "drains life from the enemy."]),
     (2, 1): ("Earthquake", ["The ground breaks open and", "swallows the blocks around it."]),
     (2, 2): ("Golden Earth", ["Turns attack and defence", "blocks into star blocks."]),
 }
