@@ -77,7 +77,7 @@ def generate(write):
 
 def preroll():
     s, ctx = P.surface(1024, 768)
-    bg = screens.backdrop(1024, 768)
+    bg = screens.backdrop(1024, 768, grainy=False)
     ctx.set_source_surface(bg, 0, 0)
     ctx.paint()
     screens.title(ctx, 512, 300)
@@ -92,8 +92,6 @@ def preroll_border():
     ctx.set_source(P.vgrad(0, h, [(0, (0.03, 0.04, 0.12)), (0.6, (0.08, 0.10, 0.24)), (1, (0.03, 0.03, 0.06))]))
     ctx.fill()
     screens.stars(ctx, w, h * 0.7, 60, 131, 0.6)
-    ctx.set_source_surface(P.noise_texture(w, h, 133, alpha=0.03), 0, 0)
-    ctx.paint()
     return s
 
 
@@ -113,10 +111,10 @@ def progress_bar():
 
 def error_screen():
     s, ctx = P.surface(1024, 768)
-    bg = screens.backdrop(1024, 768)
+    bg = screens.backdrop(1024, 768, grainy=False)
     ctx.set_source_surface(bg, 0, 0)
     ctx.paint()
-    W.frame_panel(ctx, 192, 180, 640, 440, body="parchment", rim_w=12, radius=28, seed=141)
+    W.frame_panel(ctx, 192, 180, 640, 440, body="parchment", rim_w=12, radius=28, seed=141, grain=False)
     W.ribbon(ctx, 322, 200, 380, 62)
     P.caption(ctx, "OOPS!", 512, 231, 40)
     for k, t in enumerate(["The game could not start its graphics.", "Please turn on hardware acceleration",
@@ -130,7 +128,7 @@ def error_screen():
 
 def games_board(w, h):
     s, ctx = P.surface(w, h)
-    W.frame_panel(ctx, 4, 4, w - 8, h - 8, body="navy", rim_w=12, radius=30, seed=151)
+    W.frame_panel(ctx, 4, 4, w - 8, h - 8, body="navy", rim_w=12, radius=30, seed=151, grain=False)
     W.ribbon(ctx, w / 2 - 170, 14, 340, 46)
     P.caption(ctx, "MORE GAMES", w / 2, 37, 30)
     return s
@@ -152,11 +150,11 @@ def spinner():
 
 def tile_parts():
     item, ctx = P.surface(150, 170)
-    W.frame_panel(ctx, 0, 0, 150, 170, body="wood", rim_w=5, radius=14, corners=False, seed=161)
+    W.frame_panel(ctx, 0, 0, 150, 170, body="wood", rim_w=5, radius=14, corners=False, seed=161, grain=False)
     shadow_s, ctx = P.surface(160, 180)
     P.shadow(ctx, 160, 180, lambda c: P.rounded_rect(c, 2, 2, 150, 170, 14), dx=4, dy=6, radius=5, alpha=0.6)
     foo, ctx = P.surface(150, 170)
-    W.frame_panel(ctx, 0, 0, 150, 170, body="wood", rim_w=5, radius=14, corners=False, seed=163)
+    W.frame_panel(ctx, 0, 0, 150, 170, body="wood", rim_w=5, radius=14, corners=False, seed=163, grain=False)
     ctx.new_path()
     P.rounded_rect(ctx, 4, 4, 142, 142, 8)
     ctx.set_source_rgb(*P.GOLD[1])

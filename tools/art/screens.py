@@ -211,7 +211,7 @@ def trees(ctx, x0, x1, base, seed, tones, size=30, n=30):
 
 # ---------------------------------------------------------------- the shared backdrop
 
-def backdrop(w, h):
+def backdrop(w, h, grainy=True):
     s, ctx = P.surface(w, h)
     sky(ctx, w, h, [(0, (0.03, 0.04, 0.12)), (0.45, (0.08, 0.12, 0.30)), (0.75, (0.22, 0.20, 0.36)), (1, (0.10, 0.08, 0.14))])
     stars(ctx, w, h * 0.6, 160, 3)
@@ -234,7 +234,8 @@ def backdrop(w, h):
     ctx.set_source(g)
     ctx.fill()
     vignette(ctx, w, h, 0.75)
-    grain(ctx, w, h, 29)
+    if grainy:
+        grain(ctx, w, h, 29)
     return s
 
 

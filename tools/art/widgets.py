@@ -94,7 +94,7 @@ def round_button(d, icon, colour="blue", off=False):
     return s
 
 
-def frame_panel(ctx, x, y, w, h, body="navy", rim=P.GOLD, rim_w=8, radius=18, corners=True, seed=1):
+def frame_panel(ctx, x, y, w, h, body="navy", rim=P.GOLD, rim_w=8, radius=18, corners=True, seed=1, grain=True):
     """A framed panel: gold moulding, an inset body (navy, parchment or stone) and corner studs."""
     path = lambda c: P.rounded_rect(c, x, y, w, h, radius)
     P.fill_shape(ctx, path, rim, (x, y, w, h))
@@ -107,9 +107,10 @@ def frame_panel(ctx, x, y, w, h, body="navy", rim=P.GOLD, rim_w=8, radius=18, co
     g = P.radial(ix + iw * 0.35, iy + ih * 0.3, max(iw, ih) * 0.85, tones[2], tones[0])
     ctx.set_source(g)
     ctx.fill()
-    grain = P.noise_texture(int(iw) + int(iw) % 2, int(ih) + int(ih) % 2, seed, alpha=0.06)
-    ctx.set_source_surface(grain, ix, iy)
-    ctx.paint()
+    if grain:
+        tex = P.noise_texture(int(iw) + int(iw) % 2, int(ih) + int(ih) % 2, seed, alpha=0.06)
+        ctx.set_source_surface(tex, ix, iy)
+        ctx.paint()
     # inner shadow along the top-left edge: the body is set into the frame
     g = cairo.LinearGradient(ix, iy, ix + 14, iy + 14)
     g.add_color_stop_rgba(0, 0, 0, 0, 0.45)
