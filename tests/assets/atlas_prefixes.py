@@ -1,6 +1,7 @@
 # Checks the shipped atlases the way the game reads them: every texture prefix that the layout
 # table, the unit clips, the board and the battle ask for answers exactly its own frames (first
-# atlas in load order wins), at both scales; x1 pages are exactly half of x2; pages fit 2048.
+# atlas in load order wins), at both scales; x1 pages are exactly half of x2; pages fit 2048;
+# and the layout table keeps its records and the positions the game reads directly.
 import os
 import re
 import sys
@@ -89,6 +90,37 @@ def check_pages(atlases):
         check(np.abs(avg - p1).max() <= 3.0 / 255, "%s: x1 pixels are the 2 x 2 average of x2" % a)
 
 
+# Positions that the game reads straight from the table, and the styles other code relies on.
+FIXED = {"FieldPuzzle": (282, 313), "BlackPanelLeft": (0.4, 625.5), "BlackPanelRight": (738.6, 625.5),
+         "help_arrow_left": (120, 146), "help_arrow_right": (618, 147), "AssetBackBg": (-0.45, 0),
+         "gameButtonHelp": (958, 6), "GameButtonHelp": (263.95, 482.3)}
+DECIMALS = re.compile(r"^-?\d+(\.\d{1,2})?$")
+
+
+def check_layout():
+    root = ET.parse(os.path.join(ROOT, "data", "layout", "elements.xml")).getroot()
+    recs = list(root)
+    keys = [e.get("key") for e in recs]
+    check(len(recs) == 391 and len(set(keys)) == 391, "layout: 391 records with distinct keys (%d, %d)" % (len(recs), len(set(keys))))
+    pics = [e for e in recs if e.tag == "picture"]
+    texts = [e for e in recs if e.tag == "text"]
+    check(len(pics) == 327 and len(texts) == 64 and len(pics) + len(texts) == len(recs),
+          "layout: 327 picture and 64 text records (%d, %d)" % (len(pics), len(texts)))
+    check(all(("_tf" in e.get("key")) == (e.tag == "text") for e in recs), "layout: text records are the keys with _tf")
+    bad = [e.get("key") for e in pics if not e.get("texture") or not DECIMALS.match(e.get("x", "")) or not DECIMALS.match(e.get("y", ""))]
+    check(not bad, "layout: picture records have a texture and a position (%s)" % bad[:3])
+    fields = ("size", "align", "color", "x", "y", "width", "height", "bold")
+    bad = [e.get("key") for e in texts if any(e.get(f) is None for f in fields) or e.get("align") not in ("left", "center", "right")
+           or int(e.get("size")) not in (12, 18, 20, 25, 28, 29, 35, 40, 45) or e.get("bold") != "false"]
+    check(not bad, "layout: text styles are complete (%s)" % bad[:3])
+    by = {e.get("key"): e for e in recs}
+    for k, (x, y) in FIXED.items():
+        e = by.get(k)
+        check(e is not None and float(e.get("x")) == x and float(e.get("y")) == y, "layout: %s stands at (%s, %s)" % (k, x, y))
+    for n in range(1, 23):
+        check(("level%d" % n) in by, "layout: record level%d" % n)
+
+
 def layout_prefixes():
     root = ET.parse(os.path.join(ROOT, "data", "layout", "elements.xml")).getroot()
     return sorted({e.get("texture") for e in root if e.tag == "picture"})
@@ -110,6 +142,7 @@ def member(name, prefix):
 def main():
     atlases = load()
     check_pages(atlases)
+    check_layout()
     everything = {}
     for a, subs in atlases:
         for n in subs:
