@@ -329,7 +329,7 @@ def caption(ctx, text, cx, cy, size, top=(1.0, 0.93, 0.62), bottom=(0.92, 0.62, 
         size -= 1
     stroke = stroke if stroke is not None else max(2, int(round(size * 0.09)))
     pad = stroke + 6
-    fill_img, org, (asc, desc) = _mask(text, size, 0, bold, pad)
+    fill_img, _, _ = _mask(text, size, 0, bold, pad)
     line_img, _, _ = _mask(text, size, stroke, bold, pad)
     f = font(size, bold)
     l, t, r, b = f.getbbox(text)
@@ -338,7 +338,6 @@ def caption(ctx, text, cx, cy, size, top=(1.0, 0.93, 0.62), bottom=(0.92, 0.62, 
     # Glyph origin placement: centre the cap height on cy.
     ox = {"center": cx - tw / 2, "left": cx, "right": cx - tw}[anchor] - l
     oy = cy - (cap_top + cap_bottom) / 2
-    x0, y0 = ox - org[0] + (org[0] - pad) + pad - pad, oy - pad
     # The mask images were drawn with the text origin at (pad - l, pad - t).
     mx, my = ox + l - pad, oy + t - pad
     fm, lm = _mask_surface(fill_img), _mask_surface(line_img)

@@ -58,11 +58,6 @@ def frames_of(pictures, prefix):
     return [pictures[n] for n in names]
 
 
-def full(p):
-    """The picture at its full frame size (untrimmed), premultiplied."""
-    return p.rgba
-
-
 # Screens: (name, [(key, frame, mirrored)]) ; popups: (name, backdrop screen, [(key, frame, mirrored)])
 SCREENS = [
     ("main_menu", ["AssetScreenMainMenu_bg", "MainMenuMoreGame", "MainMenuTopScore", "AssetButtonNewgameBig",
