@@ -236,7 +236,7 @@ TEST(DisplayTree, TexturesUploadAgainAfterTheContextCameBack) {
     h.backend->queue({runtime::BackendEvent::Kind::ContextLost});
     h.backend->queue({runtime::BackendEvent::Kind::ContextRestored});
     h.frames(2);
-    EXPECT_EQ(created, 1);
+    EXPECT_EQ(created, 2);  // the first context, then the restored one
     EXPECT_EQ(h.renderer->texturesCreated(), 2);
 }
 
