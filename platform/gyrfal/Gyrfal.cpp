@@ -3,6 +3,7 @@
 
 #include "gyrfal/Button.h"
 #include "gyrfal/Painter.h"
+#include "runtime/Guard.h"
 
 namespace gyrfal {
 
@@ -57,7 +58,7 @@ void Gyrfal::gpuFrame(double passedSeconds, const std::vector<runtime::PointerIn
     _delays.beginFrame();
     if (_contextPending) {
         _contextPending = false;
-        dispatchEventWith(ContextCreated);
+        runtime::guard("Gyrfal: a context listener", [&] { dispatchEventWith(ContextCreated); });
     }
     _viewport = Viewport::fit(size.drawableWidth, size.drawableHeight, _stage->stageWidth(), _stage->stageHeight());
     for (auto& p : pointer) {
@@ -70,12 +71,14 @@ void Gyrfal::gpuFrame(double passedSeconds, const std::vector<runtime::PointerIn
                                                        : TouchProcessor::Input::Hover;
         _touch.enqueue(in, d.x, d.y);
     }
-    _touch.process(_juggler->elapsedTime());
+    // Each step is guarded on its own: an error in a touch handler still lets the clock run
+    // and the frame be drawn.
+    runtime::guard("Gyrfal: touch dispatch", [&] { _touch.process(_juggler->elapsedTime()); });
     if (!pointer.empty()) updateHandCursor();
     _juggler->advanceTime(passedSeconds);
-    _stage->advanceFrame(passedSeconds);
+    runtime::guard("Gyrfal: the stage's frame event", [&] { _stage->advanceFrame(passedSeconds); });
     _delays.run();
-    render(size);
+    runtime::guard("Gyrfal: drawing", [&] { render(size); });
 }
 
 void Gyrfal::render(const runtime::SurfaceSize& size) {
