@@ -134,7 +134,12 @@ void Application::handleEvents(std::vector<PointerInput>& pointer) {
         switch (e.kind) {
             case K::PointerDown: pointer.push_back({PointerInput::Kind::Down, e.x, e.y}); break;
             case K::PointerMove: pointer.push_back({PointerInput::Kind::Move, e.x, e.y}); break;
-            case K::PointerUp: pointer.push_back({PointerInput::Kind::Up, e.x, e.y}); break;
+            case K::PointerUp: {
+                pointer.push_back({PointerInput::Kind::Up, e.x, e.y});
+                Event click(Click, false, std::make_pair(e.x, e.y));
+                dispatchEvent(click);
+                break;
+            }
             case K::Hover: pointer.push_back({PointerInput::Kind::Hover, e.x, e.y}); break;
             case K::Key: {
                 Event k(KeyDown, false, e.key);

@@ -218,6 +218,24 @@ TEST(FrameOrder, AFailingStepIsLoggedAndTheFrameGoesOn) {
     EXPECT_EQ(h.renderer->framesDrawn(), 2);
 }
 
+TEST(FrameOrder, NativeClicksGoOutAtTheBackendStepBeforeTheTouch) {
+    testing_support::Harness h;
+    std::vector<std::string> log;
+    h.app->addEventListener(runtime::Application::Click, [&](runtime::Event& e) {
+        auto p = std::any_cast<std::pair<float, float>>(e.data());
+        log.push_back("click " + std::to_string(int(p.first)) + "," + std::to_string(int(p.second)));
+    });
+    h.stage()->addEventListener(gyrfal::events::Touch, [&](runtime::Event&) { log.push_back("touch"); });
+    h.app->setTimeout([&] { log.push_back("timer"); }, 0);
+    BackendEvent up{BackendEvent::Kind::PointerUp};
+    up.x = 30;
+    up.y = 40;
+    h.pointer(BackendEvent::Kind::PointerDown, 30, 40);
+    h.backend->queue(up);
+    h.frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"click 30,40", "timer", "touch", "touch"}));
+}
+
 TEST(FrameOrder, ActivateAndDeactivateOncePerTransition) {
     testing_support::Harness h;
     std::vector<std::string> log;
