@@ -84,9 +84,9 @@ std::shared_ptr<DisplayObject> Button::hitTest(Point local) {
 }
 
 void Button::onTouch(runtime::Event& e) {
-    auto& event = static_cast<TouchEvent&>(e);
-    if (!_enabled) return;
-    const Touch* touch = event.getTouch(this);
+    auto* event = dynamic_cast<TouchEvent*>(&e);
+    if (!event || !_enabled) return;
+    const Touch* touch = event->getTouch(this);
     if (!touch) return;
     if (touch->phase == TouchPhase::Began && !_isDown) {
         setPressed(true);
