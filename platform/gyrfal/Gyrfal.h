@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <memory>
 
 #include "gyrfal/Juggler.h"
@@ -44,8 +45,12 @@ public:
     const std::shared_ptr<Renderer>& renderer() const { return _renderer; }
     bool contextReady() const { return _renderer && _renderer->ready(); }
 
-    // Where the design space lands in the drawable, and its scale (the content scale).
+    // Where the design space lands in the drawable, and its scale (the content scale). By
+    // default the largest centred fit of the drawable, recomputed every frame; a rectangle set
+    // here (drawable pixels) is used instead until it is cleared with none.
     const Viewport& viewport() const { return _viewport; }
+    void setViewPort(std::optional<Rectangle> rect);
+    Rectangle viewPort() const { return _viewport.rect(_stage->stageWidth(), _stage->stageHeight()); }
     float contentScaleFactor() const { return _viewport.scale; }
 
     // Calls fn after `frames` GPU frames (0 counts as 1), in request order.
@@ -76,6 +81,7 @@ private:
     TouchProcessor _touch;
     runtime::FrameDelays _delays;
     Viewport _viewport;
+    std::optional<Rectangle> _fixedViewPort;
     std::function<void(bool)> _handCursor;
     bool _started = true;
     bool _lastHand = false;
