@@ -4,6 +4,8 @@
 #pragma once
 
 #include <functional>
+#include <optional>
+#include <string>
 #include <memory>
 
 #include "gyrfal/Juggler.h"
@@ -19,8 +21,12 @@ namespace gyrfal {
 
 class Gyrfal : public runtime::EventDispatcher, public runtime::GpuLayer {
 public:
-    // Sent when a GPU context is there to draw with: on setRenderer and after a restore.
+    // Sent at the start of the first GPU frame with a context: after create (with a renderer),
+    // setRenderer and a restore. Never inside those calls, so a listener added right after
+    // create hears the first one.
     static constexpr const char* ContextCreated = "context3DCreate";
+    // Sent when no GPU context can be had; data: the reason (std::string).
+    static constexpr const char* ContextError = "context3DError";
 
     // `renderer` may be null (no context yet). The newest instance is current().
     static std::shared_ptr<Gyrfal> create(std::shared_ptr<Renderer> renderer, int designWidth = 1024,
@@ -37,13 +43,23 @@ public:
     void stop() { _started = false; }
     bool isStarted() const { return _started; }
 
-    // A (new) context: textures upload to it as they are drawn; sends ContextCreated.
+    // The GPU layer could not make a context: sends ContextError now.
+    void reportContextError(const std::string& reason) { dispatchEventWith(ContextError, false, reason); }
+    // The renderer's extra GL checks (glGetError after each call); off for speed in play.
+    bool enableErrorChecking() const { return _errorChecking; }
+    void setEnableErrorChecking(bool on) { _errorChecking = on; }
+
+    // A (new) context: textures upload to it as they are drawn; ContextCreated follows.
     void setRenderer(std::shared_ptr<Renderer> renderer);
     const std::shared_ptr<Renderer>& renderer() const { return _renderer; }
     bool contextReady() const { return _renderer && _renderer->ready(); }
 
-    // Where the design space lands in the drawable, and its scale (the content scale).
+    // Where the design space lands in the drawable, and its scale (the content scale). By
+    // default the largest centred fit of the drawable, recomputed every frame; a rectangle set
+    // here (drawable pixels) is used instead until it is cleared with none.
     const Viewport& viewport() const { return _viewport; }
+    void setViewPort(std::optional<Rectangle> rect);
+    Rectangle viewPort() const { return _viewport.rect(_stage->stageWidth(), _stage->stageHeight()); }
     float contentScaleFactor() const { return _viewport.scale; }
 
     // Calls fn after `frames` GPU frames (0 counts as 1), in request order.
@@ -58,7 +74,7 @@ public:
                   const runtime::SurfaceSize& size) override;
     void contextLost() override {}
     void contextRestored() override;
-    // Frame-clock objects and GPU delays of that owner.
+    // Frame-clock objects, GPU delays and the stage's and the framework's listeners of that owner.
     void cancelOwner(const void* owner) override;
 
     // Draws the tree once (also called by gpuFrame).
@@ -74,10 +90,13 @@ private:
     TouchProcessor _touch;
     runtime::FrameDelays _delays;
     Viewport _viewport;
+    std::optional<Rectangle> _fixedViewPort;
     std::function<void(bool)> _handCursor;
     bool _started = true;
     bool _lastHand = false;
     int _generation = 0;
+    bool _contextPending = false;
+    bool _errorChecking = false;
 };
 
 }  // namespace gyrfal
