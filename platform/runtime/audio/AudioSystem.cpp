@@ -33,10 +33,7 @@ AudioSystem::AudioSystem(LogFn log, AudioConfig config) : _log(std::move(log)), 
     _config.effectChannels = std::max(0, _config.effectChannels);
 }
 
-void AudioSystem::log(const std::string& line) const {
-    if (_log) _log(line);
-    else std::fprintf(stderr, "%s\n", line.c_str());
-}
+void AudioSystem::log(const std::string& line) const { writeServiceLog(_log, line); }
 
 std::shared_ptr<AudioSystem> AudioSystem::openSilent(LogFn log, AudioConfig config) {
     std::shared_ptr<AudioSystem> audio(new AudioSystem(std::move(log), config));

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/ServiceLog.h"
 #include "runtime/audio/Sound.h"
 #include "runtime/audio/SoundData.h"
 
@@ -23,7 +24,7 @@ struct AudioConfig {
 
 class AudioSystem : public std::enable_shared_from_this<AudioSystem> {
 public:
-    using LogFn = std::function<void(const std::string&)>;
+    using LogFn = ServiceLog;
 
     // The default output device. Without one (no card, or the driver refuses), a silent
     // system and one log line: the game goes on without sound.

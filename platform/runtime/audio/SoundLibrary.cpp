@@ -35,10 +35,7 @@ SoundLibrary::~SoundLibrary() {
         if (t.joinable()) t.join();
 }
 
-void SoundLibrary::log(const std::string& line) const {
-    if (_log) _log(line);
-    else std::fprintf(stderr, "%s\n", line.c_str());
-}
+void SoundLibrary::log(const std::string& line) const { writeServiceLog(_log, line); }
 
 void SoundLibrary::decodePack(const std::vector<std::uint8_t>& bytes, const std::string& source, Decoded& out) {
     std::string error;

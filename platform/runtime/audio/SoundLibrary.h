@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "runtime/CompletionQueue.h"
+#include "runtime/ServiceLog.h"
 #include "runtime/audio/Sound.h"
 
 namespace runtime {
@@ -19,7 +20,7 @@ class AudioSystem;
 
 class SoundLibrary : public std::enable_shared_from_this<SoundLibrary> {
 public:
-    using LogFn = std::function<void(const std::string&)>;
+    using LogFn = ServiceLog;
     // Called once per loaded sound, so the runtime's class registry can offer it by name.
     using Registrar = std::function<void(const std::string& className, std::function<std::shared_ptr<Sound>()> make)>;
     // `ok` is false when the pack was missing or damaged; the library is then empty.
