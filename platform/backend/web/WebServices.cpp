@@ -1,0 +1,18 @@
+// Browser platform services: Emscripten's OpenAL over Web Audio (it resumes itself on the
+// first touch or click), fetch, window.open.
+#include "backend/web/FetchWebLoader.h"
+#include "backend/web/WindowPageOpener.h"
+#include "runtime/PlatformServices.h"
+
+namespace runtime {
+
+PlatformServices PlatformServices::create(ServiceLog log) {
+    PlatformServices s;
+    s.audio = AudioSystem::openDefault(log);
+    s.sounds = SoundLibrary::create(s.audio, log);
+    s.web = std::make_shared<backend::FetchWebLoader>(log);
+    s.pages = std::make_shared<backend::WindowPageOpener>(log);
+    return s;
+}
+
+}  // namespace runtime
