@@ -1,5 +1,5 @@
 // The platform services the game reaches through the runtime: sound output, the sound
-// library, web loads and page opening, and the one poll the frame loop makes for them.
+// library and web loads, and the one poll the frame loop makes for them.
 #pragma once
 
 #include <memory>
@@ -7,7 +7,6 @@
 #include "runtime/ServiceLog.h"
 #include "runtime/audio/AudioSystem.h"
 #include "runtime/audio/SoundLibrary.h"
-#include "runtime/web/PageOpener.h"
 #include "runtime/web/WebLoader.h"
 
 namespace runtime {
@@ -16,17 +15,16 @@ struct PlatformServices {
     std::shared_ptr<AudioSystem> audio;
     std::shared_ptr<SoundLibrary> sounds;
     std::shared_ptr<WebLoader> web;
-    std::shared_ptr<PageOpener> pages;
 
     // The frame's completion step: finished web loads, a finished sound library load, and
     // the sound channels that ended. `now` is the runtime clock in seconds.
     void poll(double now);
 
-    // The services of the build's own backend: OpenAL (silent without a device), libcurl or
-    // the browser's fetch, the system's browser or window.open.
+    // The services of the build's own backend: OpenAL (silent without a device), and libcurl
+    // or the browser's fetch.
     static PlatformServices create(ServiceLog log = {});
-    // Headless runs and tests: silent audio that keeps time, scripted web loads, recorded
-    // pages (see backend/headless).
+    // Headless runs and tests: silent audio that keeps time and scripted web loads
+    // (backend::ScriptedWebLoader).
     static PlatformServices createHeadless(ServiceLog log = {});
 };
 

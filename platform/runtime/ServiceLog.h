@@ -1,10 +1,11 @@
-// Where the platform services write their log lines; the runtime connects it to its debug
-// sink. Without one, lines go to the standard error stream.
+// Where the platform services write their log lines: the runtime's debug log unless a test
+// or tool hands them a sink of its own.
 #pragma once
 
-#include <cstdio>
 #include <functional>
 #include <string>
+
+#include "runtime/DebugLog.h"
 
 namespace runtime {
 
@@ -12,7 +13,7 @@ using ServiceLog = std::function<void(const std::string& line)>;
 
 inline void writeServiceLog(const ServiceLog& log, const std::string& line) {
     if (log) log(line);
-    else std::fprintf(stderr, "%s\n", line.c_str());
+    else DebugLog::write(line);
 }
 
 }  // namespace runtime

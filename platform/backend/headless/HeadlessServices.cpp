@@ -1,5 +1,4 @@
-// Headless platform services: nothing reaches a device, the network or a browser.
-#include "backend/headless/RecordingPageOpener.h"
+// Headless platform services: nothing reaches a sound device or the network.
 #include "backend/headless/ScriptedWebLoader.h"
 #include "runtime/PlatformServices.h"
 
@@ -10,7 +9,6 @@ PlatformServices PlatformServices::createHeadless(ServiceLog log) {
     s.audio = AudioSystem::openSilent(log);
     s.sounds = SoundLibrary::create(s.audio, log);
     s.web = std::make_shared<backend::ScriptedWebLoader>(log);
-    s.pages = std::make_shared<backend::RecordingPageOpener>(log);
     return s;
 }
 

@@ -1,6 +1,5 @@
-// Desktop platform services: OpenAL Soft, libcurl, the system's browser.
+// Desktop platform services: OpenAL Soft and libcurl.
 #include "backend/sdl/CurlWebLoader.h"
-#include "backend/sdl/SdlPageOpener.h"
 #include "runtime/PlatformServices.h"
 
 namespace runtime {
@@ -10,7 +9,6 @@ PlatformServices PlatformServices::create(ServiceLog log) {
     s.audio = AudioSystem::openDefault(log);
     s.sounds = SoundLibrary::create(s.audio, log);
     s.web = std::make_shared<backend::CurlWebLoader>(log);
-    s.pages = std::make_shared<backend::SdlPageOpener>(log);
     return s;
 }
 

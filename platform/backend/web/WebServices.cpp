@@ -1,7 +1,6 @@
 // Browser platform services: Emscripten's OpenAL over Web Audio (it resumes itself on the
-// first touch or click), fetch, window.open.
+// first touch or click) and fetch.
 #include "backend/web/FetchWebLoader.h"
-#include "backend/web/WindowPageOpener.h"
 #include "runtime/PlatformServices.h"
 
 namespace runtime {
@@ -11,7 +10,6 @@ PlatformServices PlatformServices::create(ServiceLog log) {
     s.audio = AudioSystem::openDefault(log);
     s.sounds = SoundLibrary::create(s.audio, log);
     s.web = std::make_shared<backend::FetchWebLoader>(log);
-    s.pages = std::make_shared<backend::WindowPageOpener>(log);
     return s;
 }
 

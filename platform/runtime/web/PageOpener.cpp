@@ -5,14 +5,14 @@
 
 namespace runtime {
 
-bool PageOpener::open(const std::string& url) {
+bool PageOpener::open(const std::string& url) const {
     std::string error;
     if (!WebAddress::allowedForPage(url, error)) {
-        writeServiceLog(_log, "PageOpener: refused to open " + url + ": " + error);
+        writeServiceLog(_log, "PageOpener.open: refused '" + WebAddress::printable(url) + "': " + error);
         return false;
     }
-    if (!openChecked(url, error)) {
-        writeServiceLog(_log, "PageOpener: the system could not open " + url + ": " + error);
+    if (!_system || !_system(url)) {
+        writeServiceLog(_log, "PageOpener.open: the system could not open " + WebAddress::printable(url));
         return false;
     }
     return true;

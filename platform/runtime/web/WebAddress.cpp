@@ -153,6 +153,23 @@ bool WebAddress::allowedRedirect(const std::string& from, const std::string& to,
     return true;
 }
 
+std::string WebAddress::printable(const std::string& url) {
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    for (std::size_t i = 0; i < url.size() && i < 300; ++i) {
+        const auto u = static_cast<unsigned char>(url[i]);
+        if (u < 0x20 || u >= 0x7f) {
+            out += "\\x";
+            out += hex[u >> 4];
+            out += hex[u & 15];
+        } else {
+            out += url[i];
+        }
+    }
+    if (url.size() > 300) out += "...";
+    return out;
+}
+
 bool WebAddress::allowedForPage(const std::string& url, std::string& error) { return parse(url, error).has_value(); }
 
 }  // namespace runtime

@@ -24,6 +24,9 @@ public:
     static bool allowedRedirect(const std::string& from, const std::string& to, std::string& error);
     // Pages opened in the browser: http and https addresses.
     static bool allowedForPage(const std::string& url, std::string& error);
+    // The address as it may appear in a log line: control and non-ASCII bytes escaped, long
+    // ones cut short, so outside input cannot forge lines.
+    static std::string printable(const std::string& url);
 };
 
 }  // namespace runtime

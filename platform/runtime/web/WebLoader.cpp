@@ -36,7 +36,7 @@ void WebLoader::finish(Id id, WebResponse response) {
         if (it == _callbacks.end()) return;  // cancelled
         Callback callback = std::move(it->second);
         _callbacks.erase(it);
-        if (!shared->ok) log("WebLoader: " + shared->url + " failed: " + shared->error);
+        if (!shared->ok) log("WebLoader: " + WebAddress::printable(shared->url) + " failed: " + shared->error);
         if (callback) callback(*shared);
     });
 }

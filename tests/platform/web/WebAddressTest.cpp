@@ -87,3 +87,14 @@ TEST(WebAddress, RedirectsKeepPlainHttpOnThisMachine) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WebAddress, LogFormCannotForgeLines) {
+    EXPECT_EQ(WebAddress::printable("https://a.example/\nfake line"), "https://a.example/\\x0afake line");
+    EXPECT_EQ(WebAddress::printable("https://ä"), "https://\\xc3\\xa4");
+    const std::string longUrl(1000, 'a');
+    EXPECT_EQ(WebAddress::printable(longUrl).size(), 303u);
+}
+
+}  // namespace
