@@ -26,6 +26,9 @@ struct PlatformServices {
     // Headless runs and tests: silent audio that keeps time and scripted web loads
     // (backend::ScriptedWebLoader).
     static PlatformServices createHeadless(ServiceLog log = {});
+    // Puts a set together around an audio system and a web loader.
+    static PlatformServices assemble(std::shared_ptr<AudioSystem> audio, std::shared_ptr<WebLoader> web,
+                                     const ServiceLog& log);
 };
 
 }  // namespace runtime

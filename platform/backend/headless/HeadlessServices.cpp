@@ -5,11 +5,7 @@
 namespace runtime {
 
 PlatformServices PlatformServices::createHeadless(ServiceLog log) {
-    PlatformServices s;
-    s.audio = AudioSystem::openSilent(log);
-    s.sounds = SoundLibrary::create(s.audio, log);
-    s.web = std::make_shared<backend::ScriptedWebLoader>(log);
-    return s;
+    return assemble(AudioSystem::openSilent(log), std::make_shared<backend::ScriptedWebLoader>(log), log);
 }
 
 }  // namespace runtime

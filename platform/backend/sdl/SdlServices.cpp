@@ -5,11 +5,7 @@
 namespace runtime {
 
 PlatformServices PlatformServices::create(ServiceLog log) {
-    PlatformServices s;
-    s.audio = AudioSystem::openDefault(log);
-    s.sounds = SoundLibrary::create(s.audio, log);
-    s.web = std::make_shared<backend::CurlWebLoader>(log);
-    return s;
+    return assemble(AudioSystem::openDefault(log), std::make_shared<backend::CurlWebLoader>(log), log);
 }
 
 }  // namespace runtime

@@ -2,7 +2,7 @@
 #include "runtime/audio/SoundData.h"
 
 #include <climits>
-#include <cstdlib>
+#include <memory>
 
 #define STB_VORBIS_HEADER_ONLY
 #include <stb/stb_vorbis.h>
@@ -18,25 +18,40 @@ std::optional<SoundData> SoundData::decodeOgg(const std::uint8_t* bytes, std::si
         error = "Ogg file too large";
         return std::nullopt;
     }
-    int channels = 0, rate = 0;
-    short* out = nullptr;
-    int frames = stb_vorbis_decode_memory(bytes, static_cast<int>(size), &channels, &rate, &out);
-    if (frames <= 0 || !out) {
-        std::free(out);
-        error = frames < 0 ? "damaged Ogg Vorbis data" : "Ogg Vorbis file without samples";
+    int openError = 0;
+    std::unique_ptr<stb_vorbis, decltype(&stb_vorbis_close)> vorbis(
+        stb_vorbis_open_memory(bytes, static_cast<int>(size), &openError, nullptr), stb_vorbis_close);
+    if (!vorbis) {
+        error = "damaged Ogg Vorbis data";
         return std::nullopt;
     }
-    if (channels < 1 || channels > 2 || rate <= 0) {
-        std::free(out);
-        error = "unsupported Ogg Vorbis layout: " + std::to_string(channels) + " channels at " +
-                std::to_string(rate) + " Hz";
+    const stb_vorbis_info info = stb_vorbis_get_info(vorbis.get());
+    if (info.channels < 1 || info.channels > 2 || info.sample_rate < 8000 || info.sample_rate > 192000) {
+        error = "unsupported Ogg Vorbis layout: " + std::to_string(info.channels) + " channels at " +
+                std::to_string(info.sample_rate) + " Hz";
         return std::nullopt;
     }
     SoundData data;
-    data.channels = channels;
-    data.rate = rate;
-    data.samples.assign(out, out + static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels));
-    std::free(out);
+    data.channels = info.channels;
+    data.rate = static_cast<int>(info.sample_rate);
+    // A few bytes of Vorbis can stand for hours of silence: the decoded length is capped.
+    const std::size_t maxSamples = static_cast<std::size_t>(kMaxSeconds) * info.sample_rate * static_cast<std::size_t>(info.channels);
+    std::vector<short> chunk(4096 * static_cast<std::size_t>(info.channels));
+    for (;;) {
+        const int frames = stb_vorbis_get_samples_short_interleaved(vorbis.get(), info.channels, chunk.data(),
+                                                                    static_cast<int>(chunk.size()));
+        if (frames <= 0) break;
+        const std::size_t n = static_cast<std::size_t>(frames) * static_cast<std::size_t>(info.channels);
+        if (data.samples.size() + n > maxSamples) {
+            error = "sound longer than " + std::to_string(kMaxSeconds) + " seconds";
+            return std::nullopt;
+        }
+        data.samples.insert(data.samples.end(), chunk.begin(), chunk.begin() + static_cast<long>(n));
+    }
+    if (data.samples.empty()) {
+        error = "Ogg Vorbis file without samples";
+        return std::nullopt;
+    }
     return data;
 }
 

@@ -18,8 +18,12 @@ struct SoundData {
     std::size_t frames() const { return channels > 0 ? samples.size() / static_cast<std::size_t>(channels) : 0; }
     double lengthMs() const { return rate > 0 ? 1000.0 * static_cast<double>(frames()) / rate : 0.0; }
 
+    // Longest sound decoded: longer music would be streamed, which nothing needs.
+    static constexpr int kMaxSeconds = 600;
+
     // Decodes an Ogg Vorbis file held in memory. Safe on any thread. None, with the reason in
-    // `error`, for data that is not Ogg Vorbis, has no samples, or has more than two channels.
+    // `error`, for data that is not Ogg Vorbis, has no samples, has more than two channels,
+    // or lasts longer than kMaxSeconds.
     static std::optional<SoundData> decodeOgg(const std::uint8_t* bytes, std::size_t size, std::string& error);
 };
 
