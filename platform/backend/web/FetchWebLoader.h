@@ -27,8 +27,6 @@ private:
         std::string url;
         std::size_t maxBytes = 0;
         emscripten_fetch_t* fetch = nullptr;
-        bool closing = false;   // inside our own emscripten_fetch_close
-        bool tooLarge = false;
     };
     static void onEnded(emscripten_fetch_t* fetch);
     static void onProgress(emscripten_fetch_t* fetch);

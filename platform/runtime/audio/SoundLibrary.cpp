@@ -135,7 +135,7 @@ void SoundLibrary::loadFile(const std::string& path, Done done) {
     emscripten_fetch_attr_t attr;
     emscripten_fetch_attr_init(&attr);
     std::strcpy(attr.requestMethod, "GET");
-    attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
+    attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY | EMSCRIPTEN_FETCH_REPLACE;  // no IndexedDB cache
     attr.onsuccess = fetchEnded;
     attr.onerror = fetchEnded;
     attr.userData = context.release();
