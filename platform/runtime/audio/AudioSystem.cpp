@@ -25,6 +25,9 @@ ALCcontext* ctx(void* p) { return static_cast<ALCcontext*>(p); }
 // never starves a quick loop.
 constexpr double kQueueAheadMs = 500.0;
 constexpr int kMaxQueueAhead = 64;
+// A channel the device has not finished this long after its end on the clock completes anyway
+// (a suspended page's audio, a stalled driver): game logic waiting for it goes on.
+constexpr double kOverdueSeconds = 1.0;
 
 }  // namespace
 
@@ -324,6 +327,7 @@ void AudioSystem::poll(double now) {
                 if (queued > 0) alSourcePlay(slot.source);  // ran dry between polls: go on
                 else done = true;
             }
+            if (now > slot.endsAt + kOverdueSeconds) done = true;
         }
         if (done) {
             ended.push_back(slot.channel);

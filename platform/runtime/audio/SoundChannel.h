@@ -26,7 +26,8 @@ public:
     bool playing() const { return _slot >= 0; }
     const std::shared_ptr<Sound>& sound() const { return _sound; }
 
-    // Dispatched on the game thread, from AudioSystem::poll, after the last loop has played.
+    // Dispatched once on the game thread, from AudioSystem::poll, after the last loop has
+    // played; a device that stalls (a suspended page) is given a second past the end.
     signals::Signal<> complete;
 
 private:

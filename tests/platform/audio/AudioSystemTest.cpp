@@ -137,6 +137,20 @@ TEST_F(Loopback, StoppedChannelIsSilentAndNeverCompletes) {
     EXPECT_FLOAT_EQ(channel->volume(), 0.5f);
 }
 
+TEST_F(Loopback, StalledDeviceStillCompletesSoonAfterTheEnd) {
+    // Polled on the clock but never rendered: the device never gets through the sound.
+    auto sound = audio->createSound(audiotest::tone(200, kRate), "SoundStalled");
+    auto channel = sound->play(0, 2);
+    int completions = 0;
+    channel->complete.add([&] { ++completions; });
+    audio->poll(now + 0.4);
+    audio->poll(now + 1.3);
+    EXPECT_EQ(completions, 0) << "not before the grace after its end";
+    audio->poll(now + 1.5);
+    EXPECT_EQ(completions, 1);
+    EXPECT_FALSE(channel->playing());
+}
+
 TEST_F(Loopback, StartPositionAppliesToEveryLoop) {
     // 200 ms, started 150 ms in, twice: 100 ms of sound in all.
     auto sound = audio->createSound(audiotest::tone(200, kRate), "SoundOffset");
