@@ -153,25 +153,35 @@ AudioSystem::~AudioSystem() {
     if (_device) alcCloseDevice(dev(_device));
 }
 
-std::shared_ptr<Sound> AudioSystem::createSound(SoundData data, std::string name) {
-    auto shared = std::make_shared<const SoundData>(std::move(data));
+std::uint32_t AudioSystem::upload(const SoundData& data, std::size_t firstFrame) {
+    if (silent() || firstFrame >= data.frames() || data.samples.empty()) return 0;
+    makeCurrent();
     ALuint buffer = 0;
-    if (!silent() && !shared->samples.empty()) {
-        makeCurrent();
-        alGetError();
-        alGenBuffers(1, &buffer);
-        if (alGetError() == AL_NO_ERROR) {
-            alBufferData(buffer, shared->channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, shared->samples.data(),
-                         static_cast<ALsizei>(shared->samples.size() * sizeof(std::int16_t)), shared->rate);
-            if (alGetError() != AL_NO_ERROR) {
-                alDeleteBuffers(1, &buffer);
-                buffer = 0;
-            }
-        } else {
-            buffer = 0;
-        }
-        if (!buffer) log("AudioSystem: the sound device refused the samples of " + name + "; it plays silent");
+    alGetError();
+    alGenBuffers(1, &buffer);
+    if (alGetError() != AL_NO_ERROR) return 0;
+    const std::size_t offset = firstFrame * static_cast<std::size_t>(data.channels);
+    alBufferData(buffer, data.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, data.samples.data() + offset,
+                 static_cast<ALsizei>((data.samples.size() - offset) * sizeof(std::int16_t)), data.rate);
+    if (alGetError() != AL_NO_ERROR) {
+        alDeleteBuffers(1, &buffer);
+        return 0;
     }
+    return buffer;
+}
+
+std::shared_ptr<Sound> AudioSystem::createSound(SoundData data, std::string name) {
+    ALuint buffer = 0;
+    if (!silent() && !data.samples.empty()) {
+        buffer = upload(data, 0);
+        if (!buffer) log("AudioSystem: the sound device refused the samples of " + name + "; it plays silent");
+        if (buffer && data.ogg) {
+            // The device has its own copy; the Ogg file stays for plays from a start position.
+            data.releasedFrames = data.frames();
+            std::vector<std::int16_t>().swap(data.samples);
+        }
+    }
+    auto shared = std::make_shared<const SoundData>(std::move(data));
     return std::make_shared<Sound>(weak_from_this(), std::move(name), std::move(shared), buffer);
 }
 
@@ -232,13 +242,12 @@ std::shared_ptr<SoundChannel> AudioSystem::start(const std::shared_ptr<Sound>& s
         ALuint buffer = sound->buffer();
         if (first > 0) {
             // Every loop starts again at the start position: a buffer of the sound from there.
-            ALuint trimmed = 0;
-            alGenBuffers(1, &trimmed);
-            const std::size_t offset = first * static_cast<std::size_t>(data.channels);
-            alBufferData(trimmed, data.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, data.samples.data() + offset,
-                         static_cast<ALsizei>((data.samples.size() - offset) * sizeof(std::int16_t)), data.rate);
-            slot.trimmed = trimmed;
-            buffer = trimmed;
+            std::string error;
+            std::optional<SoundData> decoded;
+            if (data.samples.empty() && data.ogg) decoded = SoundData::decodeOgg(data.ogg->data(), data.ogg->size(), error);
+            slot.trimmed = upload(decoded ? *decoded : data, first);
+            if (slot.trimmed) buffer = slot.trimmed;
+            else log("AudioSystem: " + sound->name() + " cannot start at " + std::to_string(startMs) + " ms; it plays from its start");
         }
         slot.perQueue = std::clamp(static_cast<int>(std::ceil(kQueueAheadMs / std::max(playMs, 1.0))), 1, kMaxQueueAhead);
         slot.perQueue = std::min(slot.perQueue, plays);

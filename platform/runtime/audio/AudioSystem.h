@@ -47,7 +47,8 @@ public:
     bool silent() const { return _context == nullptr; }
     int rate() const { return _rate; }
 
-    // Uploads decoded samples; `name` is what the sound is known by (its class name).
+    // Uploads decoded samples; `name` is what the sound is known by (its class name). With
+    // `data.ogg` set, the samples are freed once the device holds them.
     std::shared_ptr<Sound> createSound(SoundData data, std::string name);
 
     // Once a frame on the game thread: refills looping channels and dispatches `complete` of
@@ -86,6 +87,8 @@ private:
     void applyPan(int slot);
     void applyVolume(int slot);
     void deleteBuffer(std::uint32_t buffer);
+    // A device buffer of the samples from `firstFrame` on; 0 when silent or refused.
+    std::uint32_t upload(const SoundData& data, std::size_t firstFrame);
     void queueMore(Slot& slot, std::uint32_t buffer);
 
     LogFn _log;

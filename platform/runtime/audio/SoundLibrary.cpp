@@ -51,6 +51,8 @@ void SoundLibrary::decodePack(const std::vector<std::uint8_t>& bytes, const std:
             out.problems.push_back("SoundLibrary: sound " + e.name + " of " + source + " is damaged (" + error + ")");
             continue;
         }
+        data->ogg = std::make_shared<const std::vector<std::uint8_t>>(bytes.begin() + static_cast<long>(e.offset),
+                                                                      bytes.begin() + static_cast<long>(e.offset + e.size));
         out.sounds.emplace_back(e.name, std::move(*data));
     }
 }

@@ -185,6 +185,39 @@ TEST_F(Library, DamagedSoundInsideAGoodPackIsLeftOut) {
     EXPECT_NE(logs[0].find("SoundMusicMenu"), std::string::npos);
 }
 
+TEST(LibraryOnADevice, LoadedSoundsPlayFromAStartPositionAfterTheirSamplesAreFreed) {
+    auto audio = runtime::AudioSystem::openLoopback(22050, [](const std::string&) {});
+    if (!audio) GTEST_SKIP() << "OpenAL has no loopback device here";
+    auto library = SoundLibrary::create(audio, [](const std::string&) {});
+    library->loadBytes(audiotest::writePack(fixtureSounds()));
+    for (int i = 0; i < 2000 && library->loading(); ++i) {
+        library->poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    auto sound = library->find("SoundSelect");
+    ASSERT_TRUE(sound);
+    EXPECT_TRUE(sound->data().samples.empty()) << "the device holds the only decoded copy";
+    EXPECT_NEAR(sound->lengthMs(), 250, 5);
+    // 250 ms started 100 ms in, twice: about 300 ms of sound.
+    auto channel = sound->play(100, 2);
+    int frames = 0;
+    bool completed = false;
+    double heard = 0;
+    channel->complete.add([&] { completed = true; });
+    double now = 0;
+    while (!completed && frames < 60) {
+        auto lv = audiotest::levels(audiotest::render(*audio, 1000.0 / 60));
+        heard = std::max(heard, lv.left);
+        now += 1.0 / 60;
+        audio->poll(now);
+        ++frames;
+    }
+    EXPECT_TRUE(completed);
+    EXPECT_GE(frames * 1000.0 / 60, 300.0);
+    EXPECT_LE(frames * 1000.0 / 60, 300.0 + 3 * 1000.0 / 60);
+    EXPECT_GT(heard, 0.05);
+}
+
 TEST_F(Library, LibraryDroppedDuringALoadNeverCallsBack) {
     bool called = false;
     library->loadBytes(audiotest::writePack(fixtureSounds()), [&](bool) { called = true; });
