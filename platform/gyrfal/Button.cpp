@@ -91,7 +91,7 @@ void Button::onTouch(runtime::Event& e) {
     if (touch->phase == TouchPhase::Began && !_isDown) {
         setPressed(true);
     } else if (touch->phase == TouchPhase::Moved && _isDown) {
-        Rectangle b = getBounds(stage() ? static_cast<const DisplayObject*>(root()) : nullptr);
+        Rectangle b = getBounds(nullptr);  // root space: where touches are
         if (touch->globalX < b.x - kMaxDragDistance || touch->globalY < b.y - kMaxDragDistance ||
             touch->globalX > b.right() + kMaxDragDistance || touch->globalY > b.bottom() + kMaxDragDistance)
             setPressed(false);

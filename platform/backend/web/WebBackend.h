@@ -23,7 +23,9 @@ public:
     int drawableHeight() const override;
     double now() const override;
     std::string playerType() const override { return "PlugIn"; }
-    // window.open in a new tab (WindowOpen.cpp).
+    void screenSize(int& width, int& height) const override;
+    std::string language() const override;
+    std::string osText() const override;
     bool openUrl(const std::string& url) override;
 
     // Called from the html5 callbacks.
