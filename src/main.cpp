@@ -119,6 +119,8 @@ void setUp(Program& p, std::unique_ptr<runtime::Backend> backend, bool gl, bool 
         o.stores = runtime::Application::Options::Stores::Files;
         o.storeDir = p.options.storeDir.value_or("");
     }
+    // Headless runs keep the silent, scripted services; the others get sound and the network.
+    if (!headless) o.services = [] { return runtime::PlatformServices::create(); };
     p.app = std::make_unique<runtime::Application>(std::move(backend), o);
     std::shared_ptr<gyrfal::Renderer> renderer;
     if (gl) renderer = std::make_shared<ClearRenderer>();
