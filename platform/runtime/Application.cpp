@@ -63,7 +63,9 @@ Application::Application(std::unique_ptr<Backend> backend, Options options)
         });
     }
     addPoller([this] { _services.poll(_time); });
-    if (_options.stores == Options::Stores::Files) {
+    if (_options.stores == Options::Stores::Files && _backend->persistentStores()) {
+        setStoreOpener(_backend->persistentStores());
+    } else if (_options.stores == Options::Stores::Files) {
         std::string dir = _options.storeDir.empty() ? defaultStoreDirectory() : _options.storeDir;
         if (dir.empty()) {
             debugLog("Application: no folder for the local stores (HOME is not set); they stay in memory");

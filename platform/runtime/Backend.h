@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "runtime/LocalStore.h"
+#include "runtime/PageBridge.h"
+
 namespace runtime {
 
 struct BackendEvent {
@@ -64,6 +67,17 @@ public:
     // Opens a web page outside the program; false when refused. The runtime lets only http and
     // https addresses through.
     virtual bool openUrl(const std::string& url) { (void)url; return false; }
+    // How this backend keeps local stores that outlive the run: none for the desktop's JSON
+    // files in the folder the runtime picks; the browser answers its localStorage opener.
+    virtual StoreOpener persistentStores() { return nullptr; }
+    // The hosting page; one that is never available on the installed program.
+    virtual std::shared_ptr<PageBridge> pageBridge() {
+        if (!_noPage) _noPage = std::make_shared<PageBridge>();
+        return _noPage;
+    }
+
+private:
+    std::shared_ptr<PageBridge> _noPage;
 };
 
 inline double Backend::epochMilliseconds() const {

@@ -1,11 +1,9 @@
 // Serves the services probe with a few fixed routes, runs it in Debian's chromium and checks
 // the "probe:" lines it prints.
-import { chromium } from 'playwright-core';
+import { launch } from './harness.mjs';
 import { createServer } from 'node:http';
-import { readFile, mkdtemp } from 'node:fs/promises';
+import { readFile } from 'node:fs/promises';
 import { join } from 'node:path';
-import { tmpdir } from 'node:os';
-import { execSync } from 'node:child_process';
 
 const [buildDir, fixtures] = process.argv.slice(2);
 
@@ -53,12 +51,7 @@ const server = createServer(async (req, res) => {
 await new Promise(r => server.listen(0, '127.0.0.1', r));
 const url = `http://127.0.0.1:${server.address().port}/`;
 
-const chromiumPath = execSync('command -v chromium').toString().trim();
-const args = ['--headless=new', '--disable-background-networking', '--disable-component-update',
-              '--disable-sync', '--no-first-run', '--disable-quic', '--autoplay-policy=no-user-gesture-required'];
-if (process.getuid?.() === 0) args.push('--no-sandbox');
-const context = await chromium.launchPersistentContext(await mkdtemp(join(tmpdir(), 'vd-probe-')),
-  { executablePath: chromiumPath, args });
+const context = await launch();
 let failed = 0;
 const check = (ok, what) => { console.log(`${ok ? 'ok' : 'FAIL'}: ${what}`); if (!ok) failed++; };
 const lines = {};

@@ -36,6 +36,11 @@ public:
         _openedUrls.push_back(url);
         return true;
     }
+    // No page unless a test gives one (a ScriptedPageBridge).
+    std::shared_ptr<runtime::PageBridge> pageBridge() override {
+        return _page ? _page : runtime::Backend::pageBridge();
+    }
+    void setPageBridge(std::shared_ptr<runtime::PageBridge> page) { _page = std::move(page); }
 
     // Scripting for tests and the command line.
     void queue(const runtime::BackendEvent& e) { _queued.push_back(e); }
@@ -55,6 +60,7 @@ private:
     std::string _language = "en-US";
     std::vector<std::string> _openedUrls;
     std::deque<runtime::BackendEvent> _queued;
+    std::shared_ptr<runtime::PageBridge> _page;
 };
 
 }  // namespace backend

@@ -1,6 +1,8 @@
 // html5 event translation and the WebGL 2 context of the browser build.
 #include "backend/web/WebBackend.h"
 
+#include "backend/web/WebLocalStore.h"
+
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
@@ -186,5 +188,14 @@ void WebBackend::screenSize(int& width, int& height) const {
 std::string WebBackend::language() const { return pageText(0); }
 std::string WebBackend::osText() const { return pageText(1); }
 bool WebBackend::openUrl(const std::string& url) { return vdOpenWindow(url.c_str()) != 0; }
+
+runtime::StoreOpener WebBackend::persistentStores() {
+    return [](const std::string& name) -> std::shared_ptr<runtime::LocalStore> { return WebLocalStore::open(name); };
+}
+
+std::shared_ptr<runtime::PageBridge> WebBackend::pageBridge() {
+    if (!_page) _page = std::make_shared<WebPageBridge>();
+    return _page;
+}
 
 }  // namespace backend

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "backend/web/WebPageBridge.h"
 #include "runtime/Backend.h"
 
 namespace backend {
@@ -27,6 +28,8 @@ public:
     std::string language() const override;
     std::string osText() const override;
     bool openUrl(const std::string& url) override;
+    std::shared_ptr<runtime::PageBridge> pageBridge() override;
+    runtime::StoreOpener persistentStores() override;
 
     // Called from the html5 callbacks.
     void push(const runtime::BackendEvent& e) { _pending.push_back(e); }
@@ -38,6 +41,7 @@ private:
     int _context = 0;
     bool _lost = false;
     std::vector<runtime::BackendEvent> _pending;
+    std::shared_ptr<WebPageBridge> _page;
 };
 
 }  // namespace backend

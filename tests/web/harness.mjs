@@ -1,0 +1,43 @@
+// Shared by the browser tests: a loopback server, Debian's chromium through playwright-core
+// (never a downloaded browser), and ok/FAIL lines with the closing "N passed, N failed".
+import { chromium } from 'playwright-core';
+import { createServer } from 'node:http';
+import { mkdtemp } from 'node:fs/promises';
+import { join } from 'node:path';
+import { tmpdir } from 'node:os';
+import { execSync } from 'node:child_process';
+
+// Serves `handler(req, res, path)` on 127.0.0.1; answers the server and its base address.
+export async function serve(handler) {
+  const server = createServer((req, res) => {
+    const path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    Promise.resolve(handler(req, res, path)).catch(() => { res.writeHead(500); res.end(); });
+  });
+  await new Promise(r => server.listen(0, '127.0.0.1', r));
+  return { server, url: `http://127.0.0.1:${server.address().port}/` };
+}
+
+export async function launch(extraArgs = []) {
+  const chromiumPath = execSync('command -v chromium').toString().trim();
+  const args = ['--headless=new', '--disable-background-networking', '--disable-component-update',
+                '--disable-sync', '--no-first-run', '--disable-quic',
+                '--autoplay-policy=no-user-gesture-required', ...extraArgs];
+  // Chromium will not start as root with its sandbox; our users are not root.
+  if (process.getuid?.() === 0) args.push('--no-sandbox');
+  return chromium.launchPersistentContext(await mkdtemp(join(tmpdir(), 'vd-web-')),
+    { executablePath: chromiumPath, args, viewport: { width: 1024, height: 768 } });
+}
+
+export function checker() {
+  let passed = 0, failed = 0;
+  return {
+    check(ok, what) {
+      console.log(`${ok ? 'ok' : 'FAIL'}: ${what}`);
+      if (ok) passed++; else failed++;
+    },
+    finish() {
+      console.log(`${passed} passed, ${failed} failed`);
+      process.exit(failed ? 1 : 0);
+    },
+  };
+}
