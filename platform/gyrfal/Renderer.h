@@ -34,7 +34,13 @@ struct FrameInfo {
     // Where the 1024 x 768 design space lands in the drawable (letterboxing): offset and scale.
     float offsetX = 0, offsetY = 0, scale = 1;
     float clearR = 0, clearG = 0, clearB = 0;
+    // False for a layer drawn over the last one (the native stage): no clear, no scissor.
+    bool clear = true;
 };
+
+// Fits the design space (1024 x 768 unless told otherwise) into a drawable, centred, keeping
+// its aspect ratio; the rest of the drawable is the letterbox.
+FrameInfo fitDesign(int drawableWidth, int drawableHeight, float designWidth = 1024, float designHeight = 768);
 
 class Renderer {
 public:

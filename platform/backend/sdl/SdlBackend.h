@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "runtime/Backend.h"
 
@@ -30,6 +31,10 @@ public:
     void setHandCursor(bool hand) override;
     std::string playerType() const override { return "Desktop"; }
 
+    // Drops the GL context and makes a new one, as a driver reset would; queues ContextLost and
+    // ContextRestored (or only ContextLost when no new context can be had).
+    bool recreateContext(std::string& error);
+
 private:
     SdlBackend() = default;
     SDL_Window* _window = nullptr;
@@ -38,6 +43,7 @@ private:
     void* _arrowCursor = nullptr;
     bool _offscreen = false;
     bool _buttonDown = false;
+    std::vector<runtime::BackendEvent> _queued;
 };
 
 }  // namespace backend
