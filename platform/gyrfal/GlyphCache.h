@@ -1,0 +1,55 @@
+// Glyph bitmaps of every face and size packed into shared texture pages, so the texts of a
+// screen share one texture and batch together.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <tuple>
+#include <vector>
+
+#include "gyrfal/FontFace.h"
+#include "gyrfal/Renderer.h"
+
+namespace gyrfal {
+
+struct Glyph {
+    int page = -1;                       // -1: nothing to draw (a space)
+    float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+    int width = 0, height = 0;           // pixels
+    int offsetX = 0, offsetY = 0;        // from the pen on the baseline, pixels
+    float advance = 0;                   // pixels, bold widening included
+};
+
+class GlyphCache {
+public:
+    static constexpr int kPageSize = 1024;
+
+    // `pixelSize` is the size in drawable pixels (design size times the content scale).
+    const Glyph& glyph(const FontFace& face, float pixelSize, bool bold, char32_t c);
+    // How much wider bold makes a glyph at this size, in pixels.
+    static int boldWidth(float pixelSize);
+
+    int pages() const { return static_cast<int>(_pages.size()); }
+    // The page's texture in `renderer`, made or refreshed when glyphs were added.
+    TextureId texture(int page, Renderer& renderer);
+    // Forgets every glyph and destroys the page textures (the renderer must still be alive).
+    // The destructor leaves textures to their renderer, which may already be gone.
+    void clear();
+
+private:
+    struct Page {
+        std::vector<std::uint8_t> rgba;
+        int cursorX = 1, cursorY = 1, rowHeight = 0;
+        bool dirty = true;
+        TextureId texture = 0;
+        Renderer* owner = nullptr;
+    };
+    using Key = std::tuple<const FontFace*, int, bool, char32_t>;
+    bool place(int w, int h, int& page, int& x, int& y);
+
+    std::map<Key, Glyph> _glyphs;
+    std::vector<Page> _pages;
+};
+
+}  // namespace gyrfal
