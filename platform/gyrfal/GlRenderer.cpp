@@ -190,6 +190,7 @@ TextureId GlRenderer::createTexture(int width, int height, const std::uint8_t* r
     if (rgba) t.pixels = premultiply(width, height, rgba);
     else t.pixels.assign(static_cast<std::size_t>(width) * height * 4, 0);
     upload(t, t.pixels.data());
+    if (!_keepPixels) std::vector<std::uint8_t>().swap(t.pixels);
     const TextureId id = _nextId++;
     _textures.emplace(id, std::move(t));
     return id;
@@ -205,7 +206,7 @@ void GlRenderer::updateTexture(TextureId id, int width, int height, const std::u
     t.height = height;
     auto pixels = premultiply(width, height, rgba);
     upload(t, pixels.data());
-    if (!t.rebuild) t.pixels = std::move(pixels);
+    if (!t.rebuild && _keepPixels) t.pixels = std::move(pixels);
 }
 
 void GlRenderer::destroyTexture(TextureId id) {
@@ -333,7 +334,11 @@ void GlRenderer::contextLost() {
     _vertices.clear();
     _pendingQuads = 0;
     _program = _vao = _vbo = _ibo = _white = 0;
-    for (auto& [id, t] : _textures) t.name = 0;
+    for (auto it = _textures.begin(); it != _textures.end();) {
+        it->second.name = 0;
+        if (it->second.pixels.empty() && !it->second.rebuild) it = _textures.erase(it);
+        else ++it;
+    }
 }
 
 bool GlRenderer::contextRestored(std::string& error) {

@@ -40,6 +40,10 @@ public:
     // By default a texture keeps a copy of its pixels to come back after a context loss; with
     // a rebuild function it keeps none and asks the function instead.
     void setRebuild(TextureId id, Rebuild rebuild);
+    // Off: textures made from now on keep no copy, and a context loss forgets them (their ids
+    // draw as plain quads) unless they have a rebuild function. For owners that keep their own
+    // pixels and upload again after a loss, as the display tree's textures do.
+    void setKeepPixels(bool keep) { _keepPixels = keep; }
     int maxTextureSize() const { return _maxTextureSize; }
     int textureCount() const { return static_cast<int>(_textures.size()); }
 
@@ -70,6 +74,7 @@ private:
     unsigned glTextureOf(TextureId id) const;
 
     bool _ready = false;
+    bool _keepPixels = true;
     int _maxTextureSize = 0;
     unsigned _program = 0, _vao = 0, _vbo = 0, _ibo = 0, _white = 0;
     int _uOffset = -1, _uScale = -1, _uDrawable = -1, _uFilter = -1, _uMatrix = -1, _uMatrixOffset = -1,

@@ -90,15 +90,20 @@ const Glyph& GlyphCache::glyph(const FontFace& face, float pixelSize, bool bold,
     return _glyphs.emplace(key, g).first->second;
 }
 
-TextureId GlyphCache::texture(int page, Renderer& renderer) {
-    if (page < 0 || page >= static_cast<int>(_pages.size())) return 0;
+TextureId GlyphCache::texture(int page, const std::shared_ptr<Renderer>& renderer, int generation) {
+    if (page < 0 || page >= static_cast<int>(_pages.size()) || !renderer) return 0;
     Page& p = _pages[page];
-    if (p.owner != &renderer || !p.texture) {
-        p.texture = renderer.createTexture(kPageSize, kPageSize, p.rgba.data());
-        p.owner = &renderer;
+    auto owner = p.owner.lock();
+    if (!p.texture || owner != renderer || p.generation != generation) {
+        // A lost context took the old picture with it; another renderer still has it.
+        if (p.texture && owner && owner != renderer) owner->destroyTexture(p.texture);
+        if (p.texture && owner == renderer) renderer->destroyTexture(p.texture);
+        p.texture = renderer->createTexture(kPageSize, kPageSize, p.rgba.data());
+        p.owner = renderer;
+        p.generation = generation;
         p.dirty = false;
     } else if (p.dirty) {
-        renderer.updateTexture(p.texture, kPageSize, kPageSize, p.rgba.data());
+        renderer->updateTexture(p.texture, kPageSize, kPageSize, p.rgba.data());
         p.dirty = false;
     }
     return p.texture;
@@ -106,7 +111,7 @@ TextureId GlyphCache::texture(int page, Renderer& renderer) {
 
 void GlyphCache::clear() {
     for (Page& p : _pages)
-        if (p.owner && p.texture) p.owner->destroyTexture(p.texture);
+        if (auto owner = p.owner.lock(); owner && p.texture) owner->destroyTexture(p.texture);
     _pages.clear();
     _glyphs.clear();
 }

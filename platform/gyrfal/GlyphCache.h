@@ -31,11 +31,12 @@ public:
     static int boldWidth(float pixelSize);
 
     int pages() const { return static_cast<int>(_pages.size()); }
-    // The page's texture in `renderer`, made or refreshed when glyphs were added.
-    TextureId texture(int page, Renderer& renderer);
-    // Forgets every glyph and destroys the page textures (the renderer must still be alive).
-    // The destructor leaves textures to their renderer, which may already be gone.
+    // The page's texture in `renderer` (whose context is `generation`), made or refreshed when
+    // glyphs were added or the context changed.
+    TextureId texture(int page, const std::shared_ptr<Renderer>& renderer, int generation);
+    // Forgets every glyph and destroys the page textures.
     void clear();
+    ~GlyphCache() { clear(); }
 
 private:
     struct Page {
@@ -43,7 +44,8 @@ private:
         int cursorX = 1, cursorY = 1, rowHeight = 0;
         bool dirty = true;
         TextureId texture = 0;
-        Renderer* owner = nullptr;
+        std::weak_ptr<Renderer> owner;
+        int generation = -1;
     };
     using Key = std::tuple<const FontFace*, int, bool, char32_t>;
     bool place(int w, int h, int& page, int& x, int& y);

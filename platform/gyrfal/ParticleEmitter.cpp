@@ -149,7 +149,7 @@ void ParticleEmitter::advance(double seconds) {
     }
 }
 
-void ParticleEmitter::appendQuads(std::vector<Vertex>& out, const Affine& m, float alpha, float textureWidth,
+void ParticleEmitter::appendQuads(std::vector<Vertex>& out, const Matrix& m, float alpha, float textureWidth,
                                   float textureHeight, float u0, float v0, float u1, float v1) const {
     const float aspect = textureWidth > 0 ? textureHeight / textureWidth : 1;
     for (const Particle& p : _particles) {

@@ -6,15 +6,11 @@
 #include <limits>
 #include <vector>
 
+#include "gyrfal/Geometry.h"
 #include "gyrfal/ParticleConfig.h"
 #include "gyrfal/Renderer.h"
 
 namespace gyrfal {
-
-// A 2D affine transform (x' = a x + c y + tx, y' = b x + d y + ty).
-struct Affine {
-    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
-};
 
 class ParticleEmitter {
 public:
@@ -47,7 +43,7 @@ public:
 
     // Appends one quad per living particle (four corners each, texture sub-rectangle uv0..uv1,
     // of textureWidth x textureHeight design units at size 1) transformed by `m`.
-    void appendQuads(std::vector<Vertex>& out, const Affine& m, float alpha, float textureWidth, float textureHeight,
+    void appendQuads(std::vector<Vertex>& out, const Matrix& m, float alpha, float textureWidth, float textureHeight,
                      float u0 = 0, float v0 = 0, float u1 = 1, float v1 = 1) const;
 
 private:

@@ -217,3 +217,24 @@ TEST_F(GlRendererTest, TexturesComeBackAfterTheContextIsLost) {
     testgl::expectNear(at(550, 150), {0, 255, 0});
     testgl::expectNear(at(150, 550), {0, 0, 255});  // transparent, not garbage
 }
+
+TEST_F(GlRendererTest, WithoutKeptPixelsALostContextForgetsTextures) {
+    renderer->setKeepPixels(false);
+    auto red = testgl::solid(2, 2, 255, 0, 0);
+    gyrfal::TextureId t = renderer->createTexture(2, 2, red.data());
+    ASSERT_NE(t, 0u);
+    EXPECT_EQ(renderer->textureCount(), 1);
+    renderer->contextLost();
+    EXPECT_EQ(renderer->textureCount(), 0);
+    std::string error;
+    ASSERT_TRUE(backend->recreateContext(error)) << error;
+    ASSERT_TRUE(renderer->contextRestored(error)) << error;
+    // The owner uploads again and gets a new id; the old one is never handed out again.
+    gyrfal::TextureId again = renderer->createTexture(2, 2, red.data());
+    EXPECT_NE(again, t);
+    renderer->beginFrame(frame());
+    quad(*renderer, 0, 0, 1024, 768, again);
+    renderer->endFrame();
+    read();
+    testgl::expectNear(at(500, 300), {255, 0, 0});
+}

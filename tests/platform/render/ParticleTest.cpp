@@ -365,7 +365,7 @@ TEST(ParticleEmitter, SameRandomSourceGivesTheSameRun) {
         e.start(0.2);
         for (int i = 0; i < 20; ++i) e.advance(1.0 / 60);
         std::vector<Vertex> v;
-        e.appendQuads(v, Affine{}, 1, 16, 16);
+        e.appendQuads(v, Matrix{}, 1, 16, 16);
         return v;
     };
     auto a = run(7), b = run(7), c = run(8);
@@ -388,7 +388,7 @@ TEST(ParticleEmitter, MotionFollowsAnglesGravityAndRadialSettings) {
     };
     auto centre = [](const ParticleEmitter& e) {
         std::vector<Vertex> v;
-        e.appendQuads(v, Affine{}, 1, 10, 10);
+        e.appendQuads(v, Matrix{}, 1, 10, 10);
         EXPECT_EQ(v.size(), 4u);
         float x = 0, y = 0;
         for (auto& k : v) {
@@ -448,7 +448,7 @@ TEST(ParticleEmitter, ColourSizeAndTransformReachTheQuads) {
     e.advance(1.0 / 60);
     for (int i = 0; i < 29; ++i) e.advance(1.0 / 60);  // half a life
     std::vector<Vertex> v;
-    Affine m;
+    Matrix m;
     m.a = m.d = 2;
     m.tx = 100;
     m.ty = 50;
