@@ -1,5 +1,6 @@
 // The running tweens of the tweening library, stepped once per native frame (the runtime
-// calls tick). Tweens added during a tick start with the next one; kills act at once.
+// calls beginFrame, then tick). A tween added during a frame starts with the next frame;
+// kills act at once.
 #pragma once
 
 #include <memory>
@@ -24,11 +25,23 @@ public:
     bool isTweening(const Tweenable* target) const;
     std::size_t numTweens() const;
 
-    // One native frame of `seconds`.
+    // A native frame begins: tweens added from now on wait for the next one.
+    void beginFrame() { ++_frame; }
+    // Steps every tween added before this frame began by `seconds` (or one frame).
     void tick(double seconds);
+    // beginFrame and tick together, for drivers without other frame work.
+    void step(double seconds) {
+        beginFrame();
+        tick(seconds);
+    }
 
 private:
-    std::vector<std::shared_ptr<Tween>> _tweens;
+    struct Entry {
+        std::shared_ptr<Tween> tween;
+        long added;
+    };
+    std::vector<Entry> _tweens;
+    long _frame = 0;
 };
 
 }  // namespace tween
