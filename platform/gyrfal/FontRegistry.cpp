@@ -1,6 +1,8 @@
 // Font registration and the fallback to the default family.
 #include "gyrfal/FontRegistry.h"
 
+#include "runtime/DebugLog.h"
+
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -9,7 +11,7 @@ namespace gyrfal {
 
 void FontRegistry::log(const std::string& line) const {
     if (_log) _log(line);
-    else std::fprintf(stderr, "%s\n", line.c_str());
+    else runtime::debugLog(line);
 }
 
 bool FontRegistry::registerFont(const std::string& family, std::vector<std::uint8_t> bytes) {

@@ -48,10 +48,10 @@ public:
     int textureCount() const { return static_cast<int>(_textures.size()); }
 
     // The context and every GL object in it are gone (the backend said so); ids stay valid.
-    void contextLost();
+    void contextLost() override;
     // A new context is current: shaders, buffers and every texture are made again. False when
     // the shaders do not build.
-    bool contextRestored(std::string& error);
+    bool contextRestored(std::string& error) override;
 
 private:
     struct TextureRecord {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "gyrfal/FontRegistry.h"
 #include "gyrfal/Juggler.h"
 #include "gyrfal/Renderer.h"
 #include "gyrfal/Stage.h"
@@ -31,6 +32,8 @@ public:
     const std::shared_ptr<Stage>& stage() const { return _stage; }
     const std::shared_ptr<Juggler>& juggler() const { return _juggler; }
     TouchProcessor& touchProcessor() { return _touch; }
+    // The fonts text fields draw with (registered by family name); glyphs follow the content scale.
+    FontRegistry& fonts() { return _fonts; }
 
     // Rendering (and with it the GPU step) runs only between start and stop.
     void start() { _started = true; }
@@ -56,7 +59,7 @@ public:
     bool renders() const override { return _started && contextReady(); }
     void gpuFrame(double passedSeconds, const std::vector<runtime::PointerInput>& pointer,
                   const runtime::SurfaceSize& size) override;
-    void contextLost() override {}
+    void contextLost() override;
     void contextRestored() override;
     // Frame-clock objects and GPU delays of that owner.
     void cancelOwner(const void* owner) override;
@@ -72,6 +75,7 @@ private:
     std::shared_ptr<Stage> _stage;
     std::shared_ptr<Juggler> _juggler;
     TouchProcessor _touch;
+    FontRegistry _fonts;
     runtime::FrameDelays _delays;
     Viewport _viewport;
     std::function<void(bool)> _handCursor;

@@ -1,7 +1,7 @@
-// The letterbox fit shared by every renderer and by input mapping.
+// The letterbox fit as the renderer's frame description.
 #include "gyrfal/Renderer.h"
 
-#include <algorithm>
+#include "gyrfal/Viewport.h"
 
 namespace gyrfal {
 
@@ -9,12 +9,11 @@ FrameInfo fitDesign(int drawableWidth, int drawableHeight, float designWidth, fl
     FrameInfo f;
     f.drawableWidth = drawableWidth;
     f.drawableHeight = drawableHeight;
-    if (drawableWidth <= 0 || drawableHeight <= 0 || designWidth <= 0 || designHeight <= 0) return f;
-    const float w = static_cast<float>(drawableWidth), h = static_cast<float>(drawableHeight);
-    f.scale = std::min(w / designWidth, h / designHeight);
-    // Whole pixels for the offset keep texel edges where the art expects them.
-    f.offsetX = static_cast<float>(static_cast<int>((w - designWidth * f.scale) / 2));
-    f.offsetY = static_cast<float>(static_cast<int>((h - designHeight * f.scale) / 2));
+    const Viewport v = Viewport::fit(drawableWidth, drawableHeight, static_cast<int>(designWidth),
+                                     static_cast<int>(designHeight));
+    f.offsetX = v.offsetX;
+    f.offsetY = v.offsetY;
+    f.scale = v.scale;
     return f;
 }
 

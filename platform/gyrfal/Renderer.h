@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace gyrfal {
 
@@ -64,6 +65,12 @@ public:
     virtual int drawCalls() const = 0;
     // False after the GPU context was lost, until it is restored and textures rebuilt.
     virtual bool ready() const = 0;
+
+    // The backend reported the context gone: GPU objects are forgotten, ids stay valid.
+    virtual void contextLost() {}
+    // A new context is current: the renderer makes its GPU objects again. False, with the
+    // reason, when it cannot.
+    virtual bool contextRestored(std::string& error) { (void)error; return true; }
 };
 
 }  // namespace gyrfal
