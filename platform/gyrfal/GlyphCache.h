@@ -31,6 +31,10 @@ public:
     static int boldWidth(float pixelSize);
 
     int pages() const { return static_cast<int>(_pages.size()); }
+    // A page's pixels (kPageSize square, white with the coverage in alpha), for CPU drawing.
+    const std::uint8_t* pagePixels(int page) const {
+        return page >= 0 && page < pages() ? _pages[static_cast<std::size_t>(page)].rgba.data() : nullptr;
+    }
     // The page's texture in `renderer` (whose context is `generation`), made or refreshed when
     // glyphs were added or the context changed.
     TextureId texture(int page, const std::shared_ptr<Renderer>& renderer, int generation);

@@ -44,6 +44,8 @@ public:
     void setRenderer(std::shared_ptr<Renderer> renderer);
     const std::shared_ptr<Renderer>& renderer() const { return _renderer; }
     bool contextReady() const { return _renderer && _renderer->ready(); }
+    // Counts GPU contexts: a texture made in an older one must be made again.
+    int contextGeneration() const { return _generation; }
 
     // Where the design space lands in the drawable, and its scale (the content scale).
     const Viewport& viewport() const { return _viewport; }

@@ -85,11 +85,11 @@ std::vector<Line> wrap(FontFace& face, GlyphCache& cache, float px, bool bold, c
 }  // namespace
 
 TextLayoutResult TextLayout::layout(FontRegistry& fonts, const std::string& text, float boxWidth, float boxHeight,
-                                    const TextFormat& format) {
+                                    const TextFormat& format, float contentScale) {
     TextLayoutResult result;
     auto face = fonts.face(format.family);
     if (!face || format.size <= 0) return result;
-    const float scale = fonts.contentScale();
+    const float scale = contentScale > 0 ? contentScale : fonts.contentScale();
     GlyphCache& cache = fonts.glyphs();
     const auto chars = decodeUtf8(format.upperCase ? toUpperText(text) : text);
     const float limit = std::max(0.0f, boxWidth - 2 * kGutter) * scale;

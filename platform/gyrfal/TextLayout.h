@@ -40,8 +40,9 @@ class TextLayout {
 public:
     // Flash-like gutter between the box edge and the text, design units.
     static constexpr float kGutter = 2;
+    // `contentScale` 0 takes the registry's (the GPU's); the native layer passes its own.
     static TextLayoutResult layout(FontRegistry& fonts, const std::string& text, float boxWidth, float boxHeight,
-                                   const TextFormat& format);
+                                   const TextFormat& format, float contentScale = 0);
 };
 
 }  // namespace gyrfal

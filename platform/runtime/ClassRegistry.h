@@ -15,7 +15,8 @@ class ClassRegistry {
 public:
     template <class T>
     void registerClass(const std::string& fullName, std::function<std::shared_ptr<T>()> factory) {
-        _classes[fullName] = {std::type_index(typeid(T)), [f = std::move(factory)]() -> std::shared_ptr<void> { return f(); }};
+        _classes.insert_or_assign(fullName, Entry{std::type_index(typeid(T)),
+                                                  [f = std::move(factory)]() -> std::shared_ptr<void> { return f(); }});
     }
     void unregisterClass(const std::string& fullName) { _classes.erase(fullName); }
     bool has(const std::string& fullName) const { return _classes.count(fullName) != 0; }
