@@ -1,5 +1,5 @@
-// Program entry: reads the command line, opens the backend and runs the application's frames
-// with the display (GL renderer, display framework, native layer) on them.
+// Program entry: reads the command line, opens the backend, sets up the application with the
+// display (GL renderer, display framework, native layer), and runs the frame loop.
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -10,11 +10,14 @@
 #include "runtime/Application.h"
 #include "runtime/DebugLog.h"
 #include "runtime/LaunchOptions.h"
+#include "runtime/LocalStore.h"
 
 #ifdef VARDEMONT_WEB
 #include <emscripten/emscripten.h>
 
 #include "backend/web/WebBackend.h"
+#include "backend/web/WebFileSource.h"
+#include "backend/web/WebLocalStore.h"
 #else
 #include <SDL2/SDL.h>
 
@@ -27,8 +30,7 @@ struct Program {
     runtime::LaunchOptions options;
     std::unique_ptr<runtime::Application> app;
     std::shared_ptr<gyrfal::DisplayHost> host;
-    double last = 0;
-    bool done = false;
+    long frame = 0;  // frames run so far; --tap and --shot count from 0
 
     void shoot(const std::string& file) {
         std::vector<std::uint8_t> px;
@@ -40,70 +42,77 @@ struct Program {
         if (!runtime::writePng(file, px, w, h)) std::fprintf(stderr, "vardemont: cannot write %s\n", file.c_str());
     }
 
-    // Taps are given in design space; the backend speaks window pixels.
-    void injectTaps(long frame) {
+    // A design-space tap goes in as backend pointer events at window pixels, so it takes the
+    // same road as a real click: down at its frame, up two frames later.
+    void injectTaps() {
         auto& b = app->backend();
-        const auto vp = gyrfal::Viewport::fit(b.drawableWidth(), b.drawableHeight());
-        for (const auto& t : options.taps) {
-            if (t.frame != frame) continue;
-            const auto p = vp.designToWindow(t.x, t.y, b.windowWidth(), b.windowHeight(), b.drawableWidth(),
-                                             b.drawableHeight());
-            for (auto kind : {runtime::BackendEvent::Kind::PointerDown, runtime::BackendEvent::Kind::PointerUp}) {
-                runtime::BackendEvent e{kind};
-                e.x = p.x;
-                e.y = p.y;
-                app->injectEvent(e);
-            }
+        for (auto& t : options.taps) {
+            using K = runtime::BackendEvent::Kind;
+            if (t.frame != frame && t.frame + 2 != frame) continue;
+            auto vp = gyrfal::Viewport::fit(b.drawableWidth(), b.drawableHeight());
+            auto p = vp.designToWindow(t.x, t.y, b.windowWidth(), b.windowHeight(), b.drawableWidth(), b.drawableHeight());
+            runtime::BackendEvent e{t.frame == frame ? K::PointerDown : K::PointerUp};
+            e.x = p.x;
+            e.y = p.y;
+            app->injectEvent(e);
         }
     }
 
-    bool start(std::unique_ptr<runtime::Backend> backend) {
-        runtime::Application::Options o;
-        o.seed = options.seed;
-        o.fixedStep = options.step;
-        if (!o.fixedStep && options.mode != runtime::LaunchOptions::Mode::Window) o.fixedStep = 1.0 / 60.0;
-        if (options.mode == runtime::LaunchOptions::Mode::Window) o.stores = runtime::Application::Options::Stores::Files;
-        if (options.storeDir) {
-            o.stores = runtime::Application::Options::Stores::Files;
-            o.storeDir = *options.storeDir;
-        }
-        app = std::make_unique<runtime::Application>(std::move(backend), std::move(o));
-        std::string error;
-        host = gyrfal::DisplayHost::create(*app, error);
-        if (!host) {
-            std::fprintf(stderr, "vardemont: the graphics card cannot draw the game: %s\n", error.c_str());
-            return false;
-        }
-        // After the display tree and the native layer are drawn, before the frame is shown.
-        app->nativeDraw().add([this] {
-            const long frame = app->frameCount() - 1;
-            for (auto& s : options.shots)
-                if (s.frame == frame) shoot(s.file);
-            if (options.frames && frame + 1 >= *options.frames && options.screenshot) shoot(*options.screenshot);
-        });
-        return true;
+    // Screenshots read the frame once both layers are drawn and before it is presented (a
+    // window's back buffer is undefined after the swap).
+    void shootDrawnFrame() {
+        for (auto& s : options.shots)
+            if (s.frame == frame) shoot(s.file);
+        if (options.frames && frame + 1 >= *options.frames && options.screenshot) shoot(*options.screenshot);
     }
 
-    // One frame; false once the program should stop.
+    // One frame of the loop; false once the program should stop.
     bool step() {
-        injectTaps(app->frameCount());
+        injectTaps();
         app->runFrame();
-        if (options.frames && app->frameCount() >= *options.frames) return false;
-        return !app->quitRequested();
+        ++frame;
+        if (frame % 30 == 0) app->backend().setTitle("Vardemont - frame " + std::to_string(frame));
+        bool last = options.frames && frame >= *options.frames;
+        return !app->quitRequested() && !last;
     }
 };
 
 Program* gProgram = nullptr;
 
 #ifdef VARDEMONT_WEB
+double gLast = 0;
 void webFrame() {
     // The page calls us at its refresh rate; the game advances in fixed 60 Hz frames.
     double now = gProgram->app->backend().now();
-    if (now - gProgram->last < runtime::Application::kFrameSeconds * 0.9) return;
-    gProgram->last = now;
-    if (!gProgram->done && !gProgram->step()) gProgram->done = true;
+    if (now - gLast < runtime::Application::kFrameSeconds * 0.9) return;
+    gLast = now;
+    gProgram->step();
 }
 #endif
+
+bool setUp(Program& p, std::unique_ptr<runtime::Backend> backend, bool headless) {
+    runtime::Application::Options o;
+    o.seed = p.options.seed;
+    if (p.options.step) o.fixedStep = *p.options.step;
+    else if (p.options.mode != runtime::LaunchOptions::Mode::Window) o.fixedStep = runtime::Application::kFrameSeconds;
+    if (headless && !p.options.storeDir) {
+        o.stores = runtime::Application::Options::Stores::Memory;
+    } else {
+        o.stores = runtime::Application::Options::Stores::Files;
+        o.storeDir = p.options.storeDir.value_or("");
+    }
+    p.app = std::make_unique<runtime::Application>(std::move(backend), o);
+    std::string error;
+    p.host = gyrfal::DisplayHost::create(*p.app, error);
+    if (!p.host) {
+        std::fprintf(stderr, "vardemont: the graphics card cannot draw the game: %s\n", error.c_str());
+        return false;
+    }
+    p.host->gyrfal()->stage()->setColor(0x1a243d);
+    Program* program = &p;
+    p.app->nativeDraw().add([program] { program->shootDrawnFrame(); });
+    return true;
+}
 
 }  // namespace
 
@@ -119,8 +128,10 @@ int main(int argc, char** argv) {
         std::fputs(runtime::LaunchOptions::usage().c_str(), stdout);
         return 0;
     }
-    if (options->logFile && !runtime::DebugLog::openFile(*options->logFile))
-        std::fprintf(stderr, "vardemont: cannot write the log to %s\n", options->logFile->c_str());
+    if (options->logFile && !runtime::DebugLog::openFile(*options->logFile)) {
+        std::fprintf(stderr, "vardemont: cannot open the log file %s\n", options->logFile->c_str());
+        return 2;
+    }
 
     static Program program;
     gProgram = &program;
@@ -132,15 +143,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vardemont: %s\n", error.c_str());
         return 1;
     }
-    if (!program.start(std::move(web))) return 1;
-    program.last = program.app->backend().now();
+    if (!setUp(program, std::move(web), false)) return 1;
+    program.app->loaders().setFileSource(std::make_shared<backend::WebFileSource>("assets"));
+    runtime::setStoreOpener(backend::webStoreOpener());
+    gLast = program.app->backend().now();
     emscripten_set_main_loop(webFrame, 0, 0);
     return 0;
 #else
     using Mode = runtime::LaunchOptions::Mode;
-    std::unique_ptr<runtime::Backend> backend;
     if (options->mode == Mode::Headless) {
-        backend = std::make_unique<backend::HeadlessBackend>();
+        if (!setUp(program, std::make_unique<backend::HeadlessBackend>(), true)) return 1;
     } else {
         auto sdl = backend::SdlBackend::create(options->mode == Mode::Offscreen, 1024, 768, error);
         if (!sdl) {
@@ -151,16 +163,16 @@ int main(int argc, char** argv) {
                          error.c_str());
             return 1;
         }
-        backend = std::move(sdl);
+        if (!setUp(program, std::move(sdl), false)) return 1;
     }
-    if (!program.start(std::move(backend))) return 1;
-    // Fixed 60 frames a second whatever the display's refresh: frame-counted effects rely on it.
-    const bool paced = options->mode == Mode::Window && !options->step;
+    // Headless and offscreen runs step as fast as they can; a window keeps 60 frames a second.
+    const bool paced = options->mode == Mode::Window;
+    const double step = options->step.value_or(runtime::Application::kFrameSeconds);
     double next = program.app->backend().now();
     while (program.step()) {
         if (!paced) continue;
-        next += runtime::Application::kFrameSeconds;
-        const double now = program.app->backend().now();
+        next += step;
+        double now = program.app->backend().now();
         if (next > now) SDL_Delay(static_cast<Uint32>((next - now) * 1000.0));
         else if (now - next > 0.1) next = now;  // a stall never turns into a burst of frames
     }

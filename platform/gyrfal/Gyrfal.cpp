@@ -58,6 +58,8 @@ runtime::FrameDelays::Handle Gyrfal::delay(std::function<void()> fn, double fram
 void Gyrfal::cancelOwner(const void* owner) {
     _juggler->removeByOwner(owner);
     _delays.cancelOwner(owner);
+    _stage->removeEventListenersOf(owner);
+    removeEventListenersOf(owner);
 }
 
 void Gyrfal::gpuFrame(double passedSeconds, const std::vector<runtime::PointerInput>& pointer,

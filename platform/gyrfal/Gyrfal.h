@@ -63,7 +63,7 @@ public:
                   const runtime::SurfaceSize& size) override;
     void contextLost() override;
     void contextRestored() override;
-    // Frame-clock objects and GPU delays of that owner.
+    // Frame-clock objects, GPU delays and the stage's and the framework's listeners of that owner.
     void cancelOwner(const void* owner) override;
 
     // Draws the tree once (also called by gpuFrame).
