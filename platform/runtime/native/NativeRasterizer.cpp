@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "runtime/DebugLog.h"
+#include "runtime/native/LibraryClip.h"
 #include "runtime/native/NativeBitmap.h"
 #include "runtime/native/NativeButton.h"
 #include "runtime/native/NativeShape.h"
@@ -250,6 +252,55 @@ void NativeRasterizer::drawFiltered(const NativeObject& object, const Matrix& m,
     }
     drawPixels(layer->rgba.data(), w, h, {0, 0, static_cast<float>(w), static_cast<float>(h)},
                Matrix{1, 0, 0, 1, static_cast<float>(ox), static_cast<float>(oy)}, alpha, false, 0xFFFFFF);
+}
+
+std::shared_ptr<Picture> NativeRasterizer::rasterize(NativeObject& object, gyrfal::FontRegistry* fonts) {
+    Rectangle capture = object.bounds();
+    bool trim = true;
+    if (auto* sprite = dynamic_cast<NativeSprite*>(&object))
+        if (auto hint = sprite->getChildByName("hint")) {
+            capture = hint->transform().transform(hint->bounds());
+            hint->visible = false;
+            trim = false;
+        }
+    const int w = static_cast<int>(capture.width), h = static_cast<int>(capture.height);
+    auto picture = makePicture(w, h);
+    if (!picture) {
+        debugLog("NativeRasterizer.rasterize: '" + object.name + "' has nothing to capture (" + std::to_string(w) +
+                 " x " + std::to_string(h) + ")");
+        return nullptr;
+    }
+    NativeRasterizer r(*picture, fonts);
+    // Own space: the object's transform is undone, then the capture corner moved to (0, 0).
+    const Matrix m = object.transform().inverted().then(Matrix{1, 0, 0, 1, -capture.x, -capture.y});
+    r.draw(object, m, true);
+    if (!trim) return picture;
+    const Rectangle used = opaqueBounds(*picture);
+    if (used.width <= 0 || used.height <= 0) {
+        debugLog("NativeRasterizer.rasterize: '" + object.name + "' draws nothing");
+        return nullptr;
+    }
+    if (used.width == static_cast<float>(w) && used.height == static_cast<float>(h)) return picture;
+    return crop(*picture, used);
+}
+
+std::vector<std::shared_ptr<Picture>> NativeRasterizer::rasterizeFrames(NativeObject& object, gyrfal::FontRegistry* fonts) {
+    std::vector<std::shared_ptr<Picture>> out;
+    auto add = [&](NativeObject& o) {
+        if (auto p = rasterize(o, fonts)) out.push_back(std::move(p));
+    };
+    if (auto* button = dynamic_cast<NativeButton*>(&object)) {
+        for (auto* state : {button->upState.get(), button->downState.get()})
+            if (state) add(*state);
+    } else if (auto* clip = dynamic_cast<LibraryClip*>(&object)) {
+        for (int f = 1; f <= clip->totalFrames(); ++f) {
+            clip->gotoAndStop(f);
+            add(*clip);
+        }
+    } else {
+        add(object);
+    }
+    return out;
 }
 
 // --- the objects' own drawing ----------------------------------------------------------------

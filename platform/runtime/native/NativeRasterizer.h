@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "gyrfal/FontRegistry.h"
 #include "gyrfal/Geometry.h"
@@ -38,6 +39,16 @@ public:
     // The smallest rectangle holding every pixel that is not fully transparent (empty when none).
     static gyrfal::Rectangle opaqueBounds(const Picture& p);
     static std::shared_ptr<Picture> crop(const Picture& p, const gyrfal::Rectangle& r);
+
+    // The object drawn in its own space (its position, scale and rotation left out), smoothed.
+    // A child named "hint" gives the capture rectangle, is hidden (and stays so) and nothing is
+    // trimmed; otherwise the object's bounds are captured and fully transparent margins cut
+    // away. None (logged) when there is nothing to capture.
+    static std::shared_ptr<Picture> rasterize(NativeObject& object, gyrfal::FontRegistry* fonts);
+    // One picture per state of a button (up, then down) or per frame of a library clip (each
+    // frame shown and stopped in turn); other objects give one picture. Frames that capture
+    // nothing are left out.
+    static std::vector<std::shared_ptr<Picture>> rasterizeFrames(NativeObject& object, gyrfal::FontRegistry* fonts);
 
 private:
     void drawTree(const NativeObject& object, const gyrfal::Matrix& m, float alpha);

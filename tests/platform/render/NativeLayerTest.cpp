@@ -304,3 +304,72 @@ TEST(NativeStage, ScaleModesAndClicksInWindowPixels) {
     holder->visible = false;
     EXPECT_FALSE(stage->render(shot, nullptr));
 }
+
+TEST(NativeRasterizer, RasterisesInOwnSpaceWithHintOrTrim) {
+    std::string error;
+    auto lib = NativeLibrary::parse(R"({
+      "clips": {
+        "Framed": {"frames": [[{"type": "picture", "file": "bordered"}]]},
+        "Hinted": {"frames": [[
+          {"type": "rect", "name": "hint", "x": -5, "y": -5, "width": 60, "height": 40, "color": "#FF00FF"},
+          {"type": "rect", "width": 20, "height": 10, "color": "#00FF00"}
+        ]]},
+        "Centred": {"frames": [[{"type": "rect", "x": -30, "y": -20, "width": 60, "height": 40, "color": "#0000FF"}]]},
+        "Frames": {"frames": [
+          [{"type": "rect", "width": 10, "height": 10, "color": "#FF0000"}],
+          [{"type": "rect", "width": 30, "height": 10, "color": "#00FF00"}],
+          [],
+          [{"type": "rect", "width": 5, "height": 50, "color": "#0000FF"}]
+        ]},
+        "Up": {"frames": [[{"type": "rect", "width": 60, "height": 30, "color": "#0000FF"}]]},
+        "Down": {"frames": [[{"type": "rect", "width": 58, "height": 28, "color": "#FFFF00"}]]}
+      },
+      "buttons": {"Press": {"up": "Up", "down": "Down"}}
+    })",
+                                    [](const std::string& file) -> std::shared_ptr<Picture> {
+                                        if (file != "bordered") return nullptr;
+                                        // 80 x 60 with a fully transparent border 10 pixels wide.
+                                        auto p = NativeRasterizer::makePicture(80, 60);
+                                        NativeRasterizer(*p, nullptr).fillRect({10, 10, 60, 40}, Matrix{}, 0xFFFFFF, 1);
+                                        return p;
+                                    },
+                                    error);
+    ASSERT_TRUE(lib) << error;
+
+    auto framed = lib->create("Framed");
+    framed->x = 300;  // its own transform is left out
+    framed->scaleX = 3;
+    auto p = NativeRasterizer::rasterize(*framed, nullptr);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->width, 60);
+    EXPECT_EQ(p->height, 40);
+    EXPECT_EQ(at(*p, 0, 0).a, 255);
+
+    auto hinted = std::dynamic_pointer_cast<NativeSprite>(lib->create("Hinted"));
+    auto h = NativeRasterizer::rasterize(*hinted, nullptr);
+    ASSERT_TRUE(h);
+    EXPECT_EQ(h->width, 60);
+    EXPECT_EQ(h->height, 40);
+    EXPECT_EQ(at(*h, 0, 0).a, 0);          // the hint is not drawn, its margin stays
+    EXPECT_EQ(at(*h, 6, 6).g, 255);         // the content, moved by the hint's corner
+    EXPECT_EQ(at(*h, 30, 30).a, 0);
+    EXPECT_FALSE(hinted->getChildByName("hint")->visible);
+
+    auto centred = lib->create("Centred");
+    auto c = NativeRasterizer::rasterize(*centred, nullptr);
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->width, 60);  // captured from the left edge of its bounds, not its origin
+    EXPECT_EQ(c->height, 40);
+    EXPECT_EQ(at(*c, 1, 1).b, 255);
+
+    auto frames = NativeRasterizer::rasterizeFrames(*lib->create("Frames"), nullptr);
+    ASSERT_EQ(frames.size(), 3u);  // the empty frame gives nothing
+    EXPECT_EQ(frames[0]->width, 10);
+    EXPECT_EQ(frames[1]->width, 30);
+    EXPECT_EQ(frames[2]->height, 50);
+    auto states = NativeRasterizer::rasterizeFrames(*lib->create("Press"), nullptr);
+    ASSERT_EQ(states.size(), 2u);
+    EXPECT_EQ(at(*states[0], 5, 5).b, 255);
+    EXPECT_EQ(at(*states[1], 5, 5).r, 255);
+    EXPECT_EQ(states[1]->width, 58);
+}
