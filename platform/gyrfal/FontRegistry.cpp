@@ -51,8 +51,10 @@ std::shared_ptr<FontFace> FontRegistry::face(const std::string& family) {
 }
 
 void FontRegistry::setContentScale(float scale) {
-    if (scale <= 0 || scale == _contentScale) return;
+    if (!(scale > 0) || scale == _contentScale) return;
     _contentScale = scale;
+    // Glyphs of the old size would only fill the pages: a resized window starts them afresh.
+    _glyphs.clear();
 }
 
 }  // namespace gyrfal

@@ -114,6 +114,7 @@ void GlyphCache::clear() {
         if (auto owner = p.owner.lock(); owner && p.texture) owner->destroyTexture(p.texture);
     _pages.clear();
     _glyphs.clear();
+    ++_generation;
 }
 
 }  // namespace gyrfal

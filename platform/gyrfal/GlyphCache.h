@@ -38,8 +38,10 @@ public:
     // The page's texture in `renderer` (whose context is `generation`), made or refreshed when
     // glyphs were added or the context changed.
     TextureId texture(int page, const std::shared_ptr<Renderer>& renderer, int generation);
-    // Forgets every glyph and destroys the page textures.
+    // Forgets every glyph and destroys the page textures; layouts made before are stale.
     void clear();
+    // Grows with every clear: a layout made at another generation must be made again.
+    int generation() const { return _generation; }
     ~GlyphCache() { clear(); }
 
 private:
@@ -56,6 +58,7 @@ private:
 
     std::map<Key, Glyph> _glyphs;
     std::vector<Page> _pages;
+    int _generation = 0;
 };
 
 }  // namespace gyrfal

@@ -62,6 +62,7 @@ private:
     bool _dirty = true;
     const FontRegistry* _laidOutWith = nullptr;
     float _laidOutScale = 0;
+    int _laidOutGlyphs = -1;
     TextLayoutResult _layout;
 };
 

@@ -4,6 +4,7 @@
 
 #include <random>
 
+#include "gyrfal/Button.h"
 #include "gyrfal/ColorMatrixFilter.h"
 #include "gyrfal/Image.h"
 #include "gyrfal/MovieClip.h"
@@ -116,14 +117,14 @@ TEST_F(ScenePictureTest, EverythingThatMustShowShows) {
         stage->addChild(t);
     }
 
-    // A yellow button with a label, greyed by saturation 0.
-    auto button = Sprite::create();
-    button->addChild(Image::create(solidTexture(200, 70, 250, 210, 20)));
+    // A yellow button with a text-field label, greyed by saturation 0 as the shops do.
+    auto button = Button::create(solidTexture(200, 70, 250, 210, 20));
+    ASSERT_TRUE(button);
     auto label = TextField::create(200, 70, "buy", "MorrisModernC Regular", 30, 0x102080);
     label->setUpperCase(true);
-    button->addChild(label);
+    button->setLabel(label);
     auto grey = ColorMatrixFilter::create();
-    grey->setSaturation(0);
+    grey->adjustSaturation(-1);
     button->setFilter(grey);
     button->setPosition(60, 560);
     stage->addChild(button);

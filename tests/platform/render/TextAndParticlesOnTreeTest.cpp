@@ -89,6 +89,24 @@ TEST_F(TreeTest, TextFieldsDrawTheirGlyphsAndShareOneDrawCall) {
     EXPECT_FLOAT_EQ(a->getBounds(stage.get()).width, 200);
 }
 
+TEST_F(TreeTest, ANewContentScaleStartsTheGlyphsAfreshAndTextsFollow) {
+    if (!std::filesystem::exists(kFont)) GTEST_SKIP() << "no DejaVu font";
+    ASSERT_TRUE(fonts.registerFontFile("Sans", kFont));
+    auto t = TextField::create(300, 60, "Resize", "Sans", 24);
+    stage->addChild(t);
+    draw();
+    const float before = renderer->quads()[0].corners[1].u - renderer->quads()[0].corners[0].u;
+    const int generation = fonts.glyphs().generation();
+    fonts.setContentScale(2);
+    EXPECT_GT(fonts.glyphs().generation(), generation);
+    draw();
+    ASSERT_EQ(renderer->quads().size(), 6u);
+    const float after = renderer->quads()[0].corners[1].u - renderer->quads()[0].corners[0].u;
+    EXPECT_NEAR(after / before, 2, 0.3);  // twice the texels for the same glyph
+    EXPECT_EQ(fonts.glyphs().pages(), 1);
+    EXPECT_EQ(renderer->textures().size(), 1u);  // the old page's texture went with it
+}
+
 TEST_F(TreeTest, TextWithoutFontsDrawsNothing) {
     auto t = TextField::create(100, 30, "nothing", "Missing");
     stage->addChild(t);
