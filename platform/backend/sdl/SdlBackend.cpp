@@ -110,7 +110,11 @@ void SdlBackend::pollEvents(std::vector<BackendEvent>& out) {
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {
-                if (e.tfinger.fingerId != 0) break;  // the first finger is the one touch
+                // The first finger down is the one touch until it lifts; finger ids are the
+                // driver's own numbers, not a count from 0.
+                if (e.type == SDL_FINGERDOWN && !_finger) _finger = e.tfinger.fingerId;
+                if (!_finger || *_finger != e.tfinger.fingerId) break;
+                if (e.type == SDL_FINGERUP) _finger.reset();
                 be.kind = e.type == SDL_FINGERDOWN   ? BackendEvent::Kind::PointerDown
                           : e.type == SDL_FINGERUP ? BackendEvent::Kind::PointerUp
                                                    : BackendEvent::Kind::PointerMove;

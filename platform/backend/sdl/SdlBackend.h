@@ -1,7 +1,9 @@
 // Desktop backend: an SDL2 window with an OpenGL ES 3.0 context (or SDL's offscreen driver).
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +49,7 @@ private:
     void* _arrowCursor = nullptr;
     bool _offscreen = false;
     bool _buttonDown = false;
+    std::optional<std::int64_t> _finger;  // the touch that acts as the pointer
     std::vector<runtime::BackendEvent> _queued;
 };
 
