@@ -21,6 +21,17 @@ ParticleSystem::ParticleSystem(ParticleConfig config, std::shared_ptr<Texture> t
     });
 }
 
+std::shared_ptr<Texture> ParticleSystem::embeddedTexture(const ParticleConfig& config, std::string& error) {
+    if (config.textureData.empty()) {
+        error = "the particle configuration embeds no texture";
+        return nullptr;
+    }
+    std::vector<std::uint8_t> rgba;
+    int w = 0, h = 0;
+    if (!ParticleConfig::decodeTexture(config.textureData, rgba, w, h, error)) return nullptr;
+    return Texture::fromPixels(w, h, std::move(rgba));
+}
+
 void ParticleSystem::start(double seconds) {
     if (disposed()) return;
     _emitter.start(seconds);

@@ -17,6 +17,10 @@ public:
     static std::shared_ptr<ParticleSystem> create(ParticleConfig config, std::shared_ptr<Texture> texture,
                                                   ParticleEmitter::Random random);
 
+    // The picture embedded in a configuration as a texture; none, with the reason, when it has
+    // none or it is refused (see ParticleConfig::decodeTexture).
+    static std::shared_ptr<Texture> embeddedTexture(const ParticleConfig& config, std::string& error);
+
     ParticleEmitter& emitter() { return _emitter; }
     ParticleConfig& config() { return _emitter.config(); }
     const std::shared_ptr<Texture>& texture() const { return _texture; }

@@ -179,6 +179,21 @@ TEST_F(TreeTest, HundredsOfShortSystemsShareOneBatchAndRemoveThemselves) {
     EXPECT_TRUE(renderer->quads().empty());
 }
 
+TEST(ParticleSystemTexture, ComesFromTheConfigurationOrNotAtAll) {
+    ParticleConfig c;
+    std::string error;
+    EXPECT_FALSE(ParticleSystem::embeddedTexture(c, error));
+    EXPECT_FALSE(error.empty());
+    // A 1 x 1 PNG, base64.
+    c.textureData =
+        "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8DwHwAFBQIAX8jx0gAAAABJRU5ErkJggg==";
+    auto t = ParticleSystem::embeddedTexture(c, error);
+    ASSERT_TRUE(t) << error;
+    EXPECT_EQ(t->width(), 1);
+    c.textureData = "garbage!";
+    EXPECT_FALSE(ParticleSystem::embeddedTexture(c, error));
+}
+
 TEST_F(TreeTest, AGivenBlendModeAndFilterReachTheParticles) {
     auto ps = ParticleSystem::create(puff(), dot(), seeded(2));
     ps->setBlendMode(BlendMode::Normal);
