@@ -117,17 +117,23 @@ std::shared_ptr<Picture> NativeRasterizer::crop(const Picture& p, const Rectangl
 void NativeRasterizer::blend(int x, int y, float r, float g, float b, float a) {
     if (a <= 0) return;
     std::uint8_t* d = _target.rgba.data() + (static_cast<std::size_t>(y) * _target.width + x) * 4;
-    const float da = static_cast<float>(d[3]) / 255.0f;
-    const float oa = a + da * (1 - a);
-    if (oa <= 0) return;
-    auto mix = [&](std::uint8_t dc, float sc) {
-        const float v = (sc * a + static_cast<float>(dc) / 255.0f * da * (1 - a)) / oa;
-        return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-    };
-    d[0] = mix(d[0], r);
-    d[1] = mix(d[1], g);
-    d[2] = mix(d[2], b);
-    d[3] = static_cast<std::uint8_t>(std::lround(std::clamp(oa, 0.0f, 1.0f) * 255.0f));
+    auto byte = [](float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    // Opaque source or an empty destination: the source as it is.
+    if (a >= 1 || d[3] == 0) {
+        d[0] = byte(r);
+        d[1] = byte(g);
+        d[2] = byte(b);
+        d[3] = byte(a);
+        return;
+    }
+    const float da = static_cast<float>(d[3]) * (1.0f / 255.0f);
+    const float keep = da * (1 - a);
+    const float oa = a + keep;
+    const float inv = 1.0f / oa;
+    d[0] = byte((r * a + static_cast<float>(d[0]) * (1.0f / 255.0f) * keep) * inv);
+    d[1] = byte((g * a + static_cast<float>(d[1]) * (1.0f / 255.0f) * keep) * inv);
+    d[2] = byte((b * a + static_cast<float>(d[2]) * (1.0f / 255.0f) * keep) * inv);
+    d[3] = byte(oa);
 }
 
 void NativeRasterizer::fillRect(const Rectangle& local, const Matrix& m, unsigned rgb, float alpha) {
@@ -168,6 +174,28 @@ void NativeRasterizer::drawPixels(const std::uint8_t* rgba, int width, int heigh
         out[2] = static_cast<float>(s[2]) / 255.0f * a;
         out[3] = a;
     };
+    const bool white = tint == 0xFFFFFF;
+    // Whole-pixel placement at scale 1: texels map one to one, no filtering needed.
+    if (m.a == 1 && m.d == 1 && m.b == 0 && m.c == 0 && m.tx == std::floor(m.tx) && m.ty == std::floor(m.ty) &&
+        region.x == std::floor(region.x) && region.y == std::floor(region.y)) {
+        const int ox = static_cast<int>(m.tx), oy = static_cast<int>(m.ty);
+        for (int y = b.y0; y < b.y1; ++y) {
+            const int sy = ry0 + (y - oy);
+            if (sy < ry0 || sy > ry1) continue;
+            for (int x = b.x0; x < b.x1; ++x) {
+                const int sx = rx0 + (x - ox);
+                if (sx < rx0 || sx > rx1) continue;
+                const std::uint8_t* s = rgba + (static_cast<std::size_t>(sy) * width + sx) * 4;
+                if (s[3] == 0) continue;
+                if (s[3] == 255 && alpha >= 1 && white) {
+                    std::copy_n(s, 4, _target.rgba.data() + (static_cast<std::size_t>(y) * _target.width + x) * 4);
+                    continue;
+                }
+                blend(x, y, s[0] / 255.0f * tr, s[1] / 255.0f * tg, s[2] / 255.0f * tb, s[3] / 255.0f * alpha);
+            }
+        }
+        return;
+    }
     for (int y = b.y0; y < b.y1; ++y)
         for (int x = b.x0; x < b.x1; ++x) {
             const Point p = inv.apply(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);

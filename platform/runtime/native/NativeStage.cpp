@@ -68,6 +68,12 @@ bool NativeStage::showsSomething() const {
     return std::any_of(children()->begin(), children()->end(), [](const auto& c) { return c->visible && c->alpha > 0; });
 }
 
+std::uint64_t NativeStage::stateHash() const {
+    std::uint64_t h = NativeSprite::stateHash();
+    const int v[3] = {_windowWidth, _windowHeight, static_cast<int>(_mode)};
+    return hashMix(h, v, sizeof v);
+}
+
 bool NativeStage::render(Picture& out, gyrfal::FontRegistry* fonts) const {
     if (!showsSomething() || _windowWidth <= 0 || _windowHeight <= 0) return false;
     out.width = _windowWidth;

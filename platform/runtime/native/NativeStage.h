@@ -45,6 +45,8 @@ public:
     // Draws the stage into `out` (window size); false, leaving it alone, when nothing is shown.
     bool render(Picture& out, gyrfal::FontRegistry* fonts) const;
     bool showsSomething() const;
+    // The digest of the whole stage as it would be drawn now (window size and mode included).
+    std::uint64_t stateHash() const override;
 
 private:
     NativeStage(int w, int h) : _designWidth(w), _designHeight(h), _windowWidth(w), _windowHeight(h) {}

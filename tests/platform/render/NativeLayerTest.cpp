@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include "gyrfal/NativeOverlay.h"
+#include "gyrfal/RecordingRenderer.h"
 #include "runtime/Backend.h"
 #include "runtime/native/LibraryClip.h"
 #include "runtime/native/NativeBitmap.h"
@@ -372,4 +374,45 @@ TEST(NativeRasterizer, RasterisesInOwnSpaceWithHintOrTrim) {
     EXPECT_EQ(at(*states[0], 5, 5).b, 255);
     EXPECT_EQ(at(*states[1], 5, 5).r, 255);
     EXPECT_EQ(states[1]->width, 58);
+}
+
+namespace {
+class CountingRenderer : public gyrfal::RecordingRenderer {
+public:
+    void updateTexture(gyrfal::TextureId id, int w, int h, const std::uint8_t* rgba) override {
+        ++updates;
+        RecordingRenderer::updateTexture(id, w, h, rgba);
+    }
+    int updates = 0;
+};
+}  // namespace
+
+TEST(NativeOverlay, DrawsOnTopAndUploadsOnlyWhenTheStageChanged) {
+    auto renderer = std::make_shared<CountingRenderer>();
+    auto stage = NativeStage::create();
+    gyrfal::NativeOverlay overlay(stage);
+    overlay.draw(renderer, 0, 400, 300, 800, 600, nullptr);
+    EXPECT_EQ(renderer->texturesCreated(), 0);  // an empty stage draws nothing
+    EXPECT_EQ(renderer->framesDrawn(), 0);
+
+    auto bar = NativeShape::create(100, 10, 0xFF0000);
+    stage->addChild(bar);
+    overlay.draw(renderer, 0, 400, 300, 800, 600, nullptr);
+    EXPECT_EQ(renderer->texturesCreated(), 1);
+    ASSERT_EQ(renderer->quads().size(), 1u);
+    EXPECT_FALSE(renderer->frameInfo().clear);  // over the GPU stage, not instead of it
+    EXPECT_FLOAT_EQ(renderer->frameInfo().scale, 2);  // window pixels to drawable pixels
+    EXPECT_FLOAT_EQ(renderer->quads()[0].corners[3].x, 400);
+    overlay.draw(renderer, 0, 400, 300, 800, 600, nullptr);
+    EXPECT_EQ(renderer->updates, 0);  // unchanged: not drawn again
+    EXPECT_EQ(renderer->quads().size(), 1u);
+    bar->x = 5;
+    overlay.draw(renderer, 0, 400, 300, 800, 600, nullptr);
+    EXPECT_EQ(renderer->updates, 1);
+    overlay.draw(renderer, 1, 400, 300, 800, 600, nullptr);  // a new context: a new texture
+    EXPECT_EQ(renderer->texturesCreated(), 2);
+    overlay.draw(renderer, 1, 500, 300, 1000, 600, nullptr);  // a resized window
+    EXPECT_EQ(renderer->texturesCreated(), 3);
+    EXPECT_EQ(overlay.picture().width, 500);
+    EXPECT_LE(renderer->textures().size(), 2u);
 }
