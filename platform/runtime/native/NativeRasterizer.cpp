@@ -35,6 +35,12 @@ PixelBox clipBox(const Rectangle& r, int w, int h) {
     return b;
 }
 
+// floor() without a library call per pixel (the build has no SSE4.1 rounding).
+inline int floorInt(float v) {
+    const int i = static_cast<int>(v);
+    return static_cast<float>(i) > v ? i - 1 : i;
+}
+
 float channel(unsigned rgb, int shift) { return static_cast<float>((rgb >> shift) & 0xFF) / 255.0f; }
 
 // Box blur of an alpha plane, in place, by a radius on each axis (two passes soften it).
@@ -163,17 +169,6 @@ void NativeRasterizer::drawPixels(const std::uint8_t* rgba, int width, int heigh
     const int rx0 = static_cast<int>(region.x), ry0 = static_cast<int>(region.y);
     const int rx1 = std::min(width, rx0 + static_cast<int>(std::ceil(region.width))) - 1;
     const int ry1 = std::min(height, ry0 + static_cast<int>(std::ceil(region.height))) - 1;
-    auto texel = [&](int sx, int sy, float* out) {
-        sx = std::clamp(sx, rx0, rx1);
-        sy = std::clamp(sy, ry0, ry1);
-        const std::uint8_t* s = rgba + (static_cast<std::size_t>(sy) * width + sx) * 4;
-        const float a = static_cast<float>(s[3]) / 255.0f;
-        // Premultiplied while filtering, so transparent texels bring no colour along.
-        out[0] = static_cast<float>(s[0]) / 255.0f * a;
-        out[1] = static_cast<float>(s[1]) / 255.0f * a;
-        out[2] = static_cast<float>(s[2]) / 255.0f * a;
-        out[3] = a;
-    };
     const bool white = tint == 0xFFFFFF;
     // Whole-pixel placement at scale 1: texels map one to one, no filtering needed.
     if (m.a == 1 && m.d == 1 && m.b == 0 && m.c == 0 && m.tx == std::floor(m.tx) && m.ty == std::floor(m.ty) &&
@@ -196,29 +191,49 @@ void NativeRasterizer::drawPixels(const std::uint8_t* rgba, int width, int heigh
         }
         return;
     }
-    for (int y = b.y0; y < b.y1; ++y)
-        for (int x = b.x0; x < b.x1; ++x) {
-            const Point p = inv.apply(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+    // Integer filtering with 7-bit weights: the sums stay inside 32 bits.
+    auto at = [&](int sx, int sy) {
+        sx = std::clamp(sx, rx0, rx1);
+        sy = std::clamp(sy, ry0, ry1);
+        return rgba + (static_cast<std::size_t>(sy) * width + sx) * 4;
+    };
+    for (int y = b.y0; y < b.y1; ++y) {
+        Point p = inv.apply(static_cast<float>(b.x0) + 0.5f, static_cast<float>(y) + 0.5f);
+        for (int x = b.x0; x < b.x1; ++x, p.x += inv.a, p.y += inv.b) {
             if (!local.contains(p.x, p.y)) continue;
-            float c[4] = {0, 0, 0, 0};
             const float u = region.x + p.x, v = region.y + p.y;
+            std::uint32_t sa = 0, sr = 0, sg = 0, sb = 0, total = 1;
             if (smoothing) {
                 const float fu = u - 0.5f, fv = v - 0.5f;
-                const int x0 = static_cast<int>(std::floor(fu)), y0 = static_cast<int>(std::floor(fv));
-                const float ax = fu - static_cast<float>(x0), ay = fv - static_cast<float>(y0);
-                float t00[4], t10[4], t01[4], t11[4];
-                texel(x0, y0, t00);
-                texel(x0 + 1, y0, t10);
-                texel(x0, y0 + 1, t01);
-                texel(x0 + 1, y0 + 1, t11);
-                for (int k = 0; k < 4; ++k)
-                    c[k] = (t00[k] * (1 - ax) + t10[k] * ax) * (1 - ay) + (t01[k] * (1 - ax) + t11[k] * ax) * ay;
+                const int x0 = floorInt(fu), y0 = floorInt(fv);
+                const auto wx = static_cast<std::uint32_t>((fu - static_cast<float>(x0)) * 128.0f + 0.5f);
+                const auto wy = static_cast<std::uint32_t>((fv - static_cast<float>(y0)) * 128.0f + 0.5f);
+                const std::uint8_t* t[4] = {at(x0, y0), at(x0 + 1, y0), at(x0, y0 + 1), at(x0 + 1, y0 + 1)};
+                const std::uint32_t w[4] = {(128 - wx) * (128 - wy), wx * (128 - wy), (128 - wx) * wy, wx * wy};
+                for (int k = 0; k < 4; ++k) {
+                    const std::uint32_t wa = w[k] * t[k][3];
+                    sa += wa;
+                    sr += wa / 255 * t[k][0];
+                    sg += wa / 255 * t[k][1];
+                    sb += wa / 255 * t[k][2];
+                }
+                total = 128 * 128;
             } else {
-                texel(static_cast<int>(std::floor(u)), static_cast<int>(std::floor(v)), c);
+                const std::uint8_t* t = at(floorInt(u), floorInt(v));
+                sa = t[3];
+                sr = t[0] * sa / 255;
+                sg = t[1] * sa / 255;
+                sb = t[2] * sa / 255;
             }
-            if (c[3] <= 0) continue;
-            blend(x, y, c[0] / c[3] * tr, c[1] / c[3] * tg, c[2] / c[3] * tb, c[3] * alpha);
+            if (sa == 0) continue;
+            // Back to straight colour; the weights were applied to premultiplied texels.
+            const float inv255 = 1.0f / 255.0f;
+            const float a = static_cast<float>(sa) / static_cast<float>(total) * inv255;
+            const float k = 1.0f / static_cast<float>(sa);
+            blend(x, y, static_cast<float>(sr) * k * tr, static_cast<float>(sg) * k * tg,
+                  static_cast<float>(sb) * k * tb, a * alpha);
         }
+    }
 }
 
 void NativeRasterizer::draw(const NativeObject& object, const Matrix& m, bool smoothing, float alpha) {
