@@ -11,6 +11,13 @@ namespace runtime {
 using gyrfal::Matrix;
 using gyrfal::Point;
 
+bool NativeStage::setScaleMode(const std::string& name) {
+    if (name == "noScale") _mode = ScaleMode::NoScale;
+    else if (name == "exactFit") _mode = ScaleMode::ExactFit;
+    else return false;
+    return true;
+}
+
 void NativeStage::setWindowSize(int width, int height) {
     _windowWidth = std::max(0, width);
     _windowHeight = std::max(0, height);

@@ -22,6 +22,8 @@ public:
 
     ScaleMode scaleMode() const { return _mode; }
     void setScaleMode(ScaleMode m) { _mode = m; }
+    // By the runtime's names, "noScale" and "exactFit"; false (and unchanged) for others.
+    bool setScaleMode(const std::string& name);
     // Only "TL" is known; the stage keeps what it is given.
     const std::string& align() const { return _align; }
     void setAlign(std::string a) { _align = std::move(a); }

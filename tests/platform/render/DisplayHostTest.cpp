@@ -72,6 +72,13 @@ TEST(DisplayHost, DrawsBothLayersAndSurvivesAContextLoss) {
     host->nativeStage()->addChild(cover);
 
     app.runFrame();
+    {
+        std::vector<std::uint8_t> px;
+        int w = 0, h = 0;
+        ASSERT_TRUE(raw->readPixels(px, w, h));
+        std::filesystem::create_directories("build/pictures");
+        EXPECT_TRUE(runtime::writePng("build/pictures/display-host.png", px, w, h));
+    }
     auto red = read(*raw, 80, 80);
     EXPECT_EQ(red.r, 255);
     EXPECT_EQ(red.g, 0);

@@ -248,7 +248,9 @@ TEST(NativeStage, ScaleModesAndClicksInWindowPixels) {
     auto stage = NativeStage::create(1024, 768);
     stage->setWindowSize(512, 384);
     EXPECT_EQ(stage->stageWidth(), 512);
-    stage->setScaleMode(NativeStage::ScaleMode::ExactFit);
+    EXPECT_FALSE(stage->setScaleMode("showAll"));
+    EXPECT_EQ(stage->scaleMode(), NativeStage::ScaleMode::NoScale);
+    EXPECT_TRUE(stage->setScaleMode("exactFit"));
     EXPECT_EQ(stage->stageWidth(), 1024);
     EXPECT_EQ(stage->stageHeight(), 768);
     EXPECT_EQ(stage->align(), "TL");
@@ -297,7 +299,7 @@ TEST(NativeStage, ScaleModesAndClicksInWindowPixels) {
     EXPECT_FALSE(stage->wantsHandCursor());
 
     // In "noScale" the window pixel is the stage pixel.
-    stage->setScaleMode(NativeStage::ScaleMode::NoScale);
+    EXPECT_TRUE(stage->setScaleMode("noScale"));
     stage->pointerDown(210, 110);
     stage->pointerUp(210, 110);
     EXPECT_EQ(clicks.size(), 2u);
@@ -415,4 +417,11 @@ TEST(NativeOverlay, DrawsOnTopAndUploadsOnlyWhenTheStageChanged) {
     EXPECT_EQ(renderer->texturesCreated(), 3);
     EXPECT_EQ(overlay.picture().width, 500);
     EXPECT_LE(renderer->textures().size(), 2u);
+
+    // A native picture becomes a texture of the display framework, at a scale.
+    auto t = gyrfal::textureFromPicture(overlay.picture(), 2);
+    ASSERT_TRUE(t);
+    EXPECT_FLOAT_EQ(t->width(), 250);
+    EXPECT_FLOAT_EQ(t->height(), 150);
+    EXPECT_FALSE(gyrfal::textureFromPicture(Picture{}, 1));
 }
