@@ -4,6 +4,7 @@
 #include "gyrfal/Button.h"
 #include "gyrfal/Painter.h"
 #include "runtime/DebugLog.h"
+#include "runtime/Guard.h"
 
 namespace gyrfal {
 
@@ -20,6 +21,7 @@ std::shared_ptr<Gyrfal> Gyrfal::create(std::shared_ptr<Renderer> renderer, int d
 Gyrfal::Gyrfal(std::shared_ptr<Renderer> renderer, int w, int h)
     : _renderer(std::move(renderer)), _stage(Stage::create(w, h)), _juggler(Juggler::create()), _touch(_stage) {
     _viewport = Viewport::fit(w, h, w, h);
+    _contextPending = _renderer != nullptr;
 }
 
 Gyrfal::~Gyrfal() {
@@ -32,7 +34,7 @@ Gyrfal* Gyrfal::current() { return gCurrent; }
 void Gyrfal::setRenderer(std::shared_ptr<Renderer> renderer) {
     _renderer = std::move(renderer);
     ++_generation;
-    if (_renderer) dispatchEventWith(ContextCreated);
+    _contextPending = _renderer != nullptr;
 }
 
 void Gyrfal::contextLost() {
@@ -48,7 +50,12 @@ void Gyrfal::contextRestored() {
         }
     }
     ++_generation;  // every texture uploads again when next drawn
-    dispatchEventWith(ContextCreated);
+    _contextPending = true;
+}
+
+void Gyrfal::setViewPort(std::optional<Rectangle> rect) {
+    _fixedViewPort = rect;
+    if (rect) _viewport = Viewport::ofRect(*rect, _stage->stageWidth());
 }
 
 runtime::FrameDelays::Handle Gyrfal::delay(std::function<void()> fn, double frames, const void* owner) {
@@ -66,7 +73,13 @@ void Gyrfal::gpuFrame(double passedSeconds, const std::vector<runtime::PointerIn
                       const runtime::SurfaceSize& size) {
     auto keep = _stage;  // listeners may drop the last other reference to the framework
     _delays.beginFrame();
-    _viewport = Viewport::fit(size.drawableWidth, size.drawableHeight, _stage->stageWidth(), _stage->stageHeight());
+    if (_contextPending) {
+        _contextPending = false;
+        runtime::guard("Gyrfal: a context listener", [&] { dispatchEventWith(ContextCreated); });
+    }
+    _viewport = _fixedViewPort ? Viewport::ofRect(*_fixedViewPort, _stage->stageWidth())
+                               : Viewport::fit(size.drawableWidth, size.drawableHeight, _stage->stageWidth(),
+                                               _stage->stageHeight());
     for (auto& p : pointer) {
         Point d = _viewport.windowToDesign(p.x, p.y, size.windowWidth, size.windowHeight, size.drawableWidth,
                                            size.drawableHeight);
@@ -77,12 +90,14 @@ void Gyrfal::gpuFrame(double passedSeconds, const std::vector<runtime::PointerIn
                                                        : TouchProcessor::Input::Hover;
         _touch.enqueue(in, d.x, d.y);
     }
-    _touch.process(_juggler->elapsedTime());
+    // Each step is guarded on its own: an error in a touch handler still lets the clock run
+    // and the frame be drawn.
+    runtime::guard("Gyrfal: touch dispatch", [&] { _touch.process(_juggler->elapsedTime()); });
     if (!pointer.empty()) updateHandCursor();
     _juggler->advanceTime(passedSeconds);
-    _stage->advanceFrame(passedSeconds);
+    runtime::guard("Gyrfal: the stage's frame event", [&] { _stage->advanceFrame(passedSeconds); });
     _delays.run();
-    render(size);
+    runtime::guard("Gyrfal: drawing", [&] { render(size); });
 }
 
 void Gyrfal::render(const runtime::SurfaceSize& size) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <memory>
 
 #include "gyrfal/FontRegistry.h"
@@ -20,7 +21,9 @@ namespace gyrfal {
 
 class Gyrfal : public runtime::EventDispatcher, public runtime::GpuLayer {
 public:
-    // Sent when a GPU context is there to draw with: on setRenderer and after a restore.
+    // Sent at the start of the first GPU frame with a context: after create (with a renderer),
+    // setRenderer and a restore. Never inside those calls, so a listener added right after
+    // create hears the first one.
     static constexpr const char* ContextCreated = "context3DCreate";
 
     // `renderer` may be null (no context yet). The newest instance is current().
@@ -40,15 +43,19 @@ public:
     void stop() { _started = false; }
     bool isStarted() const { return _started; }
 
-    // A (new) context: textures upload to it as they are drawn; sends ContextCreated.
+    // A (new) context: textures upload to it as they are drawn; ContextCreated follows.
     void setRenderer(std::shared_ptr<Renderer> renderer);
     const std::shared_ptr<Renderer>& renderer() const { return _renderer; }
     bool contextReady() const { return _renderer && _renderer->ready(); }
     // Counts GPU contexts: a texture made in an older one must be made again.
     int contextGeneration() const { return _generation; }
 
-    // Where the design space lands in the drawable, and its scale (the content scale).
+    // Where the design space lands in the drawable, and its scale (the content scale). By
+    // default the largest centred fit of the drawable, recomputed every frame; a rectangle set
+    // here (drawable pixels) is used instead until it is cleared with none.
     const Viewport& viewport() const { return _viewport; }
+    void setViewPort(std::optional<Rectangle> rect);
+    Rectangle viewPort() const { return _viewport.rect(_stage->stageWidth(), _stage->stageHeight()); }
     float contentScaleFactor() const { return _viewport.scale; }
 
     // Calls fn after `frames` GPU frames (0 counts as 1), in request order.
@@ -80,10 +87,12 @@ private:
     FontRegistry _fonts;
     runtime::FrameDelays _delays;
     Viewport _viewport;
+    std::optional<Rectangle> _fixedViewPort;
     std::function<void(bool)> _handCursor;
     bool _started = true;
     bool _lastHand = false;
     int _generation = 0;
+    bool _contextPending = false;
 };
 
 }  // namespace gyrfal

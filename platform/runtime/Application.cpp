@@ -8,6 +8,7 @@
 
 #include "runtime/DebugLog.h"
 #include "runtime/FileLocalStore.h"
+#include "runtime/Guard.h"
 #include "runtime/LocalStore.h"
 
 #ifndef VARDEMONT_SOURCE_DIR
@@ -72,13 +73,7 @@ Application* Application::current() { return gCurrent; }
 
 template <class F>
 void Application::guarded(const char* step, F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        debugLog(std::string("Application.runFrame: ") + step + " failed: " + e.what());
-    } catch (...) {
-        debugLog(std::string("Application.runFrame: ") + step + " failed");
-    }
+    guard((std::string("Application.runFrame: ") + step).c_str(), std::forward<F>(f));
 }
 
 void Application::runFrame() {
@@ -119,7 +114,8 @@ void Application::runFrame(double passedSeconds) {
     guarded("pollers", [&] {
         auto pollers = _pollers;
         for (auto& p : pollers)
-            if (std::any_of(_pollers.begin(), _pollers.end(), [&](const Poller& q) { return q.id == p.id; })) p.fn();
+            if (std::any_of(_pollers.begin(), _pollers.end(), [&](const Poller& q) { return q.id == p.id; }))
+                guard("Application: a poller", p.fn);
     });
 
     if (_gpu && _gpu->renders()) {
@@ -141,7 +137,12 @@ void Application::handleEvents(std::vector<PointerInput>& pointer) {
         switch (e.kind) {
             case K::PointerDown: pointer.push_back({PointerInput::Kind::Down, e.x, e.y}); break;
             case K::PointerMove: pointer.push_back({PointerInput::Kind::Move, e.x, e.y}); break;
-            case K::PointerUp: pointer.push_back({PointerInput::Kind::Up, e.x, e.y}); break;
+            case K::PointerUp: {
+                pointer.push_back({PointerInput::Kind::Up, e.x, e.y});
+                Event click(Click, false, std::make_pair(e.x, e.y));
+                dispatchEvent(click);
+                break;
+            }
             case K::Hover: pointer.push_back({PointerInput::Kind::Hover, e.x, e.y}); break;
             case K::Key: {
                 Event k(KeyDown, false, e.key);
@@ -218,7 +219,7 @@ void Application::runTimers() {
             t->alive = false;
         }
         auto fn = t->fn;
-        fn();
+        guard("Application: a timer", fn);
     }
     std::erase_if(_timers, [](auto& t) { return !t->alive; });
 }

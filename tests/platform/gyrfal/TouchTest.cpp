@@ -119,6 +119,25 @@ TEST(Touch, TheTreeIsHitTestedAsItIsWhenTheFrameRuns) {
     EXPECT_EQ(r.log[0], "s:began:");  // the stage (unnamed then) itself
 }
 
+TEST(Touch, APressWhoseReleaseWasLostDoesNotSwallowTheNextOne) {
+    testing_support::Harness h;
+    auto a = quadAt(0, 0, 50, 50, "a");
+    auto b = quadAt(100, 0, 50, 50, "b");
+    h.stage()->addChild(a);
+    h.stage()->addChild(b);
+    Recorder r;
+    r.listen(h.stage(), "s");
+    h.pointer(K::PointerDown, 10, 10);
+    h.frames(1);
+    h.gyrfal->stop();  // deactivated: the release arrives while nothing renders
+    h.pointer(K::PointerUp, 10, 10);
+    h.frames(1);
+    h.gyrfal->start();
+    h.pointer(K::PointerDown, 110, 10);
+    h.frames(1);
+    EXPECT_EQ(r.log, (std::vector<std::string>{"s:began:a", "s:ended:a", "s:began:b"}));
+}
+
 TEST(Touch, StopPropagationEndsTheBubbling) {
     testing_support::Harness h;
     auto q = quadAt(0, 0, 50, 50, "q");
@@ -149,6 +168,28 @@ TEST(Touch, LetterboxedWindowsMapPointsIntoTheDesignSpace) {
     h.backend->queue(outside);
     h.frames(1);
     EXPECT_EQ(r.log, (std::vector<std::string>{"s:began:corner", "s:ended:corner"}));
+}
+
+TEST(Touch, AViewportSetByTheGameIsUsedForDrawingAndInput) {
+    // A cropping fit: the design space is larger than the window and reaches past its top.
+    testing_support::Harness h(1024, 600);
+    h.gyrfal->setViewPort(Rectangle{0, -84, 1024, 768});
+    auto q = quadAt(0, 84, 10, 10, "top-left visible");
+    h.stage()->addChild(q);
+    Recorder r;
+    r.listen(h.stage(), "s");
+    runtime::BackendEvent down{K::PointerDown};
+    down.x = 5;  // window pixels: the top-left corner of the window
+    down.y = 5;
+    h.backend->queue(down);
+    h.frames(1);
+    EXPECT_EQ(r.log, (std::vector<std::string>{"s:began:top-left visible"}));
+    EXPECT_FLOAT_EQ(h.renderer->frameInfo().offsetY, -84);
+    EXPECT_FLOAT_EQ(h.gyrfal->contentScaleFactor(), 1);
+    EXPECT_EQ(h.gyrfal->viewPort(), (Rectangle{0, -84, 1024, 768}));
+    h.gyrfal->setViewPort(std::nullopt);  // back to the automatic fit
+    h.frames(1);
+    EXPECT_FLOAT_EQ(h.gyrfal->contentScaleFactor(), 600.0f / 768);
 }
 
 TEST(Touch, AHandlerThatRemovesItsObjectStillFinishesAndTheEventGoesOn) {
