@@ -45,8 +45,4 @@ void NativeOverlay::draw(const std::shared_ptr<Renderer>& renderer, int generati
     renderer->endFrame();
 }
 
-std::shared_ptr<Texture> textureFromPicture(const runtime::Picture& picture, float scale) {
-    return Texture::fromPixels(picture.width, picture.height, picture.rgba, scale);
-}
-
 }  // namespace gyrfal

@@ -6,7 +6,6 @@
 
 #include "gyrfal/FontRegistry.h"
 #include "gyrfal/Renderer.h"
-#include "gyrfal/Texture.h"
 #include "runtime/Picture.h"
 #include "runtime/native/NativeStage.h"
 
@@ -35,8 +34,5 @@ private:
     std::uint64_t _drawnState = 0;  // the stage digest the texture shows
     std::weak_ptr<Renderer> _renderer;
 };
-
-// A native picture as a texture of the display framework (`scale` pixels per point).
-std::shared_ptr<Texture> textureFromPicture(const runtime::Picture& picture, float scale = 1);
 
 }  // namespace gyrfal

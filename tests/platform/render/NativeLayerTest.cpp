@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "gyrfal/NativeOverlay.h"
+#include "gyrfal/Texture.h"
 #include "gyrfal/RecordingRenderer.h"
 #include "runtime/Backend.h"
 #include "runtime/native/LibraryClip.h"
@@ -419,9 +420,9 @@ TEST(NativeOverlay, DrawsOnTopAndUploadsOnlyWhenTheStageChanged) {
     EXPECT_LE(renderer->textures().size(), 2u);
 
     // A native picture becomes a texture of the display framework, at a scale.
-    auto t = gyrfal::textureFromPicture(overlay.picture(), 2);
+    auto t = gyrfal::Texture::fromPicture(overlay.picture(), 2);
     ASSERT_TRUE(t);
     EXPECT_FLOAT_EQ(t->width(), 250);
     EXPECT_FLOAT_EQ(t->height(), 150);
-    EXPECT_FALSE(gyrfal::textureFromPicture(Picture{}, 1));
+    EXPECT_FALSE(gyrfal::Texture::fromPicture(Picture{}, 1));
 }
