@@ -251,8 +251,8 @@ void GlRenderer::beginFrame(const FrameInfo& frame) {
         glClear(GL_COLOR_BUFFER_BIT);
         // GL counts rows from the bottom.
         const int x = static_cast<int>(frame.offsetX);
-        const int w = static_cast<int>(std::lround(1024.0f * frame.scale));
-        const int h = static_cast<int>(std::lround(768.0f * frame.scale));
+        const int w = static_cast<int>(std::lround(frame.designWidth * frame.scale));
+        const int h = static_cast<int>(std::lround(frame.designHeight * frame.scale));
         const int y = frame.drawableHeight - static_cast<int>(frame.offsetY) - h;
         glEnable(GL_SCISSOR_TEST);
         glScissor(x, y, w, h);

@@ -37,6 +37,8 @@ struct FrameInfo {
     float clearR = 0, clearG = 0, clearB = 0;
     // False for a layer drawn over the last one (the native stage): no clear, no scissor.
     bool clear = true;
+    // The design space's size: the area cleared and drawn into (the rest is the letterbox).
+    float designWidth = 1024, designHeight = 768;
 };
 
 // Fits the design space (1024 x 768 unless told otherwise) into a drawable, centred, keeping
