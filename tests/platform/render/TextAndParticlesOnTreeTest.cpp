@@ -1,6 +1,7 @@
 // Text fields and particle systems as display objects, drawn through the recording renderer.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <random>
 
@@ -105,6 +106,26 @@ TEST_F(TreeTest, ANewContentScaleStartsTheGlyphsAfreshAndTextsFollow) {
     EXPECT_NEAR(after / before, 2, 0.3);  // twice the texels for the same glyph
     EXPECT_EQ(fonts.glyphs().pages(), 1);
     EXPECT_EQ(renderer->textures().size(), 1u);  // the old page's texture went with it
+}
+
+TEST_F(TreeTest, GlyphsLandOnWholeDrawablePixels) {
+    if (!std::filesystem::exists(kFont)) GTEST_SKIP() << "no DejaVu font";
+    ASSERT_TRUE(fonts.registerFontFile("Sans", kFont));
+    fonts.setContentScale(1.5f);
+    auto t = TextField::create(300, 60, "Sharp", "Sans", 21);
+    t->setPosition(201.3f, 77.7f);
+    auto holder = Sprite::create();
+    holder->setX(0.25f);
+    holder->addChild(t);
+    stage->addChild(holder);
+    draw();
+    ASSERT_FALSE(renderer->quads().empty());
+    for (const auto& q : renderer->quads())
+        for (const auto& v : q.corners) {
+            EXPECT_NEAR(v.x * 1.5f, std::round(v.x * 1.5f), 1e-3);
+            EXPECT_NEAR(v.y * 1.5f, std::round(v.y * 1.5f), 1e-3);
+        }
+    EXPECT_NEAR(t->x(), 201.3f, 1e-6);  // the field itself does not move
 }
 
 TEST_F(TreeTest, TextWithoutFontsDrawsNothing) {
