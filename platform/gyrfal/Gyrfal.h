@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <memory>
 
 #include "gyrfal/FontRegistry.h"
@@ -25,6 +26,8 @@ public:
     // setRenderer and a restore. Never inside those calls, so a listener added right after
     // create hears the first one.
     static constexpr const char* ContextCreated = "context3DCreate";
+    // Sent when no GPU context can be had; data: the reason (std::string).
+    static constexpr const char* ContextError = "context3DError";
 
     // `renderer` may be null (no context yet). The newest instance is current().
     static std::shared_ptr<Gyrfal> create(std::shared_ptr<Renderer> renderer, int designWidth = 1024,
@@ -42,6 +45,12 @@ public:
     void start() { _started = true; }
     void stop() { _started = false; }
     bool isStarted() const { return _started; }
+
+    // The GPU layer could not make a context: sends ContextError now.
+    void reportContextError(const std::string& reason) { dispatchEventWith(ContextError, false, reason); }
+    // The renderer's extra GL checks (glGetError after each call); off for speed in play.
+    bool enableErrorChecking() const { return _errorChecking; }
+    void setEnableErrorChecking(bool on) { _errorChecking = on; }
 
     // A (new) context: textures upload to it as they are drawn; ContextCreated follows.
     void setRenderer(std::shared_ptr<Renderer> renderer);
@@ -93,6 +102,7 @@ private:
     bool _lastHand = false;
     int _generation = 0;
     bool _contextPending = false;
+    bool _errorChecking = false;
 };
 
 }  // namespace gyrfal
