@@ -3,8 +3,11 @@
 
 #include <GLES3/gl3.h>
 
+#include "runtime/DebugLog.h"
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace gyrfal {
 
@@ -180,6 +183,7 @@ void GlRenderer::upload(TextureRecord& t, const std::uint8_t* premultiplied) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    check("a texture upload");
 }
 
 TextureId GlRenderer::createTexture(int width, int height, const std::uint8_t* rgba) {
@@ -224,6 +228,16 @@ void GlRenderer::setRebuild(TextureId id, Rebuild rebuild) {
     if (it->second.rebuild) {
         it->second.pixels.clear();
         it->second.pixels.shrink_to_fit();
+    }
+}
+
+void GlRenderer::check(const char* what) {
+    if (!_errorChecking || !_ready) return;
+    for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError()) {
+        ++_errorsSeen;
+        char code[16];
+        std::snprintf(code, sizeof code, "0x%04X", e);
+        runtime::debugLog(std::string("GlRenderer: GL error ") + code + " after " + what);
     }
 }
 
@@ -311,6 +325,7 @@ void GlRenderer::flush() {
         }
         glDrawElements(GL_TRIANGLES, _pendingQuads * 6, GL_UNSIGNED_SHORT, nullptr);
         ++_drawCalls;
+        check("a draw call");
     }
     _vertices.clear();
     _pendingQuads = 0;

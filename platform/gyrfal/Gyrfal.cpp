@@ -115,6 +115,7 @@ void Gyrfal::render(const runtime::SurfaceSize& size) {
     info.clearG = static_cast<float>((c >> 8) & 0xff) / 255.0f;
     info.clearB = static_cast<float>(c & 0xff) / 255.0f;
     _fonts.setContentScale(_viewport.scale);
+    _renderer->setErrorChecking(_errorChecking);
     _renderer->beginFrame(info);
     Painter painter(_renderer, _generation);
     painter.setFonts(&_fonts);

@@ -73,6 +73,8 @@ public:
     // A new context is current: the renderer makes its GPU objects again. False, with the
     // reason, when it cannot.
     virtual bool contextRestored(std::string& error) { (void)error; return true; }
+    // Extra checks of every GPU call (logged); off for speed in play.
+    virtual void setErrorChecking(bool on) { (void)on; }
 };
 
 }  // namespace gyrfal

@@ -3,6 +3,8 @@
 
 #include <GLES3/gl3.h>
 
+#include "runtime/DebugLog.h"
+
 using gyrfal::BlendMode;
 using gyrfal::ColorMatrix;
 using testgl::quad;
@@ -237,4 +239,21 @@ TEST_F(GlRendererTest, WithoutKeptPixelsALostContextForgetsTextures) {
     renderer->endFrame();
     read();
     testgl::expectNear(at(500, 300), {255, 0, 0});
+}
+
+TEST_F(GlRendererTest, ErrorCheckingLogsWhatGlReports) {
+    runtime::DebugLog::Capture log;
+    renderer->setErrorChecking(true);
+    auto px = testgl::solid(2, 2, 1, 2, 3);
+    renderer->beginFrame(frame());
+    quad(*renderer, 0, 0, 10, 10, renderer->createTexture(2, 2, px.data()));
+    renderer->endFrame();
+    EXPECT_EQ(renderer->errorsSeen(), 0);
+    glBindTexture(GL_TEXTURE_2D, 0xFFFFFF);  // an invalid call outside the renderer ...
+    glTexParameteri(GL_TEXTURE_2D, 0x1234, 0);
+    renderer->beginFrame(frame());
+    quad(*renderer, 0, 0, 10, 10, 0);
+    renderer->endFrame();  // ... is reported at the next check
+    EXPECT_GE(renderer->errorsSeen(), 1);
+    EXPECT_TRUE(log.contains("GL error"));
 }
