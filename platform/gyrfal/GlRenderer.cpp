@@ -213,6 +213,29 @@ void GlRenderer::updateTexture(TextureId id, int width, int height, const std::u
     if (!t.rebuild && _keepPixels) t.pixels = std::move(pixels);
 }
 
+void GlRenderer::updateTextureRows(TextureId id, int width, int height, const std::uint8_t* rgba, int rowBegin,
+                                   int rowEnd) {
+    auto it = _textures.find(id);
+    if (it == _textures.end() || !rgba) return;
+    TextureRecord& t = it->second;
+    rowBegin = std::max(rowBegin, 0);
+    rowEnd = std::min(rowEnd, height);
+    if (t.width != width || t.height != height || !t.name || rowBegin >= rowEnd) {
+        if (rowBegin < rowEnd || t.width != width || t.height != height) updateTexture(id, width, height, rgba);
+        return;
+    }
+    if (_batch.texture == id) flush();
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    auto pixels = premultiply(width, rowEnd - rowBegin, rgba + row * static_cast<std::size_t>(rowBegin));
+    if (_ready) {
+        glBindTexture(GL_TEXTURE_2D, t.name);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, rowBegin, width, rowEnd - rowBegin, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        check("a texture update");
+    }
+    if (!t.pixels.empty()) std::copy(pixels.begin(), pixels.end(), t.pixels.begin() + static_cast<long>(row * rowBegin));
+}
+
 void GlRenderer::destroyTexture(TextureId id) {
     auto it = _textures.find(id);
     if (it == _textures.end()) return;

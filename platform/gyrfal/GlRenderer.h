@@ -26,6 +26,8 @@ public:
 
     TextureId createTexture(int width, int height, const std::uint8_t* rgba) override;
     void updateTexture(TextureId id, int width, int height, const std::uint8_t* rgba) override;
+    void updateTextureRows(TextureId id, int width, int height, const std::uint8_t* rgba, int rowBegin,
+                           int rowEnd) override;
     void destroyTexture(TextureId id) override;
 
     void beginFrame(const FrameInfo& frame) override;

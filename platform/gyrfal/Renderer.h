@@ -53,6 +53,14 @@ public:
     // texture cannot be made (no context, size over the GPU's limit).
     virtual TextureId createTexture(int width, int height, const std::uint8_t* rgba) = 0;
     virtual void updateTexture(TextureId id, int width, int height, const std::uint8_t* rgba) = 0;
+    // Only rows [rowBegin, rowEnd) of the texture's whole pixels changed (glyph pages grow by a
+    // few rows at a time). Renderers that cannot do better update it all.
+    virtual void updateTextureRows(TextureId id, int width, int height, const std::uint8_t* rgba, int rowBegin,
+                                   int rowEnd) {
+        (void)rowBegin;
+        (void)rowEnd;
+        updateTexture(id, width, height, rgba);
+    }
     virtual void destroyTexture(TextureId id) = 0;
 
     virtual void beginFrame(const FrameInfo& frame) = 0;

@@ -196,4 +196,19 @@ TEST_F(ScenePictureTest, EverythingThatMustShowShows) {
             if (p.r > 200 && p.r > p.b + 60) ++lit;
         }
     EXPECT_GT(lit, 500);
+
+    // A text shown a frame later adds its glyphs to the page already on the GPU; the earlier
+    // texts keep theirs.
+    auto later = TextField::create(400, 50, "Quietly joking", "MorrisModernC Regular", 30, 0xFFFFFF);
+    later->setPosition(400, 690);
+    stage->addChild(later);
+    draw();
+    read();
+    save("scene-later.png");
+    auto [q0, q1] = whiteColumns(400, 695, 400, 40);
+    EXPECT_GE(q1, 0);
+    EXPECT_NEAR((q0 + q1) / 2.0, 600, 8);
+    auto [l2, l3] = whiteColumns(200, 270, 600, 40);
+    EXPECT_EQ(l2, l0);
+    EXPECT_EQ(l3, l1);
 }
