@@ -6,10 +6,7 @@
 
 #include "runtime/DebugLog.h"
 #include "runtime/native/LibraryClip.h"
-#include "runtime/native/NativeBitmap.h"
 #include "runtime/native/NativeButton.h"
-#include "runtime/native/NativeShape.h"
-#include "runtime/native/NativeTextField.h"
 
 namespace runtime {
 
@@ -344,62 +341,6 @@ std::vector<std::shared_ptr<Picture>> NativeRasterizer::rasterizeFrames(NativeOb
         add(object);
     }
     return out;
-}
-
-// --- the objects' own drawing ----------------------------------------------------------------
-
-void NativeShape::drawContent(NativeRasterizer& r, const Matrix& m, float alpha) const {
-    r.fillRect({0, 0, rectWidth, rectHeight}, m, color, alpha * fillAlpha);
-}
-
-Rectangle NativeBitmap::contentBounds() const {
-    if (!picture) return {};
-    return {0, 0, static_cast<float>(picture->width), static_cast<float>(picture->height)};
-}
-
-void NativeBitmap::drawContent(NativeRasterizer& r, const Matrix& m, float alpha) const {
-    if (!picture || picture->rgba.empty()) return;
-    r.drawPicture(*picture, contentBounds(), m, alpha, smoothing && r.smoothing());
-}
-
-void NativeTextField::drawContent(NativeRasterizer& r, const Matrix& m, float alpha) const {
-    gyrfal::FontRegistry* fonts = r.fonts();
-    if (!fonts || text.empty()) return;
-    gyrfal::TextFormat f;
-    f.family = format.font;
-    f.size = format.size;
-    f.bold = format.bold;
-    f.hAlign = format.align;
-    f.vAlign = gyrfal::VAlign::Top;
-    f.wordWrap = wordWrap;
-    // Glyphs at the pixel size the picture shows them at, so they stay crisp when scaled.
-    const float scale = std::max(0.05f, std::sqrt(std::abs(m.a * m.d - m.b * m.c)));
-    const auto layout = gyrfal::TextLayout::layout(*fonts, text, boxWidth, boxHeight, f, scale);
-    const int page = gyrfal::GlyphCache::kPageSize;
-    for (const auto& q : layout.glyphs) {
-        const std::uint8_t* px = fonts->glyphs().pagePixels(q.page);
-        const Rectangle region{q.u0 * page, q.v0 * page, (q.u1 - q.u0) * page, (q.v1 - q.v0) * page};
-        // Texels to the glyph's box in the field, then to the picture.
-        const float sx = (q.x1 - q.x0) / region.width, sy = (q.y1 - q.y0) / region.height;
-        const Matrix local{sx, 0, 0, sy, q.x0, q.y0};
-        r.drawPixels(px, page, page, region, local.then(m), alpha, true, format.color);
-    }
-}
-
-Rectangle NativeButton::contentBounds() const {
-    const auto& s = currentState();
-    if (!s) return {};
-    return s->transform().transform(s->bounds());
-}
-
-std::shared_ptr<NativeObject> NativeButton::hitTest(Point local) {
-    if (!visible || !mouseEnabled || !upState) return nullptr;
-    const Point p = upState->transform().inverted().apply(local.x, local.y);
-    return upState->hitTest(p) ? shared_from_this() : nullptr;
-}
-
-void NativeButton::drawContent(NativeRasterizer& r, const Matrix& m, float alpha) const {
-    if (const auto& s = currentState()) r.draw(*s, m, r.smoothing(), alpha);
 }
 
 }  // namespace runtime
