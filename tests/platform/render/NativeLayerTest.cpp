@@ -1,5 +1,6 @@
 // The native layer on the CPU: rasterising, text with filters, library clips, the stage's
 // scale modes and clicks.
+#include "platform/render/TestFont.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -22,7 +23,7 @@ using gyrfal::Matrix;
 
 namespace {
 
-const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const std::string kFont = testfont::path();
 
 struct Px {
     int r, g, b, a;
@@ -122,7 +123,7 @@ TEST(NativeRasterizer, SmoothingBlendsTexelsAndNearestKeepsThem) {
 }
 
 TEST(NativeTextField, DrawsAlignedTextWithShadowAndGlow) {
-    if (!std::filesystem::exists(kFont)) GTEST_SKIP() << "no DejaVu font";
+    if (kFont.empty()) GTEST_SKIP() << "no font on this machine";
     gyrfal::FontRegistry fonts;
     ASSERT_TRUE(fonts.registerFontFile("Sans", kFont));
     auto p = NativeRasterizer::makePicture(300, 200, 0xFFFFFFFF);

@@ -1,5 +1,6 @@
 // A whole scene through the real GL renderer offscreen: images, a clip, texts in three
 // alignments, a grey button and a particle burst, checked where they must show.
+#include "platform/render/TestFont.h"
 #include "platform/render/GlFixture.h"
 
 #include <random>
@@ -18,7 +19,7 @@ using namespace gyrfal;
 
 namespace {
 
-const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const std::string kFont = testfont::path();
 
 std::shared_ptr<Texture> solidTexture(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b, bool round = false) {
     std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * h * 4);
@@ -78,7 +79,7 @@ protected:
 }  // namespace
 
 TEST_F(ScenePictureTest, EverythingThatMustShowShows) {
-    if (!std::filesystem::exists(kFont)) GTEST_SKIP() << "no DejaVu font";
+    if (kFont.empty()) GTEST_SKIP() << "no font on this machine";
     ASSERT_TRUE(fonts.registerFontFile("MorrisModernC Regular", kFont));
 
     stage->addChild(Quad::create(1024, 768, 0x203040));

@@ -1,4 +1,5 @@
 // Text fields and particle systems as display objects, drawn through the recording renderer.
+#include "platform/render/TestFont.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,7 +18,7 @@ using namespace gyrfal;
 
 namespace {
 
-const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const std::string kFont = testfont::path();
 
 std::shared_ptr<Texture> dot() { return Texture::fromPixels(4, 4, std::vector<std::uint8_t>(64, 255)); }
 
@@ -61,7 +62,7 @@ protected:
 }  // namespace
 
 TEST_F(TreeTest, TextFieldsDrawTheirGlyphsAndShareOneDrawCall) {
-    if (!std::filesystem::exists(kFont)) GTEST_SKIP() << "no DejaVu font";
+    if (kFont.empty()) GTEST_SKIP() << "no font on this machine";
     ASSERT_TRUE(fonts.registerFontFile("Sans", kFont));
     auto a = TextField::create(200, 40, "Attack", "Sans", 20, 0xFF0000, true);
     auto b = TextField::create(200, 40, "life 12", "Sans", 16, 0x00FF00);
@@ -91,7 +92,7 @@ TEST_F(TreeTest, TextFieldsDrawTheirGlyphsAndShareOneDrawCall) {
 }
 
 TEST_F(TreeTest, ANewContentScaleStartsTheGlyphsAfreshAndTextsFollow) {
-    if (!std::filesystem::exists(kFont)) GTEST_SKIP() << "no DejaVu font";
+    if (kFont.empty()) GTEST_SKIP() << "no font on this machine";
     ASSERT_TRUE(fonts.registerFontFile("Sans", kFont));
     auto t = TextField::create(300, 60, "Resize", "Sans", 24);
     stage->addChild(t);
@@ -109,7 +110,7 @@ TEST_F(TreeTest, ANewContentScaleStartsTheGlyphsAfreshAndTextsFollow) {
 }
 
 TEST_F(TreeTest, GlyphsLandOnWholeDrawablePixels) {
-    if (!std::filesystem::exists(kFont)) GTEST_SKIP() << "no DejaVu font";
+    if (kFont.empty()) GTEST_SKIP() << "no font on this machine";
     ASSERT_TRUE(fonts.registerFontFile("Sans", kFont));
     fonts.setContentScale(1.5f);
     auto t = TextField::create(300, 60, "Sharp", "Sans", 21);
