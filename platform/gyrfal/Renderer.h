@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace gyrfal {
 
@@ -34,7 +35,15 @@ struct FrameInfo {
     // Where the 1024 x 768 design space lands in the drawable (letterboxing): offset and scale.
     float offsetX = 0, offsetY = 0, scale = 1;
     float clearR = 0, clearG = 0, clearB = 0;
+    // False for a layer drawn over the last one (the native stage): no clear, no scissor.
+    bool clear = true;
+    // The design space's size: the area cleared and drawn into (the rest is the letterbox).
+    float designWidth = 1024, designHeight = 768;
 };
+
+// Fits the design space (1024 x 768 unless told otherwise) into a drawable, centred, keeping
+// its aspect ratio; the rest of the drawable is the letterbox.
+FrameInfo fitDesign(int drawableWidth, int drawableHeight, float designWidth = 1024, float designHeight = 768);
 
 class Renderer {
 public:
@@ -44,6 +53,14 @@ public:
     // texture cannot be made (no context, size over the GPU's limit).
     virtual TextureId createTexture(int width, int height, const std::uint8_t* rgba) = 0;
     virtual void updateTexture(TextureId id, int width, int height, const std::uint8_t* rgba) = 0;
+    // Only rows [rowBegin, rowEnd) of the texture's whole pixels changed (glyph pages grow by a
+    // few rows at a time). Renderers that cannot do better update it all.
+    virtual void updateTextureRows(TextureId id, int width, int height, const std::uint8_t* rgba, int rowBegin,
+                                   int rowEnd) {
+        (void)rowBegin;
+        (void)rowEnd;
+        updateTexture(id, width, height, rgba);
+    }
     virtual void destroyTexture(TextureId id) = 0;
 
     virtual void beginFrame(const FrameInfo& frame) = 0;
@@ -58,6 +75,14 @@ public:
     virtual int drawCalls() const = 0;
     // False after the GPU context was lost, until it is restored and textures rebuilt.
     virtual bool ready() const = 0;
+
+    // The backend reported the context gone: GPU objects are forgotten, ids stay valid.
+    virtual void contextLost() {}
+    // A new context is current: the renderer makes its GPU objects again. False, with the
+    // reason, when it cannot.
+    virtual bool contextRestored(std::string& error) { (void)error; return true; }
+    // Extra checks of every GPU call (logged); off for speed in play.
+    virtual void setErrorChecking(bool on) { (void)on; }
 };
 
 }  // namespace gyrfal

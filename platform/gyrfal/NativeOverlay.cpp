@@ -1,0 +1,48 @@
+// One upload a frame while the native stage shows something (the preroll, an error screen).
+#include "gyrfal/NativeOverlay.h"
+
+namespace gyrfal {
+
+NativeOverlay::~NativeOverlay() {
+    if (auto r = _renderer.lock(); r && _texture) r->destroyTexture(_texture);
+}
+
+void NativeOverlay::draw(const std::shared_ptr<Renderer>& renderer, int generation, int windowWidth,
+                         int windowHeight, int drawableWidth, int drawableHeight, FontRegistry* fonts) {
+    if (!renderer || !renderer->ready() || !_stage) return;
+    _stage->setWindowSize(windowWidth, windowHeight);
+    if (!_stage->showsSomething()) return;
+    auto previous = _renderer.lock();
+    const bool sameContext = _texture && previous == renderer && _generation == generation;
+    const std::uint64_t state = _stage->stateHash();
+    if (!sameContext || state != _drawnState) {
+        if (!_stage->render(_picture, fonts)) return;
+        if (sameContext && _width == _picture.width && _height == _picture.height) {
+            renderer->updateTexture(_texture, _picture.width, _picture.height, _picture.rgba.data());
+        } else {
+            // A texture of an older context went with it; one of this context is replaced.
+            if (_texture && previous && (previous != renderer || _generation == generation)) previous->destroyTexture(_texture);
+            _texture = renderer->createTexture(_picture.width, _picture.height, _picture.rgba.data());
+            _renderer = renderer;
+            _generation = generation;
+            _width = _picture.width;
+            _height = _picture.height;
+        }
+        _drawnState = state;
+    }
+    if (!_texture) return;
+    FrameInfo f;
+    f.drawableWidth = drawableWidth;
+    f.drawableHeight = drawableHeight;
+    f.scale = windowWidth > 0 ? static_cast<float>(drawableWidth) / static_cast<float>(windowWidth) : 1;
+    f.clear = false;
+    // Window pixels to drawable pixels; a high-density screen has more of the latter.
+    const float sy = windowHeight > 0 ? static_cast<float>(drawableHeight) / static_cast<float>(windowHeight) : 1;
+    const float w = static_cast<float>(windowWidth), h = static_cast<float>(windowHeight) * sy / f.scale;
+    Vertex v[4] = {{0, 0, 0, 0}, {w, 0, 1, 0}, {0, h, 0, 1}, {w, h, 1, 1}};
+    renderer->beginFrame(f);
+    renderer->drawQuad(v, _texture, BlendMode::Normal, std::nullopt);
+    renderer->endFrame();
+}
+
+}  // namespace gyrfal
