@@ -1,0 +1,39 @@
+// Debug output sink and number formatting shared by the framework's log lines.
+#include "framework/host/DebugOutput.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace framework {
+
+namespace {
+DebugSink& sink() {
+    static DebugSink s;
+    return s;
+}
+}  // namespace
+
+void writeDebugLine(const std::string& line) {
+    if (sink()) sink()(line);
+    else std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+void setDebugSink(DebugSink s) { sink() = std::move(s); }
+
+std::string plainNumber(double value) {
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+    char buf[40];
+    if (value == std::floor(value) && std::fabs(value) < 1e15) {
+        std::snprintf(buf, sizeof buf, "%.0f", value);
+        return buf;
+    }
+    for (int precision = 1; precision <= 17; ++precision) {
+        std::snprintf(buf, sizeof buf, "%.*g", precision, value);
+        if (std::strtod(buf, nullptr) == value) break;
+    }
+    return buf;
+}
+
+}  // namespace framework
