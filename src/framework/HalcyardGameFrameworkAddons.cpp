@@ -254,7 +254,8 @@ double HalcyardGameFrameworkAddons::right() const {
 // --- asset scale ----------------------------------------------------------------------------
 
 double HalcyardGameFrameworkAddons::getScale(bool force) const {
-    double c = _gyrfal ? _gyrfal->contentScale() : 0;
+    // Before the display framework exists its content scale is the default, 1.
+    double c = _gyrfal ? _gyrfal->contentScale() : 1;
     bool high = true, crashed = false;
     if (isAndroid()) {
         high = devices().isHighDevicePerfomance();

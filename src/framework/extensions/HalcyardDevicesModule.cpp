@@ -28,7 +28,8 @@ void HalcyardDevicesModule::ini() {
         _deviceName = token;
     } else if (facade.isAndroid()) {
         auto gyrfal = facade.gyrfal();
-        double c = gyrfal ? gyrfal->contentScale() : 0;
+        // Before the display framework exists its content scale is the default, 1.
+        double c = gyrfal ? gyrfal->contentScale() : 1;
         _performance = c > 0.5 ? "android_high_perf" : "android_small_perf";
         _deviceName = token;
     }
