@@ -1,19 +1,23 @@
-// Program entry: reads the command line, opens the backend and runs the frame loop.
+// Program entry: reads the command line, opens the backend, sets up the application and the
+// display framework, and runs the frame loop.
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "backend/headless/HeadlessBackend.h"
+#include "gyrfal/Gyrfal.h"
+#include "gyrfal/RecordingRenderer.h"
+#include "runtime/Application.h"
+#include "runtime/DebugLog.h"
 #include "runtime/LaunchOptions.h"
 
-#ifdef VARDEMONT_WEB
 #include <GLES3/gl3.h>
+#ifdef VARDEMONT_WEB
 #include <emscripten/emscripten.h>
 
 #include "backend/web/WebBackend.h"
 #else
-#include <GLES3/gl3.h>
 #include <SDL2/SDL.h>
 
 #include "backend/sdl/SdlBackend.h"
@@ -21,63 +25,107 @@
 
 namespace {
 
-constexpr double kFrameSeconds = 1.0 / 60.0;
-
-struct Loop {
-    std::unique_ptr<runtime::Backend> backend;
-    runtime::LaunchOptions options;
-    long frame = 0;
-    double last = 0;
-    bool quit = false;
-
-    void drawFrame() {
-        if (!backend->hasGL()) return;
-        glViewport(0, 0, backend->drawableWidth(), backend->drawableHeight());
-        glClearColor(0.10f, 0.14f, 0.24f, 1.0f);
+// Until the game draws, a GL frame is the stage's colour; quads are not drawn yet.
+class ClearRenderer : public gyrfal::Renderer {
+public:
+    gyrfal::TextureId createTexture(int, int, const std::uint8_t*) override { return ++_next; }
+    void updateTexture(gyrfal::TextureId, int, int, const std::uint8_t*) override {}
+    void destroyTexture(gyrfal::TextureId) override {}
+    void beginFrame(const gyrfal::FrameInfo& f) override {
+        glViewport(0, 0, f.drawableWidth, f.drawableHeight);
+        glClearColor(f.clearR, f.clearG, f.clearB, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
     }
+    void drawQuad(const gyrfal::Vertex (&)[4], gyrfal::TextureId, gyrfal::BlendMode,
+                  const std::optional<gyrfal::ColorMatrix>&) override {}
+    void endFrame() override {}
+    int drawCalls() const override { return 0; }
+    bool ready() const override { return true; }
+
+private:
+    gyrfal::TextureId _next = 0;
+};
+
+struct Program {
+    runtime::LaunchOptions options;
+    std::unique_ptr<runtime::Application> app;
+    std::shared_ptr<gyrfal::Gyrfal> gyrfal;
+    long frame = 0;  // frames run so far; --tap and --shot count from 0
 
     void shoot(const std::string& file) {
         std::vector<std::uint8_t> px;
         int w = 0, h = 0;
-        if (!backend->readPixels(px, w, h)) {
+        if (!app->backend().readPixels(px, w, h)) {
             std::fprintf(stderr, "vardemont: no picture to write to %s (use --offscreen)\n", file.c_str());
             return;
         }
-        if (!runtime::writePng(file, px, w, h))
-            std::fprintf(stderr, "vardemont: cannot write %s\n", file.c_str());
+        if (!runtime::writePng(file, px, w, h)) std::fprintf(stderr, "vardemont: cannot write %s\n", file.c_str());
+    }
+
+    // A design-space tap goes in as backend pointer events at window pixels, so it takes the
+    // same road as a real click: down at its frame, up two frames later.
+    void injectTaps() {
+        auto& b = app->backend();
+        for (auto& t : options.taps) {
+            using K = runtime::BackendEvent::Kind;
+            if (t.frame != frame && t.frame + 2 != frame) continue;
+            auto vp = gyrfal::Viewport::fit(b.drawableWidth(), b.drawableHeight());
+            auto p = vp.designToWindow(t.x, t.y, b.windowWidth(), b.windowHeight(), b.drawableWidth(), b.drawableHeight());
+            runtime::BackendEvent e{t.frame == frame ? K::PointerDown : K::PointerUp};
+            e.x = p.x;
+            e.y = p.y;
+            app->injectEvent(e);
+        }
     }
 
     // One frame of the loop; false once the program should stop.
     bool step() {
-        std::vector<runtime::BackendEvent> events;
-        backend->pollEvents(events);
-        for (auto& e : events)
-            if (e.kind == runtime::BackendEvent::Kind::Quit) quit = true;
-        drawFrame();
+        injectTaps();
+        app->runFrame();
         for (auto& s : options.shots)
             if (s.frame == frame) shoot(s.file);
         ++frame;
-        if (frame % 30 == 0) backend->setTitle("Vardemont - frame " + std::to_string(frame));
+        if (frame % 30 == 0) app->backend().setTitle("Vardemont - frame " + std::to_string(frame));
         bool last = options.frames && frame >= *options.frames;
         if (last && options.screenshot) shoot(*options.screenshot);
-        backend->present();
-        return !quit && !last;
+        return !app->quitRequested() && !last;
     }
 };
 
-Loop* gLoop = nullptr;
+Program* gProgram = nullptr;
 
 #ifdef VARDEMONT_WEB
+double gLast = 0;
 void webFrame() {
     // The page calls us at its refresh rate; the game advances in fixed 60 Hz frames.
-    double now = gLoop->backend->now();
-    double passed = now - gLoop->last;
-    if (passed < kFrameSeconds * 0.9) return;
-    gLoop->last = now;
-    gLoop->step();
+    double now = gProgram->app->backend().now();
+    if (now - gLast < runtime::Application::kFrameSeconds * 0.9) return;
+    gLast = now;
+    gProgram->step();
 }
 #endif
+
+void setUp(Program& p, std::unique_ptr<runtime::Backend> backend, bool gl, bool headless) {
+    runtime::Application::Options o;
+    o.seed = p.options.seed;
+    if (p.options.step) o.fixedStep = *p.options.step;
+    else if (p.options.mode != runtime::LaunchOptions::Mode::Window) o.fixedStep = runtime::Application::kFrameSeconds;
+    if (headless && !p.options.storeDir) {
+        o.stores = runtime::Application::Options::Stores::Memory;
+    } else {
+        o.stores = runtime::Application::Options::Stores::Files;
+        o.storeDir = p.options.storeDir.value_or("");
+    }
+    p.app = std::make_unique<runtime::Application>(std::move(backend), o);
+    std::shared_ptr<gyrfal::Renderer> renderer;
+    if (gl) renderer = std::make_shared<ClearRenderer>();
+    else renderer = std::make_shared<gyrfal::RecordingRenderer>();
+    p.gyrfal = gyrfal::Gyrfal::create(renderer);
+    p.gyrfal->stage()->setColor(0x1a243d);
+    auto* app = p.app.get();
+    p.gyrfal->setHandCursorHook([app](bool hand) { app->backend().setHandCursor(hand); });
+    p.app->setGpuLayer(p.gyrfal);
+}
 
 }  // namespace
 
@@ -93,10 +141,14 @@ int main(int argc, char** argv) {
         std::fputs(runtime::LaunchOptions::usage().c_str(), stdout);
         return 0;
     }
+    if (options->logFile && !runtime::DebugLog::openFile(*options->logFile)) {
+        std::fprintf(stderr, "vardemont: cannot open the log file %s\n", options->logFile->c_str());
+        return 2;
+    }
 
-    static Loop loop;
-    gLoop = &loop;
-    loop.options = *options;
+    static Program program;
+    gProgram = &program;
+    program.options = *options;
 
 #ifdef VARDEMONT_WEB
     auto web = backend::WebBackend::create(error);
@@ -104,14 +156,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vardemont: %s\n", error.c_str());
         return 1;
     }
-    loop.backend = std::move(web);
-    loop.last = loop.backend->now();
+    setUp(program, std::move(web), true, false);
+    gLast = program.app->backend().now();
     emscripten_set_main_loop(webFrame, 0, 0);
     return 0;
 #else
     using Mode = runtime::LaunchOptions::Mode;
     if (options->mode == Mode::Headless) {
-        loop.backend = std::make_unique<backend::HeadlessBackend>();
+        setUp(program, std::make_unique<backend::HeadlessBackend>(), false, true);
     } else {
         auto sdl = backend::SdlBackend::create(options->mode == Mode::Offscreen, 1024, 768, error);
         if (!sdl) {
@@ -122,18 +174,22 @@ int main(int argc, char** argv) {
                          error.c_str());
             return 1;
         }
-        loop.backend = std::move(sdl);
+        setUp(program, std::move(sdl), true, false);
     }
-    const double step = options->step.value_or(kFrameSeconds);
-    const bool fixed = options->step.has_value() || options->mode != Mode::Window;
-    double next = loop.backend->now();
-    while (loop.step()) {
-        if (fixed) continue;
+    // Headless and offscreen runs step as fast as they can; a window keeps 60 frames a second.
+    const bool paced = options->mode == Mode::Window;
+    const double step = options->step.value_or(runtime::Application::kFrameSeconds);
+    double next = program.app->backend().now();
+    while (program.step()) {
+        if (!paced) continue;
         next += step;
-        double now = loop.backend->now();
+        double now = program.app->backend().now();
         if (next > now) SDL_Delay(static_cast<Uint32>((next - now) * 1000.0));
         else if (now - next > 0.1) next = now;  // a stall never turns into a burst of frames
     }
+    program.app->setGpuLayer(nullptr);
+    program.gyrfal.reset();
+    program.app.reset();
     return 0;
 #endif
 }

@@ -48,6 +48,8 @@ public:
 
     virtual void beginFrame(const FrameInfo& frame) = 0;
     // Consecutive quads with the same texture, blend mode and filter share one draw call.
+    // Corners come as top-left, top-right, bottom-left, bottom-right of the object's local
+    // rectangle (a triangle strip; after a mirror or rotation they need not be so on screen).
     virtual void drawQuad(const Vertex (&corners)[4], TextureId texture, BlendMode blend,
                           const std::optional<ColorMatrix>& filter) = 0;
     virtual void endFrame() = 0;

@@ -51,6 +51,16 @@ public:
     virtual void setHandCursor(bool hand) { (void)hand; }
     // Player type the runtime reports: "Desktop" for the installed program, "PlugIn" in a page.
     virtual std::string playerType() const = 0;
+    // The screen the window is on, in its pixels (the window's size when unknown).
+    virtual void screenSize(int& width, int& height) const { width = windowWidth(); height = windowHeight(); }
+    // The user's language as the system gives it ("en_US.UTF-8", "de-DE"); the runtime
+    // normalises it. Empty when unknown.
+    virtual std::string language() const { return ""; }
+    // The operating system's name and version ("Linux 6.1.0").
+    virtual std::string osText() const { return ""; }
+    // Opens a web page outside the program; false when refused. The runtime lets only http and
+    // https addresses through.
+    virtual bool openUrl(const std::string& url) { (void)url; return false; }
 };
 
 // Writes top-down RGBA pixels as a PNG; false when the file cannot be written.

@@ -4,7 +4,11 @@
 
 #include <deque>
 #include <functional>
+#include <exception>
 #include <mutex>
+#include <string>
+
+#include "runtime/DebugLog.h"
 
 namespace runtime {
 
@@ -23,7 +27,14 @@ public:
             std::lock_guard<std::mutex> lock(_mutex);
             batch.swap(_pending);
         }
-        for (auto& fn : batch) fn();
+        for (auto& fn : batch) {
+            // One failing completion must not take the others (or the frame) with it.
+            try {
+                fn();
+            } catch (const std::exception& e) {
+                DebugLog::write(std::string("CompletionQueue.drain: a completion failed: ") + e.what());
+            }
+        }
     }
     bool empty() const {
         std::lock_guard<std::mutex> lock(_mutex);

@@ -101,9 +101,16 @@ public:
     // Calls every listener registered when the dispatch began, in order. A listener removed
     // during the dispatch is not called after its removal; one added is not called by it.
     void dispatch(Args... args) {
+        dispatchWhile(args..., [] { return true; });
+    }
+    // As dispatch, but stops before the next listener once `goOn` answers false (named events
+    // use it for stopImmediatePropagation).
+    template <class Pred>
+    void dispatchWhile(Args... args, Pred goOn) {
         if (_listeners.empty()) return;
         auto snapshot = _listeners;
         for (auto& l : snapshot) {
+            if (!goOn()) return;
             if (!l->alive) continue;
             if (l->once) {
                 l->alive = false;

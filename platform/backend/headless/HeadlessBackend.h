@@ -2,6 +2,8 @@
 #pragma once
 
 #include <deque>
+#include <string>
+#include <vector>
 
 #include "runtime/Backend.h"
 
@@ -25,6 +27,12 @@ public:
     int drawableHeight() const override { return _height; }
     double now() const override { return _clock; }
     std::string playerType() const override { return _playerType; }
+    std::string language() const override { return _language; }
+    std::string osText() const override { return "Headless"; }
+    bool openUrl(const std::string& url) override {
+        _openedUrls.push_back(url);
+        return true;
+    }
 
     // Scripting for tests and the command line.
     void queue(const runtime::BackendEvent& e) { _queued.push_back(e); }
@@ -32,12 +40,16 @@ public:
     void setPlayerType(std::string t) { _playerType = std::move(t); }
     void resize(int w, int h) { _width = w; _height = h; }
     long presented() const { return _presented; }
+    void setLanguage(std::string l) { _language = std::move(l); }
+    const std::vector<std::string>& openedUrls() const { return _openedUrls; }
 
 private:
     int _width, _height;
     double _clock = 0;
     long _presented = 0;
     std::string _playerType = "Desktop";
+    std::string _language = "en-US";
+    std::vector<std::string> _openedUrls;
     std::deque<runtime::BackendEvent> _queued;
 };
 

@@ -1,6 +1,10 @@
 // SDL2 window, GL ES 3.0 context and event translation for the desktop program.
 #include "backend/sdl/SdlBackend.h"
 
+#include <sys/utsname.h>
+
+#include <cstdlib>
+
 #include <GLES3/gl3.h>
 #include <SDL2/SDL.h>
 
@@ -169,5 +173,31 @@ void SdlBackend::setTitle(const std::string& title) { SDL_SetWindowTitle(_window
 void SdlBackend::setHandCursor(bool hand) {
     SDL_SetCursor(static_cast<SDL_Cursor*>(hand ? _handCursor : _arrowCursor));
 }
+
+void SdlBackend::screenSize(int& width, int& height) const {
+    SDL_DisplayMode mode;
+    int display = _window ? SDL_GetWindowDisplayIndex(_window) : 0;
+    if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.w > 0) {
+        width = mode.w;
+        height = mode.h;
+    } else {
+        width = windowWidth();
+        height = windowHeight();
+    }
+}
+
+std::string SdlBackend::language() const {
+    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"})
+        if (const char* v = std::getenv(var); v && *v) return v;
+    return "";
+}
+
+std::string SdlBackend::osText() const {
+    struct utsname u;
+    if (uname(&u) != 0) return "Linux";
+    return std::string(u.sysname) + " " + u.release;
+}
+
+bool SdlBackend::openUrl(const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; }
 
 }  // namespace backend

@@ -29,6 +29,10 @@ public:
     void setTitle(const std::string& title) override;
     void setHandCursor(bool hand) override;
     std::string playerType() const override { return "Desktop"; }
+    void screenSize(int& width, int& height) const override;
+    std::string language() const override;
+    std::string osText() const override;
+    bool openUrl(const std::string& url) override;
 
 private:
     SdlBackend() = default;

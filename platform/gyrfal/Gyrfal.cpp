@@ -1,0 +1,107 @@
+// The GPU step of a frame, in its fixed order, and context bookkeeping.
+#include "gyrfal/Gyrfal.h"
+
+#include "gyrfal/Button.h"
+#include "gyrfal/Painter.h"
+
+namespace gyrfal {
+
+namespace {
+Gyrfal* gCurrent = nullptr;
+}
+
+std::shared_ptr<Gyrfal> Gyrfal::create(std::shared_ptr<Renderer> renderer, int designWidth, int designHeight) {
+    std::shared_ptr<Gyrfal> g(new Gyrfal(std::move(renderer), designWidth, designHeight));
+    gCurrent = g.get();
+    return g;
+}
+
+Gyrfal::Gyrfal(std::shared_ptr<Renderer> renderer, int w, int h)
+    : _renderer(std::move(renderer)), _stage(Stage::create(w, h)), _juggler(Juggler::create()), _touch(_stage) {
+    _viewport = Viewport::fit(w, h, w, h);
+}
+
+Gyrfal::~Gyrfal() {
+    if (gCurrent == this) gCurrent = nullptr;
+    _stage->dispose();
+}
+
+Gyrfal* Gyrfal::current() { return gCurrent; }
+
+void Gyrfal::setRenderer(std::shared_ptr<Renderer> renderer) {
+    _renderer = std::move(renderer);
+    ++_generation;
+    if (_renderer) dispatchEventWith(ContextCreated);
+}
+
+void Gyrfal::contextRestored() {
+    ++_generation;  // every texture uploads again when next drawn
+    dispatchEventWith(ContextCreated);
+}
+
+runtime::FrameDelays::Handle Gyrfal::delay(std::function<void()> fn, double frames, const void* owner) {
+    return _delays.add(std::move(fn), frames, owner);
+}
+
+void Gyrfal::cancelOwner(const void* owner) {
+    _juggler->removeByOwner(owner);
+    _delays.cancelOwner(owner);
+}
+
+void Gyrfal::gpuFrame(double passedSeconds, const std::vector<runtime::PointerInput>& pointer,
+                      const runtime::SurfaceSize& size) {
+    auto keep = _stage;  // listeners may drop the last other reference to the framework
+    _delays.beginFrame();
+    _viewport = Viewport::fit(size.drawableWidth, size.drawableHeight, _stage->stageWidth(), _stage->stageHeight());
+    for (auto& p : pointer) {
+        Point d = _viewport.windowToDesign(p.x, p.y, size.windowWidth, size.windowHeight, size.drawableWidth,
+                                           size.drawableHeight);
+        using K = runtime::PointerInput::Kind;
+        TouchProcessor::Input in = p.kind == K::Down   ? TouchProcessor::Input::Down
+                                   : p.kind == K::Up   ? TouchProcessor::Input::Up
+                                   : p.kind == K::Move ? TouchProcessor::Input::Move
+                                                       : TouchProcessor::Input::Hover;
+        _touch.enqueue(in, d.x, d.y);
+    }
+    _touch.process(_juggler->elapsedTime());
+    if (!pointer.empty()) updateHandCursor();
+    _juggler->advanceTime(passedSeconds);
+    _stage->advanceFrame(passedSeconds);
+    _delays.run();
+    render(size);
+}
+
+void Gyrfal::render(const runtime::SurfaceSize& size) {
+    if (!contextReady()) return;
+    FrameInfo info;
+    info.drawableWidth = size.drawableWidth;
+    info.drawableHeight = size.drawableHeight;
+    info.offsetX = _viewport.offsetX;
+    info.offsetY = _viewport.offsetY;
+    info.scale = _viewport.scale;
+    const unsigned c = _stage->color();
+    info.clearR = static_cast<float>((c >> 16) & 0xff) / 255.0f;
+    info.clearG = static_cast<float>((c >> 8) & 0xff) / 255.0f;
+    info.clearB = static_cast<float>(c & 0xff) / 255.0f;
+    _renderer->beginFrame(info);
+    Painter painter(_renderer, _generation);
+    _stage->render(painter);
+    _renderer->endFrame();
+}
+
+void Gyrfal::updateHandCursor() {
+    if (!_handCursor) return;
+    bool hand = false;
+    for (auto t = _touch.lastTarget(); t; t = t->parentShared()) {
+        if (auto* b = dynamic_cast<Button*>(t.get()); b && b->useHandCursor() && b->enabled()) {
+            hand = true;
+            break;
+        }
+    }
+    if (hand != _lastHand) {
+        _lastHand = hand;
+        _handCursor(hand);
+    }
+}
+
+}  // namespace gyrfal

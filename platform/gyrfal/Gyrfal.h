@@ -1,0 +1,83 @@
+// The GPU 2D display framework's instance: stage, frame clock, renderer, viewport, touch input
+// and GPU-frame delays. The application runs its GPU step (touches, clock, the stage's frame
+// event, delays, draw) while a context exists and rendering is started.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "gyrfal/Juggler.h"
+#include "gyrfal/Renderer.h"
+#include "gyrfal/Stage.h"
+#include "gyrfal/TouchProcessor.h"
+#include "gyrfal/Viewport.h"
+#include "runtime/EventDispatcher.h"
+#include "runtime/FrameDelays.h"
+#include "runtime/GpuLayer.h"
+
+namespace gyrfal {
+
+class Gyrfal : public runtime::EventDispatcher, public runtime::GpuLayer {
+public:
+    // Sent when a GPU context is there to draw with: on setRenderer and after a restore.
+    static constexpr const char* ContextCreated = "context3DCreate";
+
+    // `renderer` may be null (no context yet). The newest instance is current().
+    static std::shared_ptr<Gyrfal> create(std::shared_ptr<Renderer> renderer, int designWidth = 1024,
+                                          int designHeight = 768);
+    ~Gyrfal() override;
+    static Gyrfal* current();
+
+    const std::shared_ptr<Stage>& stage() const { return _stage; }
+    const std::shared_ptr<Juggler>& juggler() const { return _juggler; }
+    TouchProcessor& touchProcessor() { return _touch; }
+
+    // Rendering (and with it the GPU step) runs only between start and stop.
+    void start() { _started = true; }
+    void stop() { _started = false; }
+    bool isStarted() const { return _started; }
+
+    // A (new) context: textures upload to it as they are drawn; sends ContextCreated.
+    void setRenderer(std::shared_ptr<Renderer> renderer);
+    const std::shared_ptr<Renderer>& renderer() const { return _renderer; }
+    bool contextReady() const { return _renderer && _renderer->ready(); }
+
+    // Where the design space lands in the drawable, and its scale (the content scale).
+    const Viewport& viewport() const { return _viewport; }
+    float contentScaleFactor() const { return _viewport.scale; }
+
+    // Calls fn after `frames` GPU frames (0 counts as 1), in request order.
+    runtime::FrameDelays::Handle delay(std::function<void()> fn, double frames = 1, const void* owner = nullptr);
+    // Told whether the pointer is over a button that wants the hand cursor.
+    void setHandCursorHook(std::function<void(bool)> hook) { _handCursor = std::move(hook); }
+    long frameCount() const { return _delays.frame(); }
+
+    // GpuLayer.
+    bool renders() const override { return _started && contextReady(); }
+    void gpuFrame(double passedSeconds, const std::vector<runtime::PointerInput>& pointer,
+                  const runtime::SurfaceSize& size) override;
+    void contextLost() override {}
+    void contextRestored() override;
+    // Frame-clock objects and GPU delays of that owner.
+    void cancelOwner(const void* owner) override;
+
+    // Draws the tree once (also called by gpuFrame).
+    void render(const runtime::SurfaceSize& size);
+
+private:
+    Gyrfal(std::shared_ptr<Renderer> renderer, int w, int h);
+    void updateHandCursor();
+
+    std::shared_ptr<Renderer> _renderer;
+    std::shared_ptr<Stage> _stage;
+    std::shared_ptr<Juggler> _juggler;
+    TouchProcessor _touch;
+    runtime::FrameDelays _delays;
+    Viewport _viewport;
+    std::function<void(bool)> _handCursor;
+    bool _started = true;
+    bool _lastHand = false;
+    int _generation = 0;
+};
+
+}  // namespace gyrfal

@@ -1,0 +1,51 @@
+// The state a display tree is drawn with: the current transform to design space, alpha, blend
+// mode and colour filter. Display objects push a child's state, draw, and pop it.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "gyrfal/Geometry.h"
+#include "gyrfal/Renderer.h"
+
+namespace gyrfal {
+
+class Painter {
+public:
+    struct State {
+        Matrix matrix;
+        float alpha = 1;
+        BlendMode blend = BlendMode::Normal;
+        std::optional<ColorMatrix> filter;
+    };
+
+    // `generation` counts GPU contexts: textures uploaded to an older one upload again.
+    Painter(std::shared_ptr<Renderer> renderer, int generation)
+        : _renderer(*renderer), _shared(std::move(renderer)), _generation(generation) {}
+
+    const State& state() const { return _state; }
+    State& state() { return _state; }
+    void push() { _stack.push_back(_state); }
+    void pop() {
+        _state = _stack.back();
+        _stack.pop_back();
+    }
+
+    // A rectangle of the current object's space with texture coordinates (u0,v0)-(u1,v1) and a
+    // 0xRRGGBB tint, drawn with the current alpha, blend and filter.
+    void drawRect(const Rectangle& local, float u0, float v0, float u1, float v1, TextureId texture,
+                  unsigned color);
+    Renderer& renderer() { return _renderer; }
+    const std::shared_ptr<Renderer>& sharedRenderer() const { return _shared; }
+    int generation() const { return _generation; }
+
+private:
+    Renderer& _renderer;
+    std::shared_ptr<Renderer> _shared;
+    int _generation;
+    State _state;
+    std::vector<State> _stack;
+};
+
+}  // namespace gyrfal

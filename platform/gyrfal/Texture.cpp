@@ -1,0 +1,69 @@
+// Texture regions and the lazy, context-aware upload of their GPU pictures.
+#include "gyrfal/Texture.h"
+
+#include "gyrfal/Painter.h"
+
+namespace gyrfal {
+
+TextureRoot::TextureRoot(int width, int height, std::vector<std::uint8_t> rgba, float scale, bool keepPixels)
+    : _width(width), _height(height), _scale(scale > 0 ? scale : 1), _keepPixels(keepPixels), _pixels(std::move(rgba)) {}
+
+TextureRoot::~TextureRoot() { dispose(); }
+
+TextureId TextureRoot::idFor(Painter& painter) {
+    if (_disposed) return 0;
+    auto current = painter.sharedRenderer();
+    auto previous = _renderer.lock();
+    if (_id != 0 && previous == current && _generation == painter.generation()) return _id;
+    // Another renderer still holds our old picture; a lost context took it with it.
+    if (_id != 0 && previous && previous != current) previous->destroyTexture(_id);
+    _id = 0;
+    if (_pixels.empty()) return 0;
+    _id = current->createTexture(_width, _height, _pixels.data());
+    _generation = painter.generation();
+    _renderer = current;
+    if (_id != 0 && !_keepPixels) std::vector<std::uint8_t>().swap(_pixels);
+    return _id;
+}
+
+void TextureRoot::dispose() {
+    if (_disposed) return;
+    _disposed = true;
+    if (_id != 0)
+        if (auto r = _renderer.lock()) r->destroyTexture(_id);
+    _id = 0;
+    std::vector<std::uint8_t>().swap(_pixels);
+}
+
+std::shared_ptr<Texture> Texture::fromPixels(int width, int height, std::vector<std::uint8_t> rgba, float scale,
+                                             bool keepPixels) {
+    if (width <= 0 || height <= 0 || rgba.size() != static_cast<std::size_t>(width) * height * 4) return nullptr;
+    if (!(scale > 0)) scale = 1;
+    std::shared_ptr<Texture> t(new Texture());
+    t->_root = std::make_shared<TextureRoot>(width, height, std::move(rgba), scale, keepPixels);
+    t->_region = {0, 0, static_cast<float>(width) / scale, static_cast<float>(height) / scale};
+    t->_ownsRoot = true;
+    return t;
+}
+
+std::shared_ptr<Texture> Texture::fromTexture(const std::shared_ptr<Texture>& parent, const Rectangle& region,
+                                              std::optional<Rectangle> frame) {
+    if (!parent) return nullptr;
+    std::shared_ptr<Texture> t(new Texture());
+    t->_root = parent->_root;
+    t->_region = {parent->_region.x + region.x, parent->_region.y + region.y, region.width, region.height};
+    if (frame && (frame->width <= 0 || frame->height <= 0)) frame.reset();
+    t->_frame = frame;
+    return t;
+}
+
+float Texture::u0() const { return _region.x * _root->scale() / static_cast<float>(_root->pixelWidth()); }
+float Texture::v0() const { return _region.y * _root->scale() / static_cast<float>(_root->pixelHeight()); }
+float Texture::u1() const { return _region.right() * _root->scale() / static_cast<float>(_root->pixelWidth()); }
+float Texture::v1() const { return _region.bottom() * _root->scale() / static_cast<float>(_root->pixelHeight()); }
+
+void Texture::dispose() {
+    if (_ownsRoot) _root->dispose();
+}
+
+}  // namespace gyrfal

@@ -1,0 +1,86 @@
+// Textures: a GPU picture with a scale (pixels per point), or a region of another texture with
+// an optional trim frame. Sizes are in points (design pixels).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "gyrfal/Geometry.h"
+#include "gyrfal/Renderer.h"
+
+namespace gyrfal {
+
+class Painter;
+
+// The GPU side of a texture tree. It keeps the pixels (unless told not to) so that it can
+// upload them again after the GPU context was lost; it uploads lazily, when first drawn.
+class TextureRoot {
+public:
+    TextureRoot(int width, int height, std::vector<std::uint8_t> rgba, float scale, bool keepPixels);
+    ~TextureRoot();
+    TextureRoot(const TextureRoot&) = delete;
+    TextureRoot& operator=(const TextureRoot&) = delete;
+
+    int pixelWidth() const { return _width; }
+    int pixelHeight() const { return _height; }
+    float scale() const { return _scale; }
+    // The id to draw with in this painter's context; 0 (plain quad) when it cannot be made.
+    TextureId idFor(Painter& painter);
+    void dispose();
+    bool disposed() const { return _disposed; }
+    bool hasPixels() const { return !_pixels.empty(); }
+
+private:
+    int _width, _height;
+    float _scale;
+    bool _keepPixels;
+    bool _disposed = false;
+    std::vector<std::uint8_t> _pixels;
+    TextureId _id = 0;
+    int _generation = -1;
+    std::weak_ptr<Renderer> _renderer;
+};
+
+class Texture {
+public:
+    // Straight top-down RGBA pixels; `scale` pixels per point (0.5 for half-size art).
+    // Null when the size does not match the pixels or is not positive.
+    static std::shared_ptr<Texture> fromPixels(int width, int height, std::vector<std::uint8_t> rgba,
+                                               float scale = 1, bool keepPixels = true);
+    // A region (points, inside `parent`) with an optional trim frame: the frame is where the
+    // untrimmed picture would stand relative to the region (negative x, y for a trim).
+    static std::shared_ptr<Texture> fromTexture(const std::shared_ptr<Texture>& parent, const Rectangle& region,
+                                                std::optional<Rectangle> frame = std::nullopt);
+
+    // Size in points: the frame's size when there is one, else the region's.
+    float width() const { return _frame ? _frame->width : _region.width; }
+    float height() const { return _frame ? _frame->height : _region.height; }
+    float nativeWidth() const { return width() * scale(); }
+    float nativeHeight() const { return height() * scale(); }
+    float scale() const { return _root->scale(); }
+    const std::optional<Rectangle>& frame() const { return _frame; }
+    // Region inside the root texture, in points.
+    const Rectangle& region() const { return _region; }
+    const std::shared_ptr<TextureRoot>& root() const { return _root; }
+    // Texture coordinates of the region.
+    float u0() const;
+    float v0() const;
+    float u1() const;
+    float v1() const;
+
+    // Releases the GPU picture of a texture made from pixels (sub-textures share their root and
+    // release nothing). Safe to repeat; a disposed texture draws as nothing.
+    void dispose();
+    bool disposed() const { return _root->disposed(); }
+
+private:
+    Texture() = default;
+    std::shared_ptr<TextureRoot> _root;
+    Rectangle _region;
+    std::optional<Rectangle> _frame;
+    bool _ownsRoot = false;
+};
+
+}  // namespace gyrfal

@@ -1,0 +1,77 @@
+// Hit testing and dispatch of the one touch.
+#include "gyrfal/TouchProcessor.h"
+
+namespace gyrfal {
+
+void TouchProcessor::enqueue(Input input, float x, float y) { _queue.push_back({input, x, y}); }
+
+void TouchProcessor::dispatch(Touch touch) {
+    auto target = touch.target.lock();
+    _lastTarget = target;
+    if (!target) return;
+    TouchEvent event({touch});
+    target->dispatchEvent(event);
+}
+
+void TouchProcessor::process(double timestamp) {
+    auto queue = std::move(_queue);
+    _queue.clear();
+    for (auto& q : queue) {
+        Touch t;
+        t.globalX = q.x;
+        t.globalY = q.y;
+        t.timestamp = timestamp;
+        switch (q.input) {
+            case Input::Down: {
+                if (_down) continue;  // a second press without a release: ignore
+                _down = true;
+                t.id = ++_nextId;
+                t.phase = TouchPhase::Began;
+                t.previousGlobalX = q.x;
+                t.previousGlobalY = q.y;
+                t.tapCount = 1;
+                t.target = _stage->hitTest({q.x, q.y});
+                _current = t;
+                dispatch(t);
+                break;
+            }
+            case Input::Move:
+            case Input::Hover: {
+                if (_down) {
+                    t = _current;
+                    t.previousGlobalX = _current.globalX;
+                    t.previousGlobalY = _current.globalY;
+                    t.globalX = q.x;
+                    t.globalY = q.y;
+                    t.timestamp = timestamp;
+                    t.phase = TouchPhase::Moved;
+                    _current = t;
+                    dispatch(t);
+                } else {
+                    t.id = 0;
+                    t.phase = TouchPhase::Hover;
+                    t.previousGlobalX = q.x;
+                    t.previousGlobalY = q.y;
+                    t.target = _stage->hitTest({q.x, q.y});
+                    dispatch(t);
+                }
+                break;
+            }
+            case Input::Up: {
+                if (!_down) continue;
+                _down = false;
+                t = _current;
+                t.previousGlobalX = _current.globalX;
+                t.previousGlobalY = _current.globalY;
+                t.globalX = q.x;
+                t.globalY = q.y;
+                t.timestamp = timestamp;
+                t.phase = TouchPhase::Ended;
+                dispatch(t);
+                break;
+            }
+        }
+    }
+}
+
+}  // namespace gyrfal

@@ -1,0 +1,30 @@
+// Letterbox fitting and the mapping of input points.
+#include "gyrfal/Viewport.h"
+
+#include <algorithm>
+
+namespace gyrfal {
+
+Viewport Viewport::fit(int drawableWidth, int drawableHeight, int designWidth, int designHeight) {
+    Viewport v;
+    if (drawableWidth <= 0 || drawableHeight <= 0 || designWidth <= 0 || designHeight <= 0) return v;
+    v.scale = std::min(static_cast<float>(drawableWidth) / static_cast<float>(designWidth),
+                       static_cast<float>(drawableHeight) / static_cast<float>(designHeight));
+    v.offsetX = (static_cast<float>(drawableWidth) - static_cast<float>(designWidth) * v.scale) / 2;
+    v.offsetY = (static_cast<float>(drawableHeight) - static_cast<float>(designHeight) * v.scale) / 2;
+    return v;
+}
+
+Point Viewport::windowToDesign(float wx, float wy, int windowW, int windowH, int drawableW, int drawableH) const {
+    const float rx = windowW > 0 ? static_cast<float>(drawableW) / static_cast<float>(windowW) : 1;
+    const float ry = windowH > 0 ? static_cast<float>(drawableH) / static_cast<float>(windowH) : 1;
+    return {(wx * rx - offsetX) / scale, (wy * ry - offsetY) / scale};
+}
+
+Point Viewport::designToWindow(float dx, float dy, int windowW, int windowH, int drawableW, int drawableH) const {
+    const float rx = windowW > 0 ? static_cast<float>(drawableW) / static_cast<float>(windowW) : 1;
+    const float ry = windowH > 0 ? static_cast<float>(drawableH) / static_cast<float>(windowH) : 1;
+    return {(dx * scale + offsetX) / rx, (dy * scale + offsetY) / ry};
+}
+
+}  // namespace gyrfal

@@ -1,0 +1,35 @@
+// Folder and in-memory file sources.
+#include "runtime/FileSource.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace runtime {
+
+std::optional<std::string> DirectoryFileSource::readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream s;
+    s << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return s.str();
+}
+
+std::string DirectoryFileSource::resolve(const std::string& path) const {
+    if (!path.empty() && path[0] == '/') return path;
+    if (_root.empty()) return path;
+    return _root + "/" + path;
+}
+
+void DirectoryFileSource::read(const std::string& path, CompletionQueue& queue, Done done) {
+    std::string full = resolve(path);
+    queue.post([full, done = std::move(done)] { done(readFile(full)); });
+}
+
+void MemoryFileSource::read(const std::string& path, CompletionQueue& queue, Done done) {
+    std::optional<std::string> bytes;
+    if (auto it = _files.find(path); it != _files.end()) bytes = it->second;
+    queue.post([bytes = std::move(bytes), done = std::move(done)]() mutable { done(std::move(bytes)); });
+}
+
+}  // namespace runtime

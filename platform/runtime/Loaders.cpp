@@ -1,0 +1,59 @@
+// The three loaders over the file source.
+#include "runtime/Loaders.h"
+
+#include <pugixml.hpp>
+
+#include "runtime/DebugLog.h"
+
+namespace runtime {
+
+void Loaders::loadBytes(const std::string& path, std::function<void(std::shared_ptr<const std::string>)> done) {
+    if (!_files) {
+        _queue.post([path, done] {
+            debugLog("Loaders.loadBytes: no file source for " + path);
+            done(nullptr);
+        });
+        return;
+    }
+    _files->read(path, _queue, [path, done](std::optional<std::string> bytes) {
+        if (!bytes) {
+            debugLog("Loaders.loadBytes: cannot read " + path);
+            done(nullptr);
+            return;
+        }
+        done(std::make_shared<const std::string>(std::move(*bytes)));
+    });
+}
+
+void Loaders::loadPicture(const std::string& path, std::function<void(std::shared_ptr<Picture>)> done) {
+    loadBytes(path, [path, done](std::shared_ptr<const std::string> bytes) {
+        if (!bytes) {
+            done(nullptr);
+            return;
+        }
+        std::string error;
+        auto picture = Picture::decode(*bytes, error);
+        if (!picture) debugLog("Loaders.loadPicture: " + path + ": " + error);
+        done(std::move(picture));
+    });
+}
+
+void Loaders::loadXml(const std::string& path, std::function<void(std::shared_ptr<pugi::xml_document>)> done) {
+    loadBytes(path, [path, done](std::shared_ptr<const std::string> bytes) {
+        if (!bytes) {
+            done(nullptr);
+            return;
+        }
+        auto doc = std::make_shared<pugi::xml_document>();
+        auto result = doc->load_buffer(bytes->data(), bytes->size());
+        if (!result) {
+            debugLog("Loaders.loadXml: " + path + " is not XML: " + result.description() + " at byte " +
+                     std::to_string(result.offset));
+            done(nullptr);
+            return;
+        }
+        done(std::move(doc));
+    });
+}
+
+}  // namespace runtime

@@ -1,0 +1,53 @@
+// Checked PNG/JPEG decoding through stb_image.
+#include "runtime/Picture.h"
+
+#include <stb/stb_image.h>
+
+#include <cstring>
+
+namespace runtime {
+
+namespace {
+constexpr int kMaxSide = 16384;
+
+bool isPng(const std::string& b) { return b.size() >= 8 && std::memcmp(b.data(), "\x89PNG\r\n\x1a\n", 8) == 0; }
+bool isJpeg(const std::string& b) {
+    return b.size() >= 3 && static_cast<unsigned char>(b[0]) == 0xFF && static_cast<unsigned char>(b[1]) == 0xD8 &&
+           static_cast<unsigned char>(b[2]) == 0xFF;
+}
+}  // namespace
+
+std::shared_ptr<Picture> Picture::decode(const std::string& bytes, std::string& error) {
+    if (!isPng(bytes) && !isJpeg(bytes)) {
+        error = "not a PNG or JPEG file";
+        return nullptr;
+    }
+    if (bytes.size() > static_cast<std::size_t>(INT32_MAX)) {
+        error = "file too large";
+        return nullptr;
+    }
+    const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
+    const int len = static_cast<int>(bytes.size());
+    int w = 0, h = 0, comp = 0;
+    if (!stbi_info_from_memory(data, len, &w, &h, &comp)) {
+        error = std::string("unreadable picture header (") + stbi_failure_reason() + ")";
+        return nullptr;
+    }
+    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) {
+        error = "picture of " + std::to_string(w) + " x " + std::to_string(h) + " pixels is out of range";
+        return nullptr;
+    }
+    stbi_uc* px = stbi_load_from_memory(data, len, &w, &h, &comp, 4);
+    if (!px) {
+        error = std::string("cannot decode the picture (") + stbi_failure_reason() + ")";
+        return nullptr;
+    }
+    auto pic = std::make_shared<Picture>();
+    pic->width = w;
+    pic->height = h;
+    pic->rgba.assign(px, px + static_cast<std::size_t>(w) * h * 4);
+    stbi_image_free(px);
+    return pic;
+}
+
+}  // namespace runtime

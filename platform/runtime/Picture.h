@@ -1,0 +1,20 @@
+// A decoded picture: straight top-down RGBA.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace runtime {
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgba;
+
+    // PNG or JPEG bytes. The header is checked before anything is decoded, and pictures larger
+    // than the GPU could hold are refused. Null (with the reason in `error`) on failure.
+    static std::shared_ptr<Picture> decode(const std::string& bytes, std::string& error);
+};
+
+}  // namespace runtime

@@ -1,0 +1,273 @@
+// The display tree: transforms, bounds, child order, notifications, disposal, drawing.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "gyrfal/ColorMatrixFilter.h"
+#include "gyrfal/Image.h"
+#include "gyrfal/Painter.h"
+#include "gyrfal/Quad.h"
+#include "gyrfal/RecordingRenderer.h"
+#include "gyrfal/Stage.h"
+#include "platform/Harness.h"
+
+namespace {
+
+using namespace gyrfal;
+
+void expectRect(const Rectangle& r, float x, float y, float w, float h) {
+    EXPECT_NEAR(r.x, x, 1e-4);
+    EXPECT_NEAR(r.y, y, 1e-4);
+    EXPECT_NEAR(r.width, w, 1e-4);
+    EXPECT_NEAR(r.height, h, 1e-4);
+}
+
+TEST(DisplayTree, PivotScaleAndPositionPlaceTheBounds) {
+    auto stage = Stage::create();
+    auto box = Sprite::create();
+    auto q = Quad::create(100, 50);
+    box->addChild(q);
+    stage->addChild(box);
+    box->setPosition(200, 100);
+    q->setPivotX(50);
+    q->setPivotY(25);
+    q->setScale(2);
+    expectRect(q->getBounds(box.get()), -100, -50, 200, 100);
+    expectRect(q->getBounds(nullptr), 100, 50, 200, 100);
+    expectRect(q->getBounds(q.get()), 0, 0, 100, 50);
+    Point g = q->localToGlobal({50, 25});
+    EXPECT_FLOAT_EQ(g.x, 200);
+    EXPECT_FLOAT_EQ(g.y, 100);
+    Point back = q->globalToLocal(g);
+    EXPECT_FLOAT_EQ(back.x, 50);
+    EXPECT_FLOAT_EQ(back.y, 25);
+}
+
+TEST(DisplayTree, NegativeScaleMirrorsAndSizesStayPositive) {
+    auto q = Quad::create(40, 20);
+    q->setScaleX(-1);
+    EXPECT_FLOAT_EQ(q->width(), 40);
+    expectRect(q->getBounds(nullptr), -40, 0, 40, 20);
+    q->setWidth(80);  // keeps the mirror
+    EXPECT_FLOAT_EQ(q->scaleX(), -2);
+    EXPECT_FLOAT_EQ(q->width(), 80);
+    q->setHeight(10);
+    EXPECT_FLOAT_EQ(q->scaleY(), 0.5f);
+}
+
+TEST(DisplayTree, RotationTurnsTheBounds) {
+    auto q = Quad::create(100, 10);
+    q->setRotation(3.14159265f / 2);
+    expectRect(q->getBounds(nullptr), -10, 0, 10, 100);
+}
+
+TEST(DisplayTree, ChildOrderOperations) {
+    auto s = Sprite::create();
+    auto a = Quad::create(1, 1), b = Quad::create(1, 1), c = Quad::create(1, 1);
+    a->setName("a"), b->setName("b"), c->setName("c");
+    s->addChild(a);
+    s->addChild(b);
+    s->addChildAt(c, 0);
+    auto names = [&] {
+        std::string n;
+        for (auto& ch : s->children()) n += ch->name();
+        return n;
+    };
+    EXPECT_EQ(names(), "cab");
+    s->setChildIndex(c, 2);
+    EXPECT_EQ(names(), "abc");
+    s->addChildAt(a, 99);  // already a child: it only moves, to the top
+    EXPECT_EQ(names(), "bca");
+    s->addChild(b);
+    EXPECT_EQ(names(), "cab");
+    EXPECT_EQ(s->getChildByName("a"), a);
+    EXPECT_EQ(s->getChildIndex(b.get()), 2);
+    auto other = Sprite::create();
+    other->addChild(a);  // moves it out of s
+    EXPECT_EQ(names(), "cb");
+    EXPECT_EQ(a->parent(), other.get());
+    EXPECT_EQ(s->getChildAt(5), nullptr);
+}
+
+TEST(DisplayTree, AddedAndRemovedNotificationsBubbleAndReachTheSubtree) {
+    auto stage = Stage::create();
+    auto layer = Sprite::create();
+    auto item = Sprite::create();
+    auto inner = Quad::create(1, 1);
+    item->addChild(inner);
+    std::vector<std::string> log;
+    inner->setName("inner");
+    item->setName("item");
+    layer->setName("layer");
+    layer->addEventListener(events::Added, [&](runtime::Event& e) {
+        log.push_back("layer saw added of " + dynamic_cast<DisplayObject*>(e.target())->name());
+    });
+    inner->addEventListener(events::AddedToStage, [&](runtime::Event&) { log.push_back("inner on stage"); });
+    inner->addEventListener(events::RemovedFromStage, [&](runtime::Event&) { log.push_back("inner off stage"); });
+    item->addEventListener(events::Removed, [&](runtime::Event& e) {
+        log.push_back(e.target() == item.get() ? "item removed" : "child of item removed");
+    });
+    stage->addChild(layer);
+    layer->addChild(item);
+    item->removeChild(inner);  // a child's removal bubbles through item too
+    item->addChild(inner);
+    item->removeFromParent();
+    EXPECT_EQ(log, (std::vector<std::string>{"layer saw added of layer", "layer saw added of item", "inner on stage",
+                                             "child of item removed", "inner off stage", "layer saw added of inner",
+                                             "inner on stage", "item removed", "inner off stage"}));
+    EXPECT_EQ(item->parent(), nullptr);
+    EXPECT_EQ(inner->stage(), nullptr);
+}
+
+TEST(DisplayTree, RemoveFromParentWithDisposeDisposesOnceAndSafely) {
+    auto s = Sprite::create();
+    auto child = Sprite::create();
+    auto grandchild = Quad::create(1, 1);
+    child->addChild(grandchild);
+    s->addChild(child);
+    int heard = 0;
+    grandchild->addEventListener("ping", [&](runtime::Event&) { ++heard; });
+    child->removeFromParent(true);
+    EXPECT_TRUE(child->disposed());
+    EXPECT_TRUE(grandchild->disposed());
+    EXPECT_EQ(child->numChildren(), 0);
+    EXPECT_EQ(grandchild->parent(), nullptr);
+    grandchild->dispatchEventWith("ping");
+    EXPECT_EQ(heard, 0);  // its listeners went with the disposal
+    child->dispose();     // again: nothing happens
+    child->removeFromParent(true);
+    EXPECT_EQ(s->numChildren(), 0);
+}
+
+TEST(DisplayTree, AControlThatDisposesItselfWhenRemovedIsRemovedCleanly) {
+    auto s = Sprite::create();
+    auto control = Sprite::create();
+    s->addChild(control);
+    int disposals = 0;
+    control->addEventListener(events::Removed, [&, raw = control.get()](runtime::Event& e) {
+        if (e.target() != raw) return;
+        ++disposals;
+        raw->dispose();
+    });
+    control->removeFromParent(true);
+    EXPECT_EQ(disposals, 1);
+    EXPECT_EQ(s->numChildren(), 0);
+}
+
+TEST(DisplayTree, DrawingFollowsTheTreeAndSkipsWhatIsNotShown) {
+    testing_support::Harness h;
+    auto tex = testing_support::solidTexture(8, 8);
+    auto layer = Sprite::create();
+    layer->setPosition(10, 20);
+    layer->setAlpha(0.5f);
+    auto img = Image::create(tex);
+    img->setX(5);
+    auto hidden = Quad::create(3, 3);
+    hidden->setVisible(false);
+    auto clear = Quad::create(3, 3);
+    clear->setAlpha(0);
+    auto gone = Quad::create(3, 3);
+    gone->dispose();
+    layer->addChild(img);
+    layer->addChild(hidden);
+    layer->addChild(clear);
+    layer->addChild(gone);
+    h.stage()->addChild(layer);
+    h.frames(1);
+    auto& quads = h.renderer->quads();
+    ASSERT_EQ(quads.size(), 1u);
+    EXPECT_FLOAT_EQ(quads[0].corners[0].x, 15);
+    EXPECT_FLOAT_EQ(quads[0].corners[0].y, 20);
+    EXPECT_FLOAT_EQ(quads[0].corners[3].x, 23);
+    EXPECT_FLOAT_EQ(quads[0].corners[3].y, 28);
+    EXPECT_FLOAT_EQ(quads[0].corners[0].a, 0.5f);
+    EXPECT_NE(quads[0].texture, 0u);
+}
+
+TEST(DisplayTree, BatchingBreaksOnTextureBlendAndFilter) {
+    testing_support::Harness h;
+    auto t1 = testing_support::solidTexture(4, 4), t2 = testing_support::solidTexture(4, 4);
+    auto grey = ColorMatrixFilter::create();
+    grey->setSaturation(0);
+    auto add = [&](std::shared_ptr<Texture> t, std::optional<BlendMode> blend, std::shared_ptr<ColorMatrixFilter> f) {
+        auto img = Image::create(t);
+        img->setBlendMode(blend);
+        img->setFilter(f);
+        h.stage()->addChild(img);
+    };
+    add(t1, std::nullopt, nullptr);
+    add(Texture::fromTexture(t1, {0, 0, 2, 2}), std::nullopt, nullptr);  // same picture: same call
+    add(t2, std::nullopt, nullptr);
+    add(t2, BlendMode::Add, nullptr);
+    add(t2, BlendMode::Add, nullptr);
+    add(t2, BlendMode::Add, grey);
+    add(t2, std::nullopt, nullptr);
+    h.frames(1);
+    std::vector<int> counts;
+    for (auto& c : h.renderer->calls()) counts.push_back(c.quads);
+    EXPECT_EQ(counts, (std::vector<int>{2, 1, 2, 1, 1}));
+    EXPECT_EQ(h.renderer->drawCalls(), 5);
+    EXPECT_EQ(h.renderer->calls()[3].filter, grey->matrix());
+}
+
+TEST(DisplayTree, DisposedTexturesDrawNothingAndReleaseTheirPicture) {
+    testing_support::Harness h;
+    auto t = testing_support::solidTexture(4, 4);
+    auto img = Image::create(t);
+    h.stage()->addChild(img);
+    h.frames(1);
+    EXPECT_EQ(h.renderer->textures().size(), 1u);
+    t->dispose();
+    t->dispose();
+    h.frames(1);
+    EXPECT_TRUE(h.renderer->quads().empty());
+    EXPECT_TRUE(h.renderer->textures().empty());
+}
+
+TEST(DisplayTree, TexturesUploadAgainAfterTheContextCameBack) {
+    testing_support::Harness h;
+    auto img = Image::create(testing_support::solidTexture(4, 4));
+    h.stage()->addChild(img);
+    int created = 0;
+    h.gyrfal->addEventListener(Gyrfal::ContextCreated, [&](runtime::Event&) { ++created; });
+    h.frames(1);
+    EXPECT_EQ(h.renderer->texturesCreated(), 1);
+    h.backend->queue({runtime::BackendEvent::Kind::ContextLost});
+    h.backend->queue({runtime::BackendEvent::Kind::ContextRestored});
+    h.frames(2);
+    EXPECT_EQ(created, 1);
+    EXPECT_EQ(h.renderer->texturesCreated(), 2);
+}
+
+TEST(ColorMatrixFilter, SaturationZeroIsGrey) {
+    auto f = ColorMatrixFilter::create();
+    f->adjustSaturation(-1);
+    const auto& m = f->matrix().m;
+    for (int col = 0; col < 3; ++col) {
+        EXPECT_FLOAT_EQ(m[0 * 5 + col], m[1 * 5 + col]);
+        EXPECT_FLOAT_EQ(m[1 * 5 + col], m[2 * 5 + col]);
+    }
+    EXPECT_NEAR(m[0] + m[1] + m[2], 1, 1e-6);  // white stays white
+    f->reset();
+    EXPECT_EQ(f->matrix(), ColorMatrix());
+}
+
+TEST(Viewport, LetterboxesTheDesignSpace) {
+    auto wide = Viewport::fit(1920, 1080);
+    EXPECT_FLOAT_EQ(wide.scale, 1080.0f / 768);
+    EXPECT_FLOAT_EQ(wide.offsetY, 0);
+    EXPECT_FLOAT_EQ(wide.offsetX, (1920 - 1024 * (1080.0f / 768)) / 2);
+    auto tall = Viewport::fit(1024, 1024);
+    EXPECT_FLOAT_EQ(tall.scale, 1);
+    EXPECT_FLOAT_EQ(tall.offsetY, 128);
+    // High-density window: 800 x 600 window points, 1600 x 1200 drawable pixels.
+    auto hd = Viewport::fit(1600, 1200);
+    Point p = hd.windowToDesign(400, 300, 800, 600, 1600, 1200);
+    EXPECT_NEAR(p.x, 512, 1e-3);
+    EXPECT_NEAR(p.y, 384, 1e-3);
+    Point w = hd.designToWindow(512, 384, 800, 600, 1600, 1200);
+    EXPECT_NEAR(w.x, 400, 1e-3);
+}
+
+}  // namespace

@@ -1,0 +1,121 @@
+// Loaders: exactly one callback, never inside the call, with the result or null; the picture
+// header is checked before decoding.
+#include <gtest/gtest.h>
+
+#include <pugixml.hpp>
+#include <stb/stb_image_write.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/Harness.h"
+#include "runtime/DebugLog.h"
+
+namespace {
+
+using namespace runtime;
+
+std::string pngBytes(int w, int h) {
+    std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * h * 4);
+    for (std::size_t i = 0; i < px.size(); ++i) px[i] = static_cast<std::uint8_t>(i * 7);
+    std::string out;
+    stbi_write_png_to_func([](void* ctx, void* data, int size) { static_cast<std::string*>(ctx)->append(static_cast<char*>(data), size); },
+                           &out, w, h, 4, px.data(), w * 4);
+    return out;
+}
+
+struct LoaderHarness : testing_support::Harness {
+    std::shared_ptr<MemoryFileSource> files = std::make_shared<MemoryFileSource>();
+    LoaderHarness() { app->loaders().setFileSource(files); }
+};
+
+TEST(Loaders, AMissingFileGivesExactlyOneNullCallbackAfterTheCallAndALogLine) {
+    LoaderHarness h;
+    DebugLog::Capture log;
+    int bytesCalls = 0, pictureCalls = 0, xmlCalls = 0;
+    bool sawValue = false;
+    h.app->loaders().loadBytes("dep/missing.bin", [&](auto b) { ++bytesCalls; sawValue |= b != nullptr; });
+    h.app->loaders().loadPicture("dep/png/x2/missing.png", [&](auto p) { ++pictureCalls; sawValue |= p != nullptr; });
+    h.app->loaders().loadXml("dep/xml/missing.xml", [&](auto x) { ++xmlCalls; sawValue |= x != nullptr; });
+    EXPECT_EQ(bytesCalls + pictureCalls + xmlCalls, 0);  // never inside the call
+    h.frames(3);
+    EXPECT_EQ(bytesCalls, 1);
+    EXPECT_EQ(pictureCalls, 1);
+    EXPECT_EQ(xmlCalls, 1);
+    EXPECT_FALSE(sawValue);
+    EXPECT_TRUE(log.contains("cannot read dep/missing.bin"));
+    EXPECT_TRUE(log.contains("cannot read dep/xml/missing.xml"));
+}
+
+TEST(Loaders, LoadsBytesPicturesAndXml) {
+    LoaderHarness h;
+    h.files->add("a.bin", std::string("\0\1\2", 3));
+    h.files->add("p.png", pngBytes(3, 2));
+    h.files->add("x.xml", "<TextureAtlas><SubTexture name=\"a\"/></TextureAtlas>");
+    std::shared_ptr<const std::string> bytes;
+    std::shared_ptr<Picture> pic;
+    std::shared_ptr<pugi::xml_document> xml;
+    h.app->loaders().loadBytes("a.bin", [&](auto b) { bytes = b; });
+    h.app->loaders().loadPicture("p.png", [&](auto p) { pic = p; });
+    h.app->loaders().loadXml("x.xml", [&](auto x) { xml = x; });
+    h.frames(1);
+    ASSERT_TRUE(bytes && pic && xml);
+    EXPECT_EQ(bytes->size(), 3u);
+    EXPECT_EQ(pic->width, 3);
+    EXPECT_EQ(pic->height, 2);
+    EXPECT_EQ(pic->rgba[7], 49);
+    EXPECT_STREQ(xml->document_element().child("SubTexture").attribute("name").value(), "a");
+}
+
+TEST(Loaders, WhatDoesNotDecodeGivesNull) {
+    LoaderHarness h;
+    std::string png = pngBytes(4, 4);
+    struct Case {
+        const char* path;
+        std::string bytes;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"text.png", "hello, not a picture", "not a PNG or JPEG"},
+        {"cut.png", png.substr(0, 40), "p"},
+        {"jpeg.jpg", std::string("\xFF\xD8\xFF\xE0garbage", 11), "p"},
+    };
+    for (auto& c : cases) h.files->add(c.path, c.bytes);
+    h.files->add("broken.xml", "<a><b></a>");
+    DebugLog::Capture log;
+    int nulls = 0;
+    for (auto& c : cases) h.app->loaders().loadPicture(c.path, [&](auto p) { nulls += p == nullptr; });
+    h.app->loaders().loadXml("broken.xml", [&](auto x) { nulls += x == nullptr; });
+    h.frames(1);
+    EXPECT_EQ(nulls, 4);
+    EXPECT_TRUE(log.contains("text.png: not a PNG or JPEG"));
+    EXPECT_TRUE(log.contains("broken.xml is not XML"));
+}
+
+TEST(Loaders, AHugePictureHeaderIsRefusedBeforeDecoding) {
+    // A valid PNG signature and IHDR claiming 100000 x 100000 pixels.
+    std::string png = pngBytes(1, 1);
+    png[16] = 0, png[17] = 1, png[18] = char(0x86), png[19] = char(0xA0);  // width 100000
+    png[20] = 0, png[21] = 1, png[22] = char(0x86), png[23] = char(0xA0);  // height 100000
+    std::string error;
+    EXPECT_EQ(Picture::decode(png, error), nullptr);
+    EXPECT_FALSE(error.empty());
+}
+
+TEST(Loaders, FilesBelowAFolder) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("vd-loader-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "dep");
+    {
+        std::ofstream(dir / "dep" / "f.txt") << "content";
+    }
+    testing_support::Harness h;
+    h.app->loaders().setFileSource(std::make_shared<DirectoryFileSource>(dir.string()));
+    std::string got;
+    h.app->loaders().loadBytes("dep/f.txt", [&](auto b) { got = b ? *b : "null"; });
+    h.frames(1);
+    EXPECT_EQ(got, "content");
+    fs::remove_all(dir);
+}
+
+}  // namespace
