@@ -2,7 +2,8 @@
 #include "framework/GyrfalGameGlobal.h"
 
 #include "framework/HalcyardGameFrameworkAddons.h"
-#include "framework/host/DebugOutput.h"
+#include "framework/host/PlainNumber.h"
+#include "runtime/DebugLog.h"
 
 namespace {
 std::unique_ptr<GyrfalGameGlobal>& slot() {
@@ -18,17 +19,17 @@ GyrfalGameGlobal::GyrfalGameGlobal(PrivateClass) {
     bool browser = player == "PlugIn" || player == "ActiveX";
     auto b = [](bool v) { return std::string(v ? "true" : "false"); };
     const std::string dashes = "------------------------------";
-    framework::writeDebugLine("GyrfalGameGlobal debug " + b(_bDebug));
-    framework::writeDebugLine(dashes);
-    framework::writeDebugLine("isAir " + b(air));
-    framework::writeDebugLine("isFlashPlayer " + b(!air));
-    framework::writeDebugLine("isBrowser " + b(browser));
-    framework::writeDebugLine("isOther " + b(!air && !browser));
-    framework::writeDebugLine(dashes);
+    runtime::debugLog("GyrfalGameGlobal debug " + b(_bDebug));
+    runtime::debugLog(dashes);
+    runtime::debugLog("isAir " + b(air));
+    runtime::debugLog("isFlashPlayer " + b(!air));
+    runtime::debugLog("isBrowser " + b(browser));
+    runtime::debugLog("isOther " + b(!air && !browser));
+    runtime::debugLog(dashes);
     auto screen = host.screenSize();
-    framework::writeDebugLine("screenResolutionX " + framework::plainNumber(screen.width));
-    framework::writeDebugLine("screenResolutionY " + framework::plainNumber(screen.height));
-    framework::writeDebugLine(dashes);
+    runtime::debugLog("screenResolutionX " + framework::plainNumber(screen.width));
+    runtime::debugLog("screenResolutionY " + framework::plainNumber(screen.height));
+    runtime::debugLog(dashes);
 }
 
 GyrfalGameGlobal& GyrfalGameGlobal::instance() {

@@ -341,8 +341,8 @@ void HalcyardGameFrameworkAddons::placePreroll(BitmapDataPtr picture) {
         _listeningProgress = true;
         HalcyardGameFrameworkDepositaryManager::instance().addEventListener(
             HalcyardGameFrameworkDepositaryManager::DEPOSITARY_PROGRESS,
-            [this](const framework::FrameworkEvent& e) {
-                if (auto* p = std::any_cast<double>(&e.data)) _prerollProgress = std::clamp(*p, 0.0, 1.0);
+            [this](const runtime::Event& e) {
+                if (auto* p = std::any_cast<double>(&e.data())) _prerollProgress = std::clamp(*p, 0.0, 1.0);
             },
             this);
     }

@@ -15,7 +15,7 @@
 #include <pugixml.hpp>
 
 #include "framework/host/BitmapData.h"
-#include "framework/host/FrameworkEventDispatcher.h"
+#include "runtime/EventDispatcher.h"
 #include "framework/host/FrameworkHost.h"
 #include "framework/host/GyrfalHost.h"
 #include "framework/host/NativeLibrary.h"
@@ -34,7 +34,7 @@ class HalcyardSocialModule;
 class HalcyardDevicesModule;
 class HalcyardMoreGamesSprite;
 
-class HalcyardGameFrameworkAddons : public framework::FrameworkEventDispatcher {
+class HalcyardGameFrameworkAddons : public runtime::EventDispatcher {
     struct PrivateClass {};
 
 public:

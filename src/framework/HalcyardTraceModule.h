@@ -5,7 +5,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "framework/host/DebugOutput.h"
+#include "framework/host/PlainNumber.h"
+#include "runtime/DebugLog.h"
 
 class HalcyardTraceModule {
     struct PrivateClass {};
@@ -30,7 +31,7 @@ public:
         if (!isEnabled(category)) return;
         std::string line = category;
         ((line += ' ', line += toText(values)), ...);
-        framework::writeDebugLine(line);
+        runtime::debugLog(line);
     }
 
     template <class T>

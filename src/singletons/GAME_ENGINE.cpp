@@ -2,7 +2,8 @@
 #include "singletons/GAME_ENGINE.h"
 
 #include "Preloader.h"
-#include "framework/host/DebugOutput.h"
+#include "framework/host/PlainNumber.h"
+#include "runtime/DebugLog.h"
 
 namespace {
 std::unique_ptr<GAME_ENGINE>& slot() {
@@ -19,34 +20,34 @@ GAME_ENGINE& GAME_ENGINE::instance() {
 void GAME_ENGINE::resetForTests() { slot().reset(); }
 
 void GAME_ENGINE::gotoTopScore() {
-    framework::writeDebugLine("GAME_ENGINE.gotoTopScore(e) GV.scoreValue " +
+    runtime::debugLog("GAME_ENGINE.gotoTopScore(e) GV.scoreValue " +
                               (scoreValueText ? scoreValueText() : std::string("0")) + " GV.scorePlayer " +
                               (scorePlayerText ? scorePlayerText() : std::string()));
     Preloader::viewTopScopre();
 }
 
 void GAME_ENGINE::gotoMoreGame() {
-    framework::writeDebugLine("GAME_ENGINE.gotoMoreGame(e)");
+    runtime::debugLog("GAME_ENGINE.gotoMoreGame(e)");
     Preloader::viewMoreGames();
 }
 
 void GAME_ENGINE::sendAchiev(const std::string& name) {
-    framework::writeDebugLine("GAME_ENGINE.sendAchiev(id) " + name);
+    runtime::debugLog("GAME_ENGINE.sendAchiev(id) " + name);
     Preloader::unlockMedal(name);
 }
 
 void GAME_ENGINE::gotoLogo() {
-    framework::writeDebugLine("GAME_ENGINE.gotoLogo(e)");
+    runtime::debugLog("GAME_ENGINE.gotoLogo(e)");
     Preloader::gotoLogo();
 }
 
 void GAME_ENGINE::gotoGooglePlay() {
-    framework::writeDebugLine("GAME_ENGINE.gotoGooglePlay(e)");
+    runtime::debugLog("GAME_ENGINE.gotoGooglePlay(e)");
     Preloader::viewAndroidVersion();
 }
 
 void GAME_ENGINE::gotoApple() {
-    framework::writeDebugLine("GAME_ENGINE.gotoApple(e)");
+    runtime::debugLog("GAME_ENGINE.gotoApple(e)");
     Preloader::viewiOsVersion();
 }
 

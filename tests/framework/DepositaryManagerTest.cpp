@@ -30,11 +30,11 @@ protected:
         FrameworkTest::SetUp();
         iniFacade();
         createContext();
-        manager().addEventListener(Manager::DEPOSITARY_PROGRESS, [this](const framework::FrameworkEvent& e) {
-            events.push_back("progress " + framework::plainNumber(std::any_cast<double>(e.data)));
+        manager().addEventListener(Manager::DEPOSITARY_PROGRESS, [this](const runtime::Event& e) {
+            events.push_back("progress " + framework::plainNumber(std::any_cast<double>(e.data())));
         });
         manager().addEventListener(Manager::DEPOSITARY_READY,
-                                   [this](const framework::FrameworkEvent&) { events.push_back("ready"); });
+                                   [this](const runtime::Event&) { events.push_back("ready"); });
     }
     Manager& manager() { return Manager::instance(); }
     std::vector<std::string> events;
@@ -132,7 +132,7 @@ TEST_F(ManagerTest, MediaDepositaryCompletesAtOnceWithoutPathAndEmptyAfterAFaile
     library->libraryLoads = false;
     Sounds sounds;
     bool heard = false;
-    sounds.addEventListener(Media::COMPLETE, [&](const framework::FrameworkEvent&) { heard = true; });
+    sounds.addEventListener(Media::COMPLETE, [&](const runtime::Event&) { heard = true; });
     EXPECT_FALSE(sounds.completed());
     frames(2);
     EXPECT_TRUE(heard);

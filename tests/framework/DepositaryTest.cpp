@@ -29,10 +29,10 @@ protected:
             pngs.push_back("dep/png/@/" + s + ".png");
         }
         auto dep = std::make_shared<Dep>("game_depositary", xmls, pngs);
-        dep->addEventListener(Dep::COMPLETE, [this](const framework::FrameworkEvent&) { ++completes; });
-        dep->addEventListener(Dep::FAILED, [this](const framework::FrameworkEvent& e) {
+        dep->addEventListener(Dep::COMPLETE, [this](const runtime::Event&) { ++completes; });
+        dep->addEventListener(Dep::FAILED, [this](const runtime::Event& e) {
             ++failures;
-            reason = std::any_cast<std::string>(e.data);
+            reason = std::any_cast<std::string>(e.data());
         });
         return dep;
     }
@@ -88,7 +88,7 @@ TEST_F(DepositaryTest, FullSizeFilesKeepTheirSizeInDesignUnitsAtEitherScale) {
 TEST_F(DepositaryTest, CompletesOneRuntimeFrameAfterTheLastPairNeverInsideTheConstructor) {
     AddonsDepositary addons;
     bool heard = false;
-    addons.addEventListener(Dep::COMPLETE, [&](const framework::FrameworkEvent&) { heard = true; });
+    addons.addEventListener(Dep::COMPLETE, [&](const runtime::Event&) { heard = true; });
     EXPECT_FALSE(addons.completed());
     host->frame();
     EXPECT_TRUE(addons.completed());

@@ -14,7 +14,7 @@ protected:
     void listen() {
         for (const char* name : {Events::GYRFAL_CONTEXT3D_CREATE, Events::GYRFAL_CONTEXT3D_ERROR, Events::GYRFAL_ACTIVE,
                                  Events::GYRFAL_DIACTIVATE, Events::READY})
-            facade().addEventListener(name, [this](const framework::FrameworkEvent& e) { events.push_back(e.type); });
+            facade().addEventListener(name, [this](const runtime::Event& e) { events.push_back(e.type()); });
     }
     std::vector<std::string> events;
 };
@@ -160,12 +160,13 @@ TEST_F(FacadeTest, StoreWritesAtEverySetAndLogsARefusedWrite) {
     EXPECT_EQ(store->stored().find("games")->map()->size(), 2u);
 
     store->setRefuseWrites(true);
-    lines.clear();
+    clearLog();
     facade().setLocalStore("other", 5);
     EXPECT_EQ(facade().getLocalStore("other")->integer(), 5);
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].rfind("system ", 0), 0u) << lines[0];
-    EXPECT_NE(lines[0].find("not written"), std::string::npos);
+    auto log = lines();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].rfind("system ", 0), 0u) << log[0];
+    EXPECT_NE(log[0].find("not written"), std::string::npos);
 }
 
 TEST_F(FacadeTest, AnalyticsCategoryIsRawIdOsAndVersion) {

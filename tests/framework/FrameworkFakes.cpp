@@ -152,7 +152,8 @@ void FrameworkTest::SetUp() {
     GAME_ENGINE::resetForTests();
     Preloader::resetForTests();
     EditionSettings::resetForTests();
-    framework::setDebugSink([this](const std::string& line) { lines.push_back(line); });
+    runtime::DebugLog::setQuiet(true);
+    _capture = std::make_unique<runtime::DebugLog::Capture>();
     host = std::make_shared<FakeHost>();
     library = std::make_shared<FakeLibrary>();
     gyrfal = std::make_shared<FakeGyrfal>();
@@ -166,7 +167,8 @@ void FrameworkTest::TearDown() {
     GyrfalGameGlobal::resetForTests();
     Preloader::resetForTests();
     EditionSettings::resetForTests();
-    framework::setDebugSink(nullptr);
+    _capture.reset();
+    runtime::DebugLog::setQuiet(false);
 }
 
 void FrameworkTest::iniFacade(const std::string& scale) {
@@ -190,7 +192,8 @@ void FrameworkTest::frames(int n) {
 bool FrameworkTest::logged(const std::string& fragment) const { return loggedCount(fragment) > 0; }
 
 int FrameworkTest::loggedCount(const std::string& fragment) const {
-    return static_cast<int>(std::count_if(lines.begin(), lines.end(),
+    auto all = lines();
+    return static_cast<int>(std::count_if(all.begin(), all.end(),
                                           [&](const std::string& l) { return l.find(fragment) != std::string::npos; }));
 }
 

@@ -13,11 +13,13 @@
 #include <gtest/gtest.h>
 
 #include "framework/HalcyardGameFrameworkAddons.h"
-#include "framework/host/DebugOutput.h"
+#include "framework/host/PlainNumber.h"
+#include "runtime/DebugLog.h"
 #include "framework/host/FrameworkHost.h"
 #include "framework/host/GyrfalHost.h"
 #include "framework/host/NativeLibrary.h"
 #include "framework/host/PortalApi.h"
+#include "runtime/DebugLog.h"
 #include "runtime/LocalStore.h"
 
 namespace fakes {
@@ -258,7 +260,12 @@ protected:
     std::shared_ptr<FakeHost> host;
     std::shared_ptr<FakeLibrary> library;
     std::shared_ptr<FakeGyrfal> gyrfal;
-    std::vector<std::string> lines;
+    // What was logged since SetUp (or the last clearLog).
+    std::vector<std::string> lines() const { return _capture->lines(); }
+    void clearLog() { _capture->clear(); }
+
+private:
+    std::unique_ptr<runtime::DebugLog::Capture> _capture;
 };
 
 }  // namespace fakes

@@ -22,8 +22,8 @@ protected:
         createContext();
         for (const char* name : {Events::GAMECENTER_LEADERBOARD_VIEW_CLOSED, Events::GAMECENTER_SCORE_REPORT_FAILED,
                                  Events::GAMECENTER_ACHIEVEMENT_REPORT_FAILED, Events::GAMECENTER_ACHIEVEMENTS_VIEW_CLOSED})
-            facade().gamecenter().addEventListener(name, [this](const framework::FrameworkEvent& e) {
-                centre.push_back(e.type);
+            facade().gamecenter().addEventListener(name, [this](const runtime::Event& e) {
+                centre.push_back(e.type());
             });
     }
     void browserWithPortal() {
@@ -162,7 +162,7 @@ TEST_F(GatewayTest, HitTestMapsThroughTheViewportWithEdgesInside) {
 TEST_F(GatewayTest, GameEngineHandlersLogAndForward) {
     platform("Desktop", "LNX 1,0");
     auto& engine = GAME_ENGINE::instance();
-    lines.clear();
+    clearLog();
     engine.sendAchiev("Medal Wave");
     engine.sendAchiev("Medal Wave");
     EXPECT_EQ(loggedCount("GAME_ENGINE.sendAchiev(id) Medal Wave"), 2);
@@ -191,7 +191,7 @@ TEST_F(GatewayTest, SettingsCanBeOverriddenAndNeverReachTheLog) {
     EXPECT_EQ(host->opened.back(), "https://other.example/walk");
     EXPECT_EQ(EditionSettings::instance().gameKey(), "atmixxwqow");
     EXPECT_EQ(EditionSettings::instance().partnerKey(), "gykc");
-    for (auto& line : lines) {
+    for (auto& line : lines()) {
         EXPECT_EQ(line.find("atmixxwqow"), std::string::npos) << line;
         EXPECT_EQ(line.find("UA-000000-1"), std::string::npos) << line;
     }

@@ -10,9 +10,9 @@ namespace {
 
 class ModulesTest : public fakes::FrameworkTest {
 protected:
-    void collect(framework::FrameworkEventDispatcher& d, std::initializer_list<const char*> names) {
+    void collect(runtime::EventDispatcher& d, std::initializer_list<const char*> names) {
         for (const char* n : names)
-            d.addEventListener(n, [this](const framework::FrameworkEvent& e) { events.push_back(e.type); });
+            d.addEventListener(n, [this](const runtime::Event& e) { events.push_back(e.type()); });
     }
     std::vector<std::string> events;
 };
@@ -114,7 +114,7 @@ TEST_F(ModulesTest, InstalledInterstitialLoadsItsSettingsOverHttpsAndStaysUnread
 TEST_F(ModulesTest, MoreGamesKeepsItsMapAndRefreshesAtMostOncePerSecond) {
     auto& more = HalcyardMoreGamesModule::instance();
     int merged = 0;
-    more.addEventListener(Events::MODULE_MOREGAMES_INITIALIZED, [&](const framework::FrameworkEvent&) { ++merged; });
+    more.addEventListener(Events::MODULE_MOREGAMES_INITIALIZED, [&](const runtime::Event&) { ++merged; });
     host->ms = 5000;
     iniFacade();
     EXPECT_TRUE(more.loading());

@@ -10,20 +10,21 @@ namespace {
 class TraceTest : public fakes::FrameworkTest {};
 
 TEST_F(TraceTest, LineIsCategoryThenValuesSeparatedByBlanks) {
-    lines.clear();
+    clearLog();
     auto& trace = HalcyardTraceModule::instance();
     trace.log("system", "asynLoadXML", "dep/xml/assets_1.xml");
     trace.log("system", "top", 76.8, "count", 3, "flag", true);
     trace.log("system");
-    ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[0], "system asynLoadXML dep/xml/assets_1.xml");
-    EXPECT_EQ(lines[1], "system top 76.8 count 3 flag true");
-    EXPECT_EQ(lines[2], "system");
+    auto log = lines();
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log[0], "system asynLoadXML dep/xml/assets_1.xml");
+    EXPECT_EQ(log[1], "system top 76.8 count 3 flag true");
+    EXPECT_EQ(log[2], "system");
 }
 
 TEST_F(TraceTest, CategoriesDecideWhatIsWritten) {
     HalcyardTraceModule::resetForTests();
-    lines.clear();
+    clearLog();
     auto& trace = HalcyardTraceModule::instance();
     trace.log("system", "lost before enabling");
     trace.enableCategory("system");
@@ -35,7 +36,7 @@ TEST_F(TraceTest, CategoriesDecideWhatIsWritten) {
     trace.disableCategory("system");
     trace.log("system", "gone");
     trace.disableCategory("not-listed");
-    EXPECT_EQ(lines, (std::vector<std::string>{"system once", "system still"}));
+    EXPECT_EQ(lines(), (std::vector<std::string>{"system once", "system still"}));
 }
 
 TEST(PlainNumberTest, WholeAndFractionalForms) {

@@ -154,7 +154,7 @@ void HalcyardGameFrameworkAbstractAtlasDepositary::pairFailed(const std::string&
     _bFailed = true;
     _failureReason = reason;
     traceSystem(_stName, "Error: the atlas set cannot be built", reason);
-    dispatchEventWith(FAILED, reason);
+    dispatchEventWith(FAILED, false, reason);
 }
 
 void HalcyardGameFrameworkAbstractAtlasDepositary::complete() {

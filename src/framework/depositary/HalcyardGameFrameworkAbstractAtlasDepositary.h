@@ -13,13 +13,13 @@
 #include <nlohmann/json.hpp>
 
 #include "framework/host/BitmapData.h"
-#include "framework/host/FrameworkEventDispatcher.h"
+#include "runtime/EventDispatcher.h"
 #include "framework/host/GyrfalHost.h"
 #include "framework/host/NativeLibrary.h"
 
 class VirtualDisplayObject;
 
-class HalcyardGameFrameworkAbstractAtlasDepositary : public framework::FrameworkEventDispatcher {
+class HalcyardGameFrameworkAbstractAtlasDepositary : public runtime::EventDispatcher {
 public:
     static constexpr const char* COMPLETE = "complete";
     // Dispatched once when the set cannot be built at either scale; the data is the reason.

@@ -5,10 +5,10 @@
 #include <optional>
 #include <string>
 
-#include "framework/host/FrameworkEventDispatcher.h"
+#include "runtime/EventDispatcher.h"
 #include "framework/host/NativeLibrary.h"
 
-class HalcyardGameFrameworkAbstractMediaDepositary : public framework::FrameworkEventDispatcher {
+class HalcyardGameFrameworkAbstractMediaDepositary : public runtime::EventDispatcher {
 public:
     static constexpr const char* COMPLETE = "complete";
 

@@ -7,7 +7,8 @@
 #include "framework/HalcyardGameFrameworkAddons.h"
 #include "framework/HalcyardTraceModule.h"
 #include "framework/depositary/virtual/VirtualDisplayObject.h"
-#include "framework/host/DebugOutput.h"
+#include "framework/host/PlainNumber.h"
+#include "runtime/DebugLog.h"
 
 using framework::BitmapData;
 using framework::BitmapDataPtr;
@@ -64,7 +65,7 @@ void HalcyardGameFrameworkDepositaryManager::add(const std::string& className, F
 
 void HalcyardGameFrameworkDepositaryManager::loadStep() {
     if (_nAmount > 0)
-        dispatchEventWith(DEPOSITARY_PROGRESS,
+        dispatchEventWith(DEPOSITARY_PROGRESS, false,
                           static_cast<double>(_nAmount - _arrUpdated.size()) / static_cast<double>(_nAmount));
     if (_arrUpdated.empty()) {
         _bProgress = false;
@@ -88,7 +89,7 @@ void HalcyardGameFrameworkDepositaryManager::loadStep() {
             return;
         }
         // A set that fails lets the queue go on; its failure is the set's own event.
-        auto proceed = [this, alive, dep](const framework::FrameworkEvent&) {
+        auto proceed = [this, alive, dep](const runtime::Event&) {
             if (alive.expired()) return;
             dep->removeEventListenersOf(this);
             continueQueue();
@@ -114,7 +115,7 @@ void HalcyardGameFrameworkDepositaryManager::loadStep() {
         }
         dep->addEventListener(
             HalcyardGameFrameworkAbstractMediaDepositary::COMPLETE,
-            [this, alive, dep](const framework::FrameworkEvent&) {
+            [this, alive, dep](const runtime::Event&) {
                 if (alive.expired()) return;
                 dep->removeEventListenersOf(this);
                 continueQueue();
@@ -211,7 +212,7 @@ framework::NativeObjectPtr HalcyardGameFrameworkDepositaryManager::getDisplayObj
         if (auto object = dep->getDisplayObjectByName(className)) return object;
     auto* library = facade().library();
     auto object = library ? library->createDisplayObject(className) : nullptr;
-    if (!object) framework::writeDebugLine("HalcyardGameFrameworkDepositaryManager.getDisplayObjectByName() no class " + className);
+    if (!object) runtime::debugLog("HalcyardGameFrameworkDepositaryManager.getDisplayObjectByName() no class " + className);
     return object;
 }
 

@@ -17,11 +17,11 @@
 #include "framework/depositary/HalcyardGameFrameworkAbstractAtlasDepositary.h"
 #include "framework/depositary/HalcyardGameFrameworkAbstractMediaDepositary.h"
 #include "framework/depositary/HalcyardGameFrameworkAbstractParticleDepositary.h"
-#include "framework/host/FrameworkEventDispatcher.h"
+#include "runtime/EventDispatcher.h"
 
 class VirtualDisplayObject;
 
-class HalcyardGameFrameworkDepositaryManager : public framework::FrameworkEventDispatcher {
+class HalcyardGameFrameworkDepositaryManager : public runtime::EventDispatcher {
     struct PrivateClass {};
 
 public:

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "framework/extensions/ModuleSupport.h"
-#include "framework/host/FrameworkEventDispatcher.h"
+#include "runtime/EventDispatcher.h"
 
-class HalcyardAdMobModule : public framework::FrameworkEventDispatcher,
+class HalcyardAdMobModule : public runtime::EventDispatcher,
       public framework::ModuleInstance<HalcyardAdMobModule> {
     struct PrivateClass;
     friend class framework::ModuleInstance<HalcyardAdMobModule>;

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "framework/extensions/ModuleSupport.h"
-#include "framework/host/FrameworkEventDispatcher.h"
+#include "runtime/EventDispatcher.h"
 
-class HalcyardGameCenterModule : public framework::FrameworkEventDispatcher,
+class HalcyardGameCenterModule : public runtime::EventDispatcher,
                                  public framework::ModuleInstance<HalcyardGameCenterModule> {
     struct PrivateClass;
     friend class framework::ModuleInstance<HalcyardGameCenterModule>;

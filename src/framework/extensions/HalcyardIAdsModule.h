@@ -6,9 +6,9 @@
 #include <string>
 
 #include "framework/extensions/ModuleSupport.h"
-#include "framework/host/FrameworkEventDispatcher.h"
+#include "runtime/EventDispatcher.h"
 
-class HalcyardIAdsModule : public framework::FrameworkEventDispatcher,
+class HalcyardIAdsModule : public runtime::EventDispatcher,
       public framework::ModuleInstance<HalcyardIAdsModule> {
     struct PrivateClass;
     friend class framework::ModuleInstance<HalcyardIAdsModule>;

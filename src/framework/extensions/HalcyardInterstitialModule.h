@@ -8,9 +8,9 @@
 #include <pugixml.hpp>
 
 #include "framework/extensions/ModuleSupport.h"
-#include "framework/host/FrameworkEventDispatcher.h"
+#include "runtime/EventDispatcher.h"
 
-class HalcyardInterstitialModule : public framework::FrameworkEventDispatcher,
+class HalcyardInterstitialModule : public runtime::EventDispatcher,
       public framework::ModuleInstance<HalcyardInterstitialModule> {
     struct PrivateClass;
     friend class framework::ModuleInstance<HalcyardInterstitialModule>;

@@ -8,9 +8,9 @@
 #include "runtime/Value.h"
 
 #include "framework/extensions/ModuleSupport.h"
-#include "framework/host/FrameworkEventDispatcher.h"
+#include "runtime/EventDispatcher.h"
 
-class HalcyardMoreGamesModule : public framework::FrameworkEventDispatcher,
+class HalcyardMoreGamesModule : public runtime::EventDispatcher,
       public framework::ModuleInstance<HalcyardMoreGamesModule> {
     struct PrivateClass;
     friend class framework::ModuleInstance<HalcyardMoreGamesModule>;

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "framework/extensions/ModuleSupport.h"
-#include "framework/host/FrameworkEventDispatcher.h"
+#include "runtime/EventDispatcher.h"
 
-class HalcyardQerrinIAdsModule : public framework::FrameworkEventDispatcher,
+class HalcyardQerrinIAdsModule : public runtime::EventDispatcher,
       public framework::ModuleInstance<HalcyardQerrinIAdsModule> {
     struct PrivateClass;
     friend class framework::ModuleInstance<HalcyardQerrinIAdsModule>;

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "framework/extensions/ModuleSupport.h"
-#include "framework/host/FrameworkEventDispatcher.h"
+#include "runtime/EventDispatcher.h"
 
-class HalcyardRateBoxModule : public framework::FrameworkEventDispatcher,
+class HalcyardRateBoxModule : public runtime::EventDispatcher,
       public framework::ModuleInstance<HalcyardRateBoxModule> {
     struct PrivateClass;
     friend class framework::ModuleInstance<HalcyardRateBoxModule>;

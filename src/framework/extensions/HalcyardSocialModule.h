@@ -5,9 +5,9 @@
 #include <string>
 
 #include "framework/extensions/ModuleSupport.h"
-#include "framework/host/FrameworkEventDispatcher.h"
+#include "runtime/EventDispatcher.h"
 
-class HalcyardSocialModule : public framework::FrameworkEventDispatcher,
+class HalcyardSocialModule : public runtime::EventDispatcher,
       public framework::ModuleInstance<HalcyardSocialModule> {
     struct PrivateClass;
     friend class framework::ModuleInstance<HalcyardSocialModule>;

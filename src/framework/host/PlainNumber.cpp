@@ -1,25 +1,11 @@
-// Debug output sink and number formatting shared by the framework's log lines.
-#include "framework/host/DebugOutput.h"
+// Number formatting shared by the framework's log lines.
+#include "framework/host/PlainNumber.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
 namespace framework {
-
-namespace {
-DebugSink& sink() {
-    static DebugSink s;
-    return s;
-}
-}  // namespace
-
-void writeDebugLine(const std::string& line) {
-    if (sink()) sink()(line);
-    else std::fprintf(stderr, "%s\n", line.c_str());
-}
-
-void setDebugSink(DebugSink s) { sink() = std::move(s); }
 
 std::string plainNumber(double value) {
     if (std::isnan(value)) return "NaN";
