@@ -36,9 +36,13 @@ protected:
         });
         return dep;
     }
-    static std::vector<std::string> names(const std::vector<framework::TexturePtr>& textures) {
+    // The names of the answered textures, found back through exact look-ups.
+    static std::vector<std::string> names(const Dep& dep, const std::vector<framework::TexturePtr>& textures) {
         std::vector<std::string> out;
-        for (auto& t : textures) out.push_back(std::static_pointer_cast<fakes::FakeTexture>(t)->name);
+        for (auto& t : textures)
+            for (auto& atlas : dep.getAtlases())
+                for (auto& n : atlas->getNames())
+                    if (atlas->getTexture(n) == t) out.push_back(n);
         return out;
     }
     int completes = 0, failures = 0;
@@ -52,11 +56,11 @@ TEST_F(DepositaryTest, PrefixLookUpsAnswerFromTheFirstAtlasWithAMatch) {
     frames(10);
     ASSERT_TRUE(dep->completed());
     EXPECT_EQ(completes, 1);
-    EXPECT_EQ(names(dep->getTextures("Walk")), (std::vector<std::string>{"Walk1", "Walk10", "Walk2"}));
-    EXPECT_EQ(names(dep->getTextures("AssetPuzzleBoxAttack")),
+    EXPECT_EQ(names(*dep, dep->getTextures("Walk")), (std::vector<std::string>{"Walk1", "Walk10", "Walk2"}));
+    EXPECT_EQ(names(*dep, dep->getTextures("AssetPuzzleBoxAttack")),
               (std::vector<std::string>{"AssetPuzzleBoxAttack", "AssetPuzzleBoxAttackDead"}));
     EXPECT_TRUE(dep->getTextures("assetbg").empty());
-    EXPECT_EQ(names(dep->getTextures("Zed")), (std::vector<std::string>{"Zed"}));
+    EXPECT_EQ(names(*dep, dep->getTextures("Zed")), (std::vector<std::string>{"Zed"}));
     EXPECT_EQ(dep->getTextures("").size(), 6u);
     EXPECT_TRUE(dep->getTextures("Nothing").empty());
     EXPECT_TRUE(dep->getTexture("Walk3"));
@@ -68,9 +72,9 @@ TEST_F(DepositaryTest, FullSizeFilesKeepTheirSizeInDesignUnitsAtEitherScale) {
     addPair("a", {"Box"});
     auto full = make({"a"});
     frames(10);
-    auto t = std::static_pointer_cast<fakes::FakeTexture>(full->getTexture("Box"));
+    auto t = full->getTexture("Box");
     ASSERT_TRUE(t);
-    EXPECT_EQ(t->scale, 1);
+    EXPECT_EQ(t->scale(), 1);
     EXPECT_DOUBLE_EQ(t->width(), 10);
     EXPECT_EQ(host->requested.back(), "app:/dep/png/x2/a.png");
 
@@ -78,9 +82,9 @@ TEST_F(DepositaryTest, FullSizeFilesKeepTheirSizeInDesignUnitsAtEitherScale) {
     facade().updateViewPort();
     auto half = make({"a"});
     frames(10);
-    auto h = std::static_pointer_cast<fakes::FakeTexture>(half->getTexture("Box"));
+    auto h = half->getTexture("Box");
     ASSERT_TRUE(h);
-    EXPECT_EQ(h->scale, 0.5);
+    EXPECT_EQ(h->scale(), 0.5);
     EXPECT_DOUBLE_EQ(h->width(), 10);
     EXPECT_EQ(host->requested.back(), "app:/dep/png/x1/a.png");
 }
@@ -100,17 +104,26 @@ TEST_F(DepositaryTest, AMissingFullSizePictureRebuildsOnceAtHalfSize) {
     addPair("a", {"A1"});
     addPair("b", {"B1"}, /*x2=*/false);
     auto dep = make({"a", "b"});
+    framework::TexturePtr before;
+    for (int i = 0; i < 20 && !before; ++i) {
+        frames(1);
+        before = dep->getTexture("A1");
+    }
+    ASSERT_TRUE(before);
+    EXPECT_FALSE(before->disposed());
     frames(20);
     EXPECT_TRUE(dep->completed());
     EXPECT_TRUE(dep->isRebuild());
     EXPECT_EQ(failures, 0);
-    // Every atlas made before the rebuild was disposed; the new ones come from x1 files.
-    ASSERT_EQ(gyrfal->atlases.size(), 3u);
-    EXPECT_TRUE(gyrfal->atlases[0]->disposed);
-    EXPECT_FALSE(gyrfal->atlases[1]->disposed);
-    auto a1 = std::static_pointer_cast<fakes::FakeTexture>(dep->getTexture("A1"));
+    // What was handed out before the rebuild belongs to a disposed atlas; the new atlases
+    // come from the x1 files.
+    EXPECT_TRUE(before->disposed());
+    EXPECT_EQ(dep->getAtlases().size(), 2u);
+    auto a1 = dep->getTexture("A1");
     ASSERT_TRUE(a1);
-    EXPECT_EQ(a1->scale, 0.5);
+    EXPECT_NE(a1, before);
+    EXPECT_EQ(a1->scale(), 0.5);
+    EXPECT_EQ(host->requested.back(), "app:/dep/png/x1/b.png");
     EXPECT_TRUE(dep->getTexture("B1"));
 }
 
@@ -146,25 +159,15 @@ TEST_F(DepositaryTest, ASetThatCannotBeBuiltAtEitherScaleFailsVisibly) {
     }
 }
 
-TEST_F(DepositaryTest, TextureUploadFailureAlsoEndsInTheFailureAfterTheRebuild) {
-    addPair("a", {"A1"});
-    gyrfal->failTextures = true;
-    auto dep = make({"a"});
-    frames(20);
-    EXPECT_EQ(failures, 1);
-    EXPECT_TRUE(dep->isRebuild());
-    EXPECT_TRUE(logged("Error"));
-}
-
 TEST_F(DepositaryTest, AtlasXmlIsHalvedForHalfSizePictures) {
     host->files["app:/dep/xml/c.xml"] =
         "<TextureAtlas><SubTexture name=\"C\" x=\"4\" y=\"6\" width=\"20\" height=\"30\" frameX=\"-2\"/></TextureAtlas>";
-    host->files["app:/dep/png/x1/c.png"] = fakes::pngBytes(16, 16, 0xffffffff);
+    host->files["app:/dep/png/x1/c.png"] = fakes::pngBytes(32, 32, 0xffffffff);
     host->screen = {480, 320};
     facade().updateViewPort();
     auto dep = make({"c"});
     frames(10);
-    auto c = std::static_pointer_cast<fakes::FakeTexture>(dep->getTexture("C"));
+    auto c = dep->getTexture("C");
     ASSERT_TRUE(c);
     // 20 px of the full-size picture are 10 px of the half-size one, at scale 0.5: 20 units.
     EXPECT_DOUBLE_EQ(c->width(), 20);
@@ -186,9 +189,9 @@ TEST_F(DepositaryTest, EmbeddedPairsComeFirstAndAreReadyAtOnce) {
     auto dep = std::make_shared<Dep>(
         "mixed", std::vector<Dep::XmlEntry>{"dep/xml/a.xml", Dep::EmbeddedXml{fakes::atlasXml({"Walk9"})}},
         std::vector<Dep::PictureEntry>{"dep/png/@/a.png", picture});
-    EXPECT_EQ(names(dep->getTextures("Walk")), (std::vector<std::string>{"Walk9"}));
+    EXPECT_EQ(names(*dep, dep->getTextures("Walk")), (std::vector<std::string>{"Walk9"}));
     frames(10);
-    EXPECT_EQ(names(dep->getTextures("Walk")), (std::vector<std::string>{"Walk9"}));
+    EXPECT_EQ(names(*dep, dep->getTextures("Walk")), (std::vector<std::string>{"Walk9"}));
     EXPECT_TRUE(dep->getTexture("Walk1"));
 }
 

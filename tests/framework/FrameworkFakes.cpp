@@ -43,44 +43,6 @@ void FakeHost::frame() {
     nativeFrame.dispatch();
 }
 
-framework::TexturePtr FakeAtlas::getTexture(const std::string& name) const {
-    for (auto& t : subs)
-        if (t->name == name) return t;
-    return nullptr;
-}
-
-std::vector<framework::TexturePtr> FakeAtlas::getTextures(const std::string& prefix) const {
-    std::vector<std::shared_ptr<FakeTexture>> found;
-    for (auto& t : subs)
-        if (t->name.compare(0, prefix.size(), prefix) == 0) found.push_back(t);
-    auto lower = [](std::string s) {
-        for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return s;
-    };
-    std::stable_sort(found.begin(), found.end(), [&](auto& a, auto& b) { return lower(a->name) < lower(b->name); });
-    return {found.begin(), found.end()};
-}
-
-framework::TexturePtr FakeGyrfal::createTexture(const framework::BitmapData& picture, double scale) {
-    if (failTextures || picture.empty()) return nullptr;
-    return std::make_shared<FakeTexture>("", picture.width() / scale, picture.height() / scale, scale);
-}
-
-framework::AtlasPtr FakeGyrfal::createAtlas(framework::TexturePtr texture, const std::string& xml) {
-    pugi::xml_document doc;
-    if (!texture || !doc.load_string(xml.c_str()) || std::string(doc.document_element().name()) != "TextureAtlas")
-        return nullptr;
-    auto atlas = std::make_shared<FakeAtlas>();
-    atlas->texture = std::static_pointer_cast<FakeTexture>(texture);
-    double s = atlas->texture->scale;
-    for (auto sub : doc.document_element().children("SubTexture"))
-        atlas->subs.push_back(std::make_shared<FakeTexture>(sub.attribute("name").value(),
-                                                            sub.attribute("width").as_double() / s,
-                                                            sub.attribute("height").as_double() / s, s));
-    atlases.push_back(atlas);
-    return atlas;
-}
-
 framework::ParticleSystemPtr FakeGyrfal::createParticleSystem(const std::string& config, framework::TexturePtr) {
     auto p = std::make_shared<FakeParticles>();
     p->config = config;

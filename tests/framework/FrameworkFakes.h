@@ -80,30 +80,6 @@ private:
     std::deque<std::function<void()>> _pending;
 };
 
-class FakeTexture : public framework::FrameworkTexture {
-public:
-    FakeTexture(std::string n, double w, double h, double s) : name(std::move(n)), w(w), h(h), scale(s) {}
-    std::string name;
-    double w, h, scale;
-    bool disposed = false;
-    double width() const override { return w; }
-    double height() const override { return h; }
-    void dispose() override { disposed = true; }
-};
-
-class FakeAtlas : public framework::FrameworkAtlas {
-public:
-    std::shared_ptr<FakeTexture> texture;
-    std::vector<std::shared_ptr<FakeTexture>> subs;  // document order
-    bool disposed = false;
-    framework::TexturePtr getTexture(const std::string& name) const override;
-    std::vector<framework::TexturePtr> getTextures(const std::string& prefix) const override;
-    void dispose() override {
-        disposed = true;
-        if (texture) texture->dispose();
-    }
-};
-
 class FakeParticles : public framework::FrameworkParticleSystem {
 public:
     std::string config;
@@ -119,8 +95,6 @@ public:
     double stageW = 0, stageH = 0;
     framework::ViewRect view;
     bool running = false;
-    bool failTextures = false;
-    std::vector<std::shared_ptr<FakeAtlas>> atlases;
     std::vector<std::shared_ptr<FakeParticles>> particles;
 
     void setStageSize(double w, double h) override {
@@ -133,8 +107,6 @@ public:
     void start() override { running = true; }
     void stop() override { running = false; }
     bool rendering() const override { return running; }
-    framework::TexturePtr createTexture(const framework::BitmapData& picture, double scale) override;
-    framework::AtlasPtr createAtlas(framework::TexturePtr texture, const std::string& xml) override;
     framework::ParticleSystemPtr createParticleSystem(const std::string& config, framework::TexturePtr) override;
     // One GPU frame, only while rendering runs.
     void frame() {

@@ -73,7 +73,6 @@ void HalcyardGameFrameworkAbstractAtlasDepositary::build(bool rebuild) {
     _arrXML.clear();
     for (auto& atlas : _atlas) atlas->dispose();
     _atlas.clear();
-    auto gyrfal = facade().gyrfal();
     for (auto& pair : _pairs) {
         if (auto* path = std::get_if<std::string>(&pair.picture)) {
             _arrPath.push_back(*path);
@@ -83,8 +82,8 @@ void HalcyardGameFrameworkAbstractAtlasDepositary::build(bool rebuild) {
         pugi::xml_document doc;
         const auto& text = std::get<EmbeddedXml>(pair.xml).text;
         BitmapDataPtr picture = std::get<EmbeddedPicture>(pair.picture) ? std::get<EmbeddedPicture>(pair.picture)() : nullptr;
-        TexturePtr texture = gyrfal && picture && doc.load_string(text.c_str()) ? gyrfal->createTexture(*picture, 1) : nullptr;
-        AtlasPtr atlas = texture ? gyrfal->createAtlas(texture, text) : nullptr;
+        TexturePtr texture = picture && doc.load_string(text.c_str()) ? framework::makeTexture(*picture, 1) : nullptr;
+        AtlasPtr atlas = texture ? gyrfal::TextureAtlas::create(texture, text) : nullptr;
         if (picture) picture->dispose();
         if (!atlas) {
             if (texture) texture->dispose();
@@ -123,9 +122,8 @@ void HalcyardGameFrameworkAbstractAtlasDepositary::loadNext(bool forced) {
                 pairFailed("atlas picture " + picturePath + " is missing or cannot be decoded", forced);
                 return;
             }
-            auto gyrfal = facade().gyrfal();
-            TexturePtr texture = gyrfal ? gyrfal->createTexture(*bitmap, s) : nullptr;
-            AtlasPtr atlas = texture ? gyrfal->createAtlas(texture, scaleAtlasXml(*xml, s)) : nullptr;
+            TexturePtr texture = framework::makeTexture(*bitmap, s);
+            AtlasPtr atlas = texture ? gyrfal::TextureAtlas::create(texture, scaleAtlasXml(*xml, s)) : nullptr;
             bitmap->dispose();
             if (!atlas) {
                 if (texture) texture->dispose();

@@ -15,9 +15,8 @@ HalcyardGameFrameworkAbstractParticleDepositary::HalcyardGameFrameworkAbstractPa
 }
 
 void HalcyardGameFrameworkAbstractParticleDepositary::makeTexture() {
-    auto gyrfal = HalcyardGameFrameworkAddons::instance().gyrfal();
     auto picture = _picture ? _picture() : nullptr;
-    _pngTxt = gyrfal && picture ? gyrfal->createTexture(*picture, 1) : nullptr;
+    _pngTxt = picture ? framework::makeTexture(*picture, 1) : nullptr;
     if (picture) picture->dispose();
 }
 

@@ -256,9 +256,7 @@ BitmapDataPtr HalcyardGameFrameworkDepositaryManager::getBitmapDataByDisplayObje
 }
 
 TexturePtr HalcyardGameFrameworkDepositaryManager::getTextureByBitmapData(const BitmapDataPtr& picture) const {
-    auto gyrfal = facade().gyrfal();
-    if (!gyrfal || !picture || picture->empty()) return nullptr;
-    return gyrfal->createTexture(*picture, 1);
+    return picture ? framework::makeTexture(*picture, 1) : nullptr;
 }
 
 TexturePtr HalcyardGameFrameworkDepositaryManager::getTextureByDisplayObject(const framework::NativeObjectPtr& object) const {

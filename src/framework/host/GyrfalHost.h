@@ -1,5 +1,5 @@
-// What the framework needs of the GPU display framework: the GPU stage and viewport, rendering
-// on and off, context events, textures and atlases made from pictures, and particle systems.
+// What the framework needs of the GPU display framework instance: the GPU stage and viewport,
+// rendering on and off, context events, frames and particle systems.
 #pragma once
 
 #include <map>
@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "framework/host/BitmapData.h"
+#include "gyrfal/Texture.h"
+#include "gyrfal/TextureAtlas.h"
 #include "signal/Signal.h"
 
 namespace framework {
@@ -20,27 +22,15 @@ struct ViewRect {
     }
 };
 
-class FrameworkTexture {
-public:
-    virtual ~FrameworkTexture() = default;
-    // Size in design units (pixels divided by the texture's scale).
-    virtual double width() const = 0;
-    virtual double height() const = 0;
-    virtual void dispose() = 0;
-};
-using TexturePtr = std::shared_ptr<FrameworkTexture>;
+// The display framework's own textures and atlases are used as they are.
+using TexturePtr = std::shared_ptr<gyrfal::Texture>;
+using AtlasPtr = std::shared_ptr<gyrfal::TextureAtlas>;
 
-// An atlas of sub-textures described by the display framework's atlas XML.
-class FrameworkAtlas {
-public:
-    virtual ~FrameworkAtlas() = default;
-    virtual TexturePtr getTexture(const std::string& name) const = 0;
-    // Names beginning with the prefix (case-sensitive), sorted by lower-cased name.
-    virtual std::vector<TexturePtr> getTextures(const std::string& prefix) const = 0;
-    // Releases the atlas texture; its sub-textures draw nothing afterwards.
-    virtual void dispose() = 0;
-};
-using AtlasPtr = std::shared_ptr<FrameworkAtlas>;
+// A texture of the picture's pixels at `scale` pixels per point; none for an empty picture.
+inline TexturePtr makeTexture(const BitmapData& picture, double scale) {
+    if (picture.empty()) return nullptr;
+    return gyrfal::Texture::fromPixels(picture.width(), picture.height(), picture.pixels(), static_cast<float>(scale));
+}
 
 // A particle system of the display framework, made unstarted and off the stage.
 class FrameworkParticleSystem {
@@ -76,10 +66,6 @@ public:
         (void)simulateMultitouch, (void)enableErrorChecking, (void)antiAliasing;
     }
 
-    // None when the texture cannot be made (no context, too large).
-    virtual TexturePtr createTexture(const BitmapData& picture, double scale) = 0;
-    // None when the texture is missing or the XML is not an atlas description.
-    virtual AtlasPtr createAtlas(TexturePtr texture, const std::string& atlasXml) = 0;
     virtual ParticleSystemPtr createParticleSystem(const std::string& configXml, TexturePtr texture) = 0;
 
     // Dispatched by the display framework: each frame while rendering runs (touches, clock,
