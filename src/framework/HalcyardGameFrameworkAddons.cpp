@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <sstream>
 
-#include <stb/stb_image.h>
 
 #include "framework/HalcyardGameFrameworkAddonsEvents.h"
 #include "framework/HalcyardGameFrameworkAddonsLocalisation.h"
@@ -17,6 +16,7 @@
 #include "framework/depositary/HalcyardGameFrameworkDepositaryManager.h"
 #include "framework/extensions/FrameworkModules.h"
 #include "framework/view/HalcyardMoreGamesSprite.h"
+#include "runtime/Picture.h"
 #include "settings/EditionSettings.h"
 
 using framework::BitmapData;
@@ -503,20 +503,15 @@ void HalcyardGameFrameworkAddons::asyncLoadImage(const std::string& path,
             return;
         }
         // Pictures only: PNG and JPEG are decoded, anything else (code above all) is refused.
-        int w = 0, h = 0, channels = 0;
-        const auto* data = reinterpret_cast<const stbi_uc*>(bytes->data());
-        stbi_uc* pixels = bytes->size() <= static_cast<std::size_t>(INT32_MAX)
-                              ? stbi_load_from_memory(data, static_cast<int>(bytes->size()), &w, &h, &channels, 4)
-                              : nullptr;
+        std::string error;
+        auto decoded = runtime::Picture::decode(*bytes, error);
         std::string().swap(*bytes);
-        if (!pixels) {
-            traceSystem("Error asyncLoadImage. Not a picture", path);
+        if (!decoded) {
+            traceSystem("Error asyncLoadImage. Not a picture", path, error);
             callback(nullptr);
             return;
         }
-        auto picture = std::make_shared<BitmapData>(
-            w, h, std::vector<std::uint8_t>(pixels, pixels + static_cast<std::size_t>(w) * h * 4));
-        stbi_image_free(pixels);
+        auto picture = std::make_shared<BitmapData>(decoded->width, decoded->height, std::move(decoded->rgba));
         traceSystem("asyncLoadImage", path);
         callback(picture);
         picture->dispose();
