@@ -3,6 +3,7 @@
 
 #include "gyrfal/Button.h"
 #include "gyrfal/Painter.h"
+#include "runtime/DebugLog.h"
 
 namespace gyrfal {
 
@@ -34,7 +35,18 @@ void Gyrfal::setRenderer(std::shared_ptr<Renderer> renderer) {
     if (_renderer) dispatchEventWith(ContextCreated);
 }
 
+void Gyrfal::contextLost() {
+    if (_renderer) _renderer->contextLost();
+}
+
 void Gyrfal::contextRestored() {
+    if (_renderer) {
+        std::string error;
+        if (!_renderer->contextRestored(error)) {
+            runtime::debugLog("Gyrfal.contextRestored: " + error);
+            return;
+        }
+    }
     ++_generation;  // every texture uploads again when next drawn
     dispatchEventWith(ContextCreated);
 }
@@ -46,6 +58,8 @@ runtime::FrameDelays::Handle Gyrfal::delay(std::function<void()> fn, double fram
 void Gyrfal::cancelOwner(const void* owner) {
     _juggler->removeByOwner(owner);
     _delays.cancelOwner(owner);
+    _stage->removeEventListenersOf(owner);
+    removeEventListenersOf(owner);
 }
 
 void Gyrfal::gpuFrame(double passedSeconds, const std::vector<runtime::PointerInput>& pointer,
@@ -83,8 +97,10 @@ void Gyrfal::render(const runtime::SurfaceSize& size) {
     info.clearR = static_cast<float>((c >> 16) & 0xff) / 255.0f;
     info.clearG = static_cast<float>((c >> 8) & 0xff) / 255.0f;
     info.clearB = static_cast<float>(c & 0xff) / 255.0f;
+    _fonts.setContentScale(_viewport.scale);
     _renderer->beginFrame(info);
     Painter painter(_renderer, _generation);
+    painter.setFonts(&_fonts);
     _stage->render(painter);
     _renderer->endFrame();
 }

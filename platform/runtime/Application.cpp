@@ -48,6 +48,9 @@ Application::Application(std::unique_ptr<Backend> backend, Options options)
       _random(_options.seed.value_or(entropySeed())),
       _loaders(_completions, _options.files ? _options.files : std::make_shared<DirectoryFileSource>(assetsFolder())) {
     gCurrent = this;
+    // With the seed in the log, any run can be repeated with --seed.
+    debugLog("Application: " + _capabilities.playerType + " " + _capabilities.version + ", random seed " +
+             std::to_string(_random.seed()));
     if (_options.stores == Options::Stores::Files) {
         std::string dir = _options.storeDir.empty() ? defaultStoreDirectory() : _options.storeDir;
         if (dir.empty()) {
@@ -98,6 +101,9 @@ void Application::runFrame(double passedSeconds) {
 
     std::vector<PointerInput> pointer;
     guarded("backend events", [&] { handleEvents(pointer); });
+    guarded("native pointer", [&] {
+        for (const auto& p : pointer) _nativePointer.dispatch(p);
+    });
     guarded("timers", [&] { runTimers(); });
 
     _nativeDelays.beginFrame();

@@ -61,7 +61,24 @@ SdlBackend::~SdlBackend() {
     SDL_Quit();
 }
 
+bool SdlBackend::recreateContext(std::string& error) {
+    if (_gl) SDL_GL_DeleteContext(_gl);
+    _gl = nullptr;
+    _queued.push_back({BackendEvent::Kind::ContextLost});
+    _gl = SDL_GL_CreateContext(_window);
+    if (!_gl) {
+        error = std::string("cannot create an OpenGL ES 3.0 context (") + SDL_GetError() + ")";
+        return false;
+    }
+    SDL_GL_MakeCurrent(_window, _gl);
+    SDL_GL_SetSwapInterval(0);
+    _queued.push_back({BackendEvent::Kind::ContextRestored});
+    return true;
+}
+
 void SdlBackend::pollEvents(std::vector<BackendEvent>& out) {
+    out.insert(out.end(), _queued.begin(), _queued.end());
+    _queued.clear();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         BackendEvent be{BackendEvent::Kind::Quit};

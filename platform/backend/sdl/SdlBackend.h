@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "runtime/Backend.h"
 
@@ -34,6 +35,10 @@ public:
     std::string osText() const override;
     bool openUrl(const std::string& url) override;
 
+    // Drops the GL context and makes a new one, as a driver reset would; queues ContextLost and
+    // ContextRestored (or only ContextLost when no new context can be had).
+    bool recreateContext(std::string& error);
+
 private:
     SdlBackend() = default;
     SDL_Window* _window = nullptr;
@@ -42,6 +47,7 @@ private:
     void* _arrowCursor = nullptr;
     bool _offscreen = false;
     bool _buttonDown = false;
+    std::vector<runtime::BackendEvent> _queued;
 };
 
 }  // namespace backend
