@@ -2,6 +2,8 @@
 // depositaries it registers.
 #include "FrameworkFakes.h"
 #include "framework/depositary/HalcyardGameFrameworkDepositaryManager.h"
+#include "gyrfal/DisplayObject.h"
+#include "gyrfal/DisplayObjectContainer.h"
 
 using Manager = HalcyardGameFrameworkDepositaryManager;
 using Atlas = HalcyardGameFrameworkAbstractAtlasDepositary;
@@ -98,31 +100,42 @@ TEST_F(ManagerTest, UnknownParticleDepositaryAnswersNoneAndLogs) {
 TEST_F(ManagerTest, SelfDisposingParticleSystemTearsItselfDownOnComplete) {
     manager().add<Magic>("ParticleMagic");
     frames(1);
+    auto parent = gyrfal::Sprite::create();
     auto system = manager().getParticle("magic1", nullptr, true);
     ASSERT_TRUE(system);
-    auto fake = std::static_pointer_cast<fakes::FakeParticles>(system);
-    system->complete.dispatch();
-    EXPECT_EQ(fake->steps, (std::vector<std::string>{"juggler", "clear", "parent", "dispose"}));
-    system->complete.dispatch();
-    EXPECT_EQ(fake->steps.size(), 4u);
+    parent->addChild(system);
+    system->dispatchEventWith(gyrfal::events::Complete);
+    EXPECT_TRUE(system->disposed());
+    EXPECT_EQ(parent->numChildren(), 0);
+    EXPECT_FALSE(system->hasEventListener(gyrfal::events::Complete));
+
     auto plain = manager().getParticle("magic1");
-    plain->complete.dispatch();
-    EXPECT_TRUE(std::static_pointer_cast<fakes::FakeParticles>(plain)->steps.empty());
+    parent->addChild(plain);
+    plain->dispatchEventWith(gyrfal::events::Complete);
+    EXPECT_FALSE(plain->disposed());
+    EXPECT_EQ(parent->numChildren(), 1);
 }
 
-TEST_F(ManagerTest, OverridesChangeOnlyTheFirstAttributeOfTheirOwnCopy) {
+TEST_F(ManagerTest, OverridesChangeOnlyTheirOwnCopyAndShareTheTexture) {
     Magic magic;
-    std::string changed = magic.configWith({{"maxParticles", 7}, {"startColor", 0.75}, {"noSuchElement", 1}});
-    EXPECT_NE(changed.find("<maxParticles value=\"7\""), std::string::npos) << changed;
-    EXPECT_NE(changed.find("red=\"0.75\" green=\"0.5\""), std::string::npos) << changed;
-    std::string untouched = magic.configWith(nullptr);
-    EXPECT_NE(untouched.find("<maxParticles value=\"100\""), std::string::npos) << untouched;
-    auto a = magic.getParticle({{"maxParticles", 3}});
+    auto a = magic.getParticle({{"maxParticles", 7}, {"duration", 2.5}, {"noSuchElement", 1}});
     auto b = magic.getParticle();
     ASSERT_TRUE(a && b);
     EXPECT_NE(a, b);
-    EXPECT_NE(std::static_pointer_cast<fakes::FakeParticles>(a)->config.find("value=\"3\""), std::string::npos);
-    EXPECT_NE(std::static_pointer_cast<fakes::FakeParticles>(b)->config.find("value=\"100\""), std::string::npos);
+    EXPECT_EQ(a->config().maxParticles, 7);
+    EXPECT_FLOAT_EQ(a->config().duration, 2.5f);
+    EXPECT_EQ(b->config().maxParticles, 100);
+    EXPECT_EQ(magic.configuration()->maxParticles, 100);
+    EXPECT_EQ(a->texture(), b->texture());
+    EXPECT_TRUE(logged("no particle setting noSuchElement"));
+}
+
+TEST_F(ManagerTest, AnOverrideOfAColourSetsOnlyItsFirstAttribute) {
+    Magic magic;
+    auto p = magic.getParticle({{"startColor", 0.75}});
+    ASSERT_TRUE(p);
+    EXPECT_FLOAT_EQ(p->config().startColor.r, 0.75f);
+    EXPECT_FLOAT_EQ(p->config().startColor.g, 0.5f);
 }
 
 TEST_F(ManagerTest, MediaDepositaryCompletesAtOnceWithoutPathAndEmptyAfterAFailedLoad) {

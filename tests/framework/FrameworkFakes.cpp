@@ -43,13 +43,6 @@ void FakeHost::frame() {
     nativeFrame.dispatch();
 }
 
-framework::ParticleSystemPtr FakeGyrfal::createParticleSystem(const std::string& config, framework::TexturePtr) {
-    auto p = std::make_shared<FakeParticles>();
-    p->config = config;
-    particles.push_back(p);
-    return p;
-}
-
 void FakeObject::drawInto(framework::BitmapData& target, double dx, double dy) const {
     if (!visible) return;
     if (color)

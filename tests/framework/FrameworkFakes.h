@@ -80,22 +80,11 @@ private:
     std::deque<std::function<void()>> _pending;
 };
 
-class FakeParticles : public framework::FrameworkParticleSystem {
-public:
-    std::string config;
-    std::vector<std::string> steps;
-    void removeFromJuggler() override { steps.push_back("juggler"); }
-    void clear() override { steps.push_back("clear"); }
-    void removeFromParent() override { steps.push_back("parent"); }
-    void dispose() override { steps.push_back("dispose"); }
-};
-
 class FakeGyrfal : public framework::GyrfalHost {
 public:
     double stageW = 0, stageH = 0;
     framework::ViewRect view;
     bool running = false;
-    std::vector<std::shared_ptr<FakeParticles>> particles;
 
     void setStageSize(double w, double h) override {
         stageW = w;
@@ -107,7 +96,6 @@ public:
     void start() override { running = true; }
     void stop() override { running = false; }
     bool rendering() const override { return running; }
-    framework::ParticleSystemPtr createParticleSystem(const std::string& config, framework::TexturePtr) override;
     // One GPU frame, only while rendering runs.
     void frame() {
         if (running) framework::GyrfalHost::frame.dispatch();

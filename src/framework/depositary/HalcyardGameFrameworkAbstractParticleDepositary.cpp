@@ -1,16 +1,16 @@
 // Particle systems made from one stored configuration and one shared texture.
 #include "framework/depositary/HalcyardGameFrameworkAbstractParticleDepositary.h"
 
-#include <sstream>
-
 #include "framework/HalcyardGameFrameworkAddons.h"
 #include "framework/HalcyardTraceModule.h"
+#include "gyrfal/Gyrfal.h"
 
 HalcyardGameFrameworkAbstractParticleDepositary::HalcyardGameFrameworkAbstractParticleDepositary(
     std::string name, std::string configXml, PictureFactory picture, nlohmann::json config)
     : _stName(std::move(name)), _picture(std::move(picture)), _config(std::move(config)) {
-    if (!_configOrg.load_string(configXml.c_str()))
-        traceSystem(_stName, "Error: the particle configuration does not parse");
+    std::string error;
+    _configOrg = gyrfal::ParticleConfig::parse(configXml, error);
+    if (!_configOrg) traceSystem(_stName, "Error: the particle configuration does not parse", error);
     makeTexture();
 }
 
@@ -20,40 +20,26 @@ void HalcyardGameFrameworkAbstractParticleDepositary::makeTexture() {
     if (picture) picture->dispose();
 }
 
-std::string HalcyardGameFrameworkAbstractParticleDepositary::configWith(const nlohmann::json& overrides) const {
-    pugi::xml_document copy;
-    copy.reset(_configOrg);
-    const nlohmann::json& record = overrides.is_null() ? _config : overrides;
-    if (record.is_object()) {
-        auto root = copy.document_element();
-        for (auto& [key, value] : record.items()) {
-            auto element = root.child(key.c_str());
-            auto attr = element.first_attribute();
-            if (!attr) continue;  // a key naming no element changes nothing
-            if (value.is_number()) attr.set_value(framework::plainNumber(value.get<double>()).c_str());
-            else if (value.is_string()) attr.set_value(value.get<std::string>().c_str());
-            else if (value.is_boolean()) attr.set_value(value.get<bool>() ? "1" : "0");
-        }
-    }
-    std::ostringstream out;
-    copy.save(out, "", pugi::format_raw);
-    return out.str();
-}
-
-framework::ParticleSystemPtr HalcyardGameFrameworkAbstractParticleDepositary::getParticle(
+std::shared_ptr<gyrfal::ParticleSystem> HalcyardGameFrameworkAbstractParticleDepositary::getParticle(
     const nlohmann::json& overrides, bool autocomplete) {
-    auto gyrfal = HalcyardGameFrameworkAddons::instance().gyrfal();
-    if (!gyrfal) return nullptr;
-    if (!_pngTxt) makeTexture();
-    auto system = gyrfal->createParticleSystem(configWith(overrides), _pngTxt);
+    if (!_configOrg) return nullptr;
+    gyrfal::ParticleConfig copy = *_configOrg;
+    const nlohmann::json& record = overrides.is_null() ? _config : overrides;
+    if (record.is_object())
+        for (auto& [key, value] : record.items())
+            if (value.is_number() && !copy.setByElement(key, value.get<double>()))
+                traceSystem(_stName, "Warning: no particle setting", key);
+    if (!_pngTxt || _pngTxt->disposed()) makeTexture();
+    auto& host = HalcyardGameFrameworkAddons::instance().host();
+    auto system = gyrfal::ParticleSystem::create(std::move(copy), _pngTxt, [&host] { return host.randomFraction(); });
     if (!system) return nullptr;
     if (autocomplete) {
-        std::weak_ptr<framework::FrameworkParticleSystem> weak = system;
-        system->complete.add([weak] {
+        std::weak_ptr<gyrfal::ParticleSystem> weak = system;
+        system->addEventListener(gyrfal::events::Complete, [weak](runtime::Event&) {
             auto s = weak.lock();
             if (!s) return;
-            s->complete.removeAll();
-            s->removeFromJuggler();
+            s->removeEventListeners(gyrfal::events::Complete);
+            if (auto* g = gyrfal::Gyrfal::current()) g->juggler()->remove(s.get());
             s->clear();
             s->removeFromParent();
             s->dispose();

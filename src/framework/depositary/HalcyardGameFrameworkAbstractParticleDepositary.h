@@ -1,16 +1,18 @@
 // One particle configuration and one particle texture, from which any number of particle
-// systems are made, each with optional overrides and optionally disposing itself.
+// systems of the display framework are made, each with optional overrides and optionally
+// disposing itself when it completes.
 #pragma once
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
-#include <pugixml.hpp>
 
 #include "framework/host/BitmapData.h"
-#include "framework/host/GyrfalHost.h"
+#include "gyrfal/ParticleConfig.h"
+#include "gyrfal/ParticleSystem.h"
 
 class HalcyardGameFrameworkAbstractParticleDepositary {
 public:
@@ -21,11 +23,12 @@ public:
     virtual ~HalcyardGameFrameworkAbstractParticleDepositary() = default;
 
     const std::string& name() const { return _stName; }
-    // A new, unstarted system; none when the display framework cannot make one.
-    framework::ParticleSystemPtr getParticle(const nlohmann::json& overrides = nullptr, bool autocomplete = false);
-    // The configuration with the overrides applied: each key sets the first attribute of the
-    // root's child element of that name.
-    std::string configWith(const nlohmann::json& overrides) const;
+    // A new, unstarted system off the stage and the clock; none without a configuration or a
+    // texture. Each override (element name to number) sets the first attribute of that element
+    // in the system's own copy of the configuration.
+    std::shared_ptr<gyrfal::ParticleSystem> getParticle(const nlohmann::json& overrides = nullptr,
+                                                        bool autocomplete = false);
+    const std::optional<gyrfal::ParticleConfig>& configuration() const { return _configOrg; }
 
 private:
     void makeTexture();
@@ -33,6 +36,6 @@ private:
     std::string _stName;
     PictureFactory _picture;
     nlohmann::json _config;
-    pugi::xml_document _configOrg;
-    framework::TexturePtr _pngTxt;
+    std::optional<gyrfal::ParticleConfig> _configOrg;
+    std::shared_ptr<gyrfal::Texture> _pngTxt;
 };

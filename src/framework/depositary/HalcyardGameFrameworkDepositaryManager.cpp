@@ -189,7 +189,7 @@ framework::MediaSoundPtr HalcyardGameFrameworkDepositaryManager::getMedia(const 
     return nullptr;
 }
 
-framework::ParticleSystemPtr HalcyardGameFrameworkDepositaryManager::getParticle(const std::string& depositary,
+std::shared_ptr<gyrfal::ParticleSystem> HalcyardGameFrameworkDepositaryManager::getParticle(const std::string& depositary,
                                                                                  const nlohmann::json& overrides,
                                                                                  bool autocomplete) const {
     auto it = _arrParticlesIndex.find(depositary);

@@ -63,7 +63,7 @@ public:
     std::vector<framework::TexturePtr> getTextures(const std::string& depositary, const std::string& prefix) const;
     std::vector<framework::BitmapDataPtr> getBitmapDatas(const std::string& depositary,
                                                          const std::string& className) const;
-    framework::ParticleSystemPtr getParticle(const std::string& depositary, const nlohmann::json& overrides = nullptr,
+    std::shared_ptr<gyrfal::ParticleSystem> getParticle(const std::string& depositary, const nlohmann::json& overrides = nullptr,
                                              bool autocomplete = false) const;
     framework::MediaSoundPtr getMedia(const std::string& depositary, const std::string& className) const;
     std::vector<framework::AtlasPtr> getAtlasses(const std::string& depositary) const;

@@ -22,10 +22,6 @@ public:
     void start() override { _gyrfal->start(); }
     void stop() override { _gyrfal->stop(); }
     bool rendering() const override { return _gyrfal->isStarted(); }
-    // Particle systems come with the particle extension of the display framework.
-    framework::ParticleSystemPtr createParticleSystem(const std::string&, framework::TexturePtr) override {
-        return nullptr;
-    }
     const std::shared_ptr<gyrfal::Gyrfal>& instance() const { return _gyrfal; }
 
 private:

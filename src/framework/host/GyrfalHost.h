@@ -1,5 +1,5 @@
 // What the framework needs of the GPU display framework instance: the GPU stage and viewport,
-// rendering on and off, context events, frames and particle systems.
+// rendering on and off, context events and frames.
 #pragma once
 
 #include <map>
@@ -32,19 +32,6 @@ inline TexturePtr makeTexture(const BitmapData& picture, double scale) {
     return gyrfal::Texture::fromPixels(picture.width(), picture.height(), picture.pixels(), static_cast<float>(scale));
 }
 
-// A particle system of the display framework, made unstarted and off the stage.
-class FrameworkParticleSystem {
-public:
-    virtual ~FrameworkParticleSystem() = default;
-    // Fires once its emission has ended and its last particle has died.
-    signals::Signal<> complete;
-    virtual void removeFromJuggler() = 0;
-    virtual void clear() = 0;
-    virtual void removeFromParent() = 0;
-    virtual void dispose() = 0;
-};
-using ParticleSystemPtr = std::shared_ptr<FrameworkParticleSystem>;
-
 class GyrfalHost {
 public:
     virtual ~GyrfalHost() = default;
@@ -66,7 +53,6 @@ public:
         (void)simulateMultitouch, (void)enableErrorChecking, (void)antiAliasing;
     }
 
-    virtual ParticleSystemPtr createParticleSystem(const std::string& configXml, TexturePtr texture) = 0;
 
     // Dispatched by the display framework: each frame while rendering runs (touches, clock,
     // drawing), each GPU context creation, a context that cannot be had, a stage resize.
