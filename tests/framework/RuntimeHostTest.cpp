@@ -9,6 +9,11 @@
 #include "framework/depositary/HalcyardGameFrameworkAbstractAtlasDepositary.h"
 #include "framework/host/GyrfalFrameworkHost.h"
 #include "framework/host/RuntimeFrameworkHost.h"
+#include "framework/host/RuntimeNativeLibrary.h"
+#include "framework/depositary/AddonsDepositary.h"
+#include "framework/depositary/HalcyardGameFrameworkAbstractMediaDepositary.h"
+#include "framework/depositary/HalcyardGameFrameworkDepositaryManager.h"
+#include "runtime/native/NativeLibrary.h"
 #include "gyrfal/Gyrfal.h"
 #include "gyrfal/RecordingRenderer.h"
 #include "runtime/DebugLog.h"
@@ -61,6 +66,61 @@ TEST(RuntimeHostTest, FacadeAndAtlasSetRunOnTheHeadlessRuntime) {
     EXPECT_TRUE(capture.contains("system asynLoadXML app:/dep/xml/a.xml"));
 
     facade.setGyrfal(nullptr);
+    HalcyardGameFrameworkAddons::resetForTests();
+    HalcyardTraceModule::resetForTests();
+    runtime::DebugLog::setQuiet(false);
+}
+
+TEST(RuntimeHostTest, LibraryClipsAreRasterisedAndAMissingSoundLibraryCompletesEmpty) {
+    HalcyardGameFrameworkAddons::resetForTests();
+    HalcyardTraceModule::resetForTests();
+    runtime::DebugLog::setQuiet(true);
+    runtime::DebugLog::Capture capture;
+    HalcyardTraceModule::instance().enableCategory("system");
+    runtime::Application::Options options;
+    options.seed = 1;
+    options.fixedStep = 1.0 / 64;
+    options.files = std::make_shared<runtime::MemoryFileSource>();
+    runtime::Application app(std::make_unique<backend::HeadlessBackend>(1024, 768), options);
+
+    std::string error;
+    auto clips = runtime::NativeLibrary::parse(R"({
+      "clips": {
+        "AssetPreloader": {"frames": [[{"type": "rect", "x": 10, "y": 10, "width": 20, "height": 8, "color": "#FF0000"}],
+                                      [{"type": "rect", "width": 4, "height": 4, "color": "#00FF00"}]]},
+        "AssetFramed": {"frames": [[{"type": "rect", "name": "hint", "width": 64, "height": 32, "color": "#000000"},
+                                    {"type": "rect", "x": 8, "y": 8, "width": 4, "height": 4, "color": "#FFFFFF"}]]}
+      },
+      "buttons": {"AssetCloseButton": {"up": "AssetPreloader", "down": "AssetFramed"}}
+    })",
+                                               nullptr, error);
+    ASSERT_TRUE(clips) << error;
+    clips->registerClasses(app.classes());
+
+    auto host = std::make_shared<RuntimeFrameworkHost>(app);
+    HalcyardGameFrameworkAddons::bindHost(host, std::make_shared<RuntimeNativeLibrary>(app));
+    auto& facade = HalcyardGameFrameworkAddons::instance();
+    facade.ini("1", {}, {}, std::string(*runtime::embeddedFile("app/Vardemont-app.xml")));
+
+    auto& addons = *facade.depositary();
+    auto frames = addons.getBitmapDatas("AssetPreloader");
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[0]->width(), 20);  // trimmed to the drawn rectangle
+    EXPECT_EQ(frames[0]->height(), 8);
+    EXPECT_EQ(frames[1]->width(), 4);
+    EXPECT_EQ(addons.getTexturesByDisplayObject("AssetCloseButton").size(), 2u);
+    auto framed = HalcyardGameFrameworkDepositaryManager::instance().getBitmapDataByDisplayObject(
+        addons.getDisplayObjectByName("AssetFramed"));
+    EXPECT_EQ(framed->width(), 64);  // the hint's size, margins kept
+    EXPECT_EQ(framed->getPixel32(0, 0), 0u);
+    EXPECT_EQ(framed->getPixel32(9, 9), 0xffffffffu);
+
+    HalcyardGameFrameworkAbstractMediaDepositary sounds("depositary_media", std::string("dep/snd/sound"));
+    for (int i = 0; i < 10 && !sounds.completed(); ++i) app.runFrame();
+    EXPECT_TRUE(sounds.completed());
+    EXPECT_FALSE(sounds.loaded());
+    EXPECT_FALSE(sounds.getMedia("SoundClick"));
+
     HalcyardGameFrameworkAddons::resetForTests();
     HalcyardTraceModule::resetForTests();
     runtime::DebugLog::setQuiet(false);
