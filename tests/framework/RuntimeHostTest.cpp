@@ -126,4 +126,32 @@ TEST(RuntimeHostTest, LibraryClipsAreRasterisedAndAMissingSoundLibraryCompletesE
     runtime::DebugLog::setQuiet(false);
 }
 
+TEST(RuntimeHostTest, ThePrerollStandsOnTheNativeStageUntilCleared) {
+    HalcyardGameFrameworkAddons::resetForTests();
+    HalcyardTraceModule::resetForTests();
+    runtime::DebugLog::setQuiet(true);
+    auto files = std::make_shared<runtime::MemoryFileSource>();
+    files->add("preroll/preroll.png", fakes::pngBytes(1024, 768, 0xff203040));
+    runtime::Application::Options options;
+    options.seed = 1;
+    options.fixedStep = 1.0 / 64;
+    options.files = files;
+    runtime::Application app(std::make_unique<backend::HeadlessBackend>(1024, 768), options);
+    auto stage = runtime::NativeStage::create();
+    auto host = std::make_shared<RuntimeFrameworkHost>(app);
+    host->setNativeStage(stage);
+    HalcyardGameFrameworkAddons::bindHost(host, std::make_shared<RuntimeNativeLibrary>(app));
+    auto& facade = HalcyardGameFrameworkAddons::instance();
+    facade.ini("1", std::string("preroll/preroll.png"), {}, std::string(*runtime::embeddedFile("app/Vardemont-app.xml")));
+    for (int i = 0; i < 5; ++i) app.runFrame();
+    ASSERT_TRUE(stage->children());
+    ASSERT_EQ(stage->children()->size(), 1u);
+    EXPECT_EQ((*stage->children())[0]->width(), 1024);
+    facade.clearPreroll();
+    for (int i = 0; i < 2; ++i) app.runFrame();
+    EXPECT_TRUE(stage->children()->empty());
+    HalcyardGameFrameworkAddons::resetForTests();
+    runtime::DebugLog::setQuiet(false);
+}
+
 }  // namespace

@@ -39,6 +39,18 @@ framework::MemoryFigures RuntimeFrameworkHost::memory() const {
 }
 
 int RuntimeFrameworkHost::addNativePicture(framework::BitmapDataPtr picture, double x, double y) {
-    _pictures[_nextHandle] = {std::move(picture), x, y};
+    auto pixels = std::make_shared<runtime::Picture>(runtime::Picture{picture->width(), picture->height(), picture->pixels()});
+    auto bitmap = runtime::NativeBitmap::create(pixels, true);
+    bitmap->x = static_cast<float>(x);
+    bitmap->y = static_cast<float>(y);
+    if (_stage) _stage->addChild(bitmap);
+    _pictures[_nextHandle] = bitmap;
     return _nextHandle++;
+}
+
+void RuntimeFrameworkHost::removeNativePicture(int handle) {
+    auto it = _pictures.find(handle);
+    if (it == _pictures.end()) return;
+    it->second->removeFromParent();
+    _pictures.erase(it);
 }

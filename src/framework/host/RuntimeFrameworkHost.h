@@ -7,6 +7,8 @@
 
 #include "framework/host/FrameworkHost.h"
 #include "runtime/Application.h"
+#include "runtime/native/NativeBitmap.h"
+#include "runtime/native/NativeStage.h"
 
 class RuntimeFrameworkHost : public framework::FrameworkHost {
 public:
@@ -25,17 +27,15 @@ public:
     framework::MemoryFigures memory() const override;
     double randomFraction() override { return _app.random().random(runtime::RandomStream::Cosmetic); }
     double milliseconds() const override { return _app.time() * 1000; }
-    // Kept for the native layer to draw above the display tree.
+    // Pictures go on the native stage, above the display tree, once it is set.
+    void setNativeStage(std::shared_ptr<runtime::NativeStage> stage) { _stage = std::move(stage); }
     int addNativePicture(framework::BitmapDataPtr picture, double x, double y) override;
-    void removeNativePicture(int handle) override { _pictures.erase(handle); }
-    struct Placed {
-        framework::BitmapDataPtr picture;
-        double x, y;
-    };
-    const std::map<int, Placed>& nativePictures() const { return _pictures; }
+    void removeNativePicture(int handle) override;
+    const std::map<int, std::shared_ptr<runtime::NativeBitmap>>& nativePictures() const { return _pictures; }
 
 private:
     runtime::Application& _app;
-    std::map<int, Placed> _pictures;
+    std::shared_ptr<runtime::NativeStage> _stage;
+    std::map<int, std::shared_ptr<runtime::NativeBitmap>> _pictures;
     int _nextHandle = 1;
 };
