@@ -37,6 +37,12 @@ std::shared_ptr<runtime::LocalStore> FakeHost::openStore(const std::string& name
 }
 
 void FakeHost::frame() {
+    auto due = std::move(timers);
+    timers.clear();
+    for (auto& [at, fn] : due) {
+        if (at <= ms) fn();
+        else timers.push_back({at, fn});
+    }
     auto batch = std::move(_pending);
     _pending.clear();
     for (auto& fn : batch) fn();

@@ -62,10 +62,37 @@ public:
     }
     double randomFraction() override { return 0.25; }
     double milliseconds() const override { return ms; }
-    bool bridgeAvailable() const override { return bridge; }
-    bool callPage(const std::string& name, const std::vector<std::string>&) override {
-        pageCalls.push_back(name);
+    // Timers fire in frame() once `ms` has reached them.
+    void setTimeout(std::function<void()> fn, double after) override { timers.push_back({ms + after, std::move(fn)}); }
+    std::vector<std::pair<double, std::function<void()>>> timers;
+    std::string address = "app:/Vardemont";
+    double loaded = 1, total = 1;
+    std::map<std::string, std::function<void()>> pageCallbacks;
+    std::vector<std::string> allowedDomains;
+    std::shared_ptr<framework::PortalApi> portal;
+    std::vector<std::string> portalLookups;
+    int mainClasses = 0;
+    std::string programAddress() const override { return address; }
+    double programBytesLoaded() const override { return loaded; }
+    double programBytesTotal() const override { return total; }
+    bool addPageCallback(const std::string& name, std::function<void()> fn) override {
+        pageCallbacks[name] = std::move(fn);
         return bridge;
+    }
+    void allowDomain(const std::string& domain) override { allowedDomains.push_back(domain); }
+    std::shared_ptr<framework::PortalApi> findPortal(const std::vector<std::string>& paths) override {
+        portalLookups = paths;
+        return portal;
+    }
+    bool createMainClass(const std::string& name) override {
+        if (name == "Vardemont") ++mainClasses;
+        return name == "Vardemont";
+    }
+    bool bridgeAvailable() const override { return bridge; }
+    bool refuseCalls = false;
+    bool callPage(const std::string& name, const std::vector<std::string>& args) override {
+        pageCalls.push_back(args.empty() ? name : name + " " + args[0]);
+        return bridge && !refuseCalls;
     }
     int addNativePicture(framework::BitmapDataPtr picture, double x, double y) override {
         pictures[nextHandle] = {std::move(picture), x, y};
@@ -179,6 +206,17 @@ class FakePortal : public framework::PortalApi {
 public:
     std::vector<std::string> calls;
     bool fail = false;
+    std::function<void()> initialised;
+    bool ini(const std::string& portal, const std::optional<std::string>& partner, const std::string& key, bool a,
+             bool b, bool c) override {
+        calls.push_back("ini " + portal + " " + partner.value_or("null") + " " + key + " " + (a ? "1" : "0") +
+                        (b ? "1" : "0") + (c ? "1" : "0"));
+        return !fail;
+    }
+    bool onceInitialised(std::function<void()> handler) override {
+        initialised = std::move(handler);
+        return !fail;
+    }
     bool navigateTo(const std::string& link) override {
         calls.push_back("navigateTo " + link);
         return !fail;

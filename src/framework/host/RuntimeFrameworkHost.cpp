@@ -9,7 +9,10 @@ RuntimeFrameworkHost::RuntimeFrameworkHost(runtime::Application& app) : _app(app
     _app.addEventListener(runtime::Application::Deactivate, [this](runtime::Event&) { deactivated.dispatch(); }, this);
 }
 
-RuntimeFrameworkHost::~RuntimeFrameworkHost() { _app.removeEventListenersOf(this); }
+RuntimeFrameworkHost::~RuntimeFrameworkHost() {
+    _app.removeEventListenersOf(this);
+    _app.cancelOwner(this);
+}
 
 framework::PixelSize RuntimeFrameworkHost::screenSize() const {
     auto& backend = _app.backend();
