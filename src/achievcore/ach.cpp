@@ -1,0 +1,94 @@
+// Achievement registry over the kit's own store.
+#include "achievcore/ach.h"
+
+#include "save/Cookie.h"
+#include "runtime/DebugLog.h"
+
+void ach::init(const std::string& name, std::shared_ptr<achInfo> panel) {
+    cookieName = name;
+    achInfoMC = std::move(panel);
+    _cookie = std::make_shared<Cookie>(name);
+    _cookie->setKitStore(true);
+    loadAllAch();
+}
+
+void ach::addAchToDB(const std::string& name, const std::string& title, const std::string& desc, int cntNeed) {
+    achItem item;
+    item.name = name;
+    item.title = title;
+    item.desc = desc;
+    item.cntNeed = cntNeed;
+    db[name] = item;
+}
+
+void ach::loadAchFromCookie() {
+    for (auto& [name, item] : db) {
+        runtime::Value a = _cookie ? _cookie->get(name + "_active") : runtime::Value();
+        runtime::Value c = _cookie ? _cookie->get(name + "_cntCur") : runtime::Value();
+        item.active = a.flag().value_or(a.number().value_or(0) != 0);
+        item.cntCur = static_cast<int>(c.number().value_or(0));
+    }
+}
+
+void ach::initAchCookie() {
+    for (auto& [name, item] : db) {
+        if (_cookie) {
+            _cookie->putNoFlush(name + "_active", 0);
+            _cookie->putNoFlush(name + "_cntCur", 0);
+        }
+        item.active = false;
+        item.cntCur = 0;
+    }
+    if (_cookie && !db.empty()) _cookie->flushData();
+}
+
+void ach::unlock(achItem& item) {
+    item.active = true;
+    if (achInfoMC) achInfoMC->showAch(item);
+    if (_cookie) _cookie->put(item.name + "_active", true);
+}
+
+bool ach::getAch(const std::string& name) {
+    auto it = db.find(name);
+    if (it == db.end()) {
+        runtime::debugLog("ach.getAch() unknown achievement " + name);
+        return false;
+    }
+    if (it->second.active) return false;
+    unlock(it->second);
+    return true;
+}
+
+bool ach::setAchCnt(const std::string& name, int count) {
+    auto it = db.find(name);
+    if (it == db.end()) {
+        runtime::debugLog("ach.setAchCnt() unknown achievement " + name);
+        return false;
+    }
+    achItem& item = it->second;
+    if (item.active) return false;
+    item.cntCur = count;
+    if (_cookie) _cookie->put(name + "_cntCur", count);
+    if (item.cntCur >= item.cntNeed) {
+        item.cntCur = item.cntNeed;
+        unlock(item);
+        return true;
+    }
+    return false;
+}
+
+void ach::incAchCnt(const std::string& name) {
+    auto it = db.find(name);
+    if (it == db.end()) {
+        runtime::debugLog("ach.incAchCnt() unknown achievement " + name);
+        return;
+    }
+    setAchCnt(name, it->second.cntCur + 1);
+}
+
+void ach::reset() {
+    db.clear();
+    cookieName.clear();
+    achInfoMC.reset();
+    _cookie.reset();
+}

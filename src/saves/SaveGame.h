@@ -1,0 +1,45 @@
+// The save slots: turns the profile fields of GV into a slot record of the save store and
+// back (every loaded field checked for type and range), and the volume record "sound".
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "runtime/Value.h"
+
+class SaveGame {
+    struct Token {};
+
+public:
+    explicit SaveGame(Token) {}
+    static SaveGame& instance();
+
+    // Writes GV's profile under GV::activeSlot (nothing without an active slot or store).
+    void saveProfile();
+    // Copies the slot record of `name` into GV. False, with GV unchanged, when the store has no
+    // record under `name` or what it holds is not a record (an empty slot either way).
+    bool loadProfile(const std::string& name);
+    // True when `name` holds a slot record that loadProfile would load.
+    bool hasProfile(const std::string& name) const;
+    // The record saveProfile would write now.
+    runtime::Record makeProfileRecord() const;
+
+    // The volume record: the sound manager installs how its volumes are read and applied.
+    struct Volumes {
+        std::function<double()> getSound, getMusic;
+        std::function<void(double)> setSound, setMusic;
+    };
+    static inline Volumes volumes;
+    void saveSound();
+    // Applies the stored volumes (each checked to lie in 0 to 1); nothing when none is stored.
+    void loadSound();
+
+    void initData() {}
+    void clearAll() {}
+    void setIsSaved(bool saved) { _isSaved = saved; }
+
+    static inline const std::string SOUND_KEY = "sound";
+
+private:
+    bool _isSaved = false;
+};

@@ -1,0 +1,181 @@
+// Start-up of the shared state, its reset for tests and its two operations with logic.
+#include "settings/GV.h"
+
+#include "gyrfal/Gyrfal.h"
+#include "proxy/SpellProxy.h"
+#include "runtime/DebugLog.h"
+#include "proxy/TimerProxy.h"
+#include "proxy/TouchProxy.h"
+#include "saves/SaveGame.h"
+#include "settings/GameSettings.h"
+#include "signals/GameSignals.h"
+#include "vo/PlayerVO.h"
+
+GV& GV::instance() {
+    static GV gv{Token{}};
+    return gv;
+}
+
+void GV::init(std::shared_ptr<gyrfal::Stage> stage) {
+    if (!stage)
+        if (auto* g = gyrfal::Gyrfal::current()) stage = g->stage();
+    if (!stage) runtime::debugLog("GV.init() no stage: the frame and touch relays stay silent");
+    game_signals = std::make_shared<GameSignals>();
+    global_timer = std::make_shared<TimerProxy>(stage);
+    global_toucher = std::make_shared<TouchProxy>(stage);
+    global_toucher->start();
+    if (makeElementsCreator) elementsCreator = makeElementsCreator();
+    if (initSoundManager) initSoundManager();
+}
+
+void GV::reset() {
+    if (global_timer) global_timer->stop();
+    if (global_toucher) global_toucher->stop();
+    game_signals.reset();
+    global_timer.reset();
+    global_toucher.reset();
+    elementsCreator.reset();
+    saveCookie.reset();
+    gamesettings.reset();
+    depositary.reset();
+    media.reset();
+    screenManager.reset();
+    clasterFabric.reset();
+    magicContainer.reset();
+
+    activeSlot.reset();
+    playerClassID.reset();
+    totalLevel = 11;
+    currentLevel = 22;
+    coins = 0;
+    activeSpell1.reset();
+    activeSpell2.reset();
+    activeSpell3.reset();
+    medalAttackLevel = medalBlockLevel = medalEarthLevel = medalFireLevel = medalWaterLevel = none;
+    medalVampireLevel = 0;
+    dicPlayerSpellLevel.clear();
+    arrScore.clear();
+    arrWalkthrough.clear();
+    life_level = 0;
+    defense_level = 0;
+    helpShopOn = helpFeaturesOn = false;
+    scorePlayer = 0;
+    arrShop.clear();
+    lastSave.reset();
+
+    defaultKoefLife = defaultKoefAttack = defaultKoefDefence = none;
+
+    isTurnPlayer = true;
+    isGameOver = false;
+    valueLifeLeft = valueLifeRight = 0;
+    valueAttackLeft = valueAttackRight = none;
+    valueDefenseLeft = valueDefenseRight = none;
+    valueDefaultLifeLeft = valueDefaultLifeRight = 0;
+    valueDefaultAttackLeft = valueDefaultAttackRight = 0;
+    valueDefaultDefenseLeft = valueDefaultDefenseRight = 0;
+    enemyClassID.reset();
+    timeLevel = 0;
+    medalShowing = 0;
+    skipPlayerTurn = false;
+    isFreezedBlocks = false;
+    turnFreezSumm = turnFreezSave = 0;
+
+    koefAttack = koefDefense = koefFire = koefWater = koefEarth = koefEvil = koefWeak = 0;
+
+    magicStackLeft.clear();
+    magicStackRight.clear();
+    spellActivity1 = spellActivity2 = spellActivity3 = false;
+    activeSpellEnemy1.clear();
+    activeSpellEnemy2.clear();
+    activeSpellEnemy3.clear();
+    spellLevel1_right = spellLevel2_right = spellLevel3_right = none;
+
+    dicColors.clear();
+    arrPuzzle.clear();
+    autoPuzzle = 0;
+    dicBlockValue.clear();
+
+    dicScreens.clear();
+    dicTextures.clear();
+    _vecSavedCashingTextures.clear();
+
+    life = attack = defence = 0;
+    scoreValue = scoreKoef = 0;
+    attackStack.clear();
+    arrMagicBookSlot.clear();
+    arrBonusMissions.clear();
+    starsTotal = 0;
+    currentTimeGame = TIME_GAME = 0;
+    gateOn = true;
+
+    _valueMana1_Left = _valueMana2_Left = _valueMana3_Left = 0;
+    _valueMana1_Right = _valueMana2_Right = _valueMana3_Right = 0;
+}
+
+std::shared_ptr<ElementVO> GV::getParamByElementName(const std::string& key) {
+    auto it = dicScreens.find(key);
+    return it == dicScreens.end() ? nullptr : it->second;
+}
+
+void GV::resetGameSettings() {
+    // A new profile starts clean: nothing of a slot loaded earlier (the slots screen loads
+    // every stored slot to draw it) may reach the new slot's record.
+    totalLevel = 1;
+    helpShopOn = helpFeaturesOn = false;
+    coins = 0;
+    scorePlayer = 0;
+    life_level = 0;
+    defense_level = 0;
+    medalAttackLevel = medalBlockLevel = medalEarthLevel = medalFireLevel = medalWaterLevel = 0;
+    medalVampireLevel = 0;
+    dicPlayerSpellLevel.clear();
+    for (int id = 0; id < SpellProxy::SPELL_COUNT; ++id)
+        if (auto key = SpellProxy::instance().getNameSpellByID(id)) dicPlayerSpellLevel[*key] = 0;
+    std::size_t levels = gamesettings ? static_cast<std::size_t>(gamesettings->getLevelTotal()) : 0;
+    arrScore.assign(levels, 0.0);
+    arrWalkthrough.assign(levels, 0.0);
+    arrShop.clear();
+    lastSave.reset();
+    activeSpell1.reset();
+    activeSpell2.reset();
+    activeSpell3.reset();
+    if (gamesettings && playerClassID) {
+        activeSpell1 = gamesettings->getSpellPlayerActive(*playerClassID, 0);
+        activeSpell2 = gamesettings->getSpellPlayerActive(*playerClassID, 1);
+        activeSpell3 = gamesettings->getSpellPlayerActive(*playerClassID, 2);
+    }
+    SaveGame::instance().saveProfile();
+}
+
+namespace {
+std::optional<std::string> magicOfBlock(const std::string& block) {
+    if (block == PlayerVO::BLOCK_FIRE) return PlayerVO::MAGIC_FIRE;
+    if (block == PlayerVO::BLOCK_WATER) return PlayerVO::MAGIC_WATER;
+    if (block == PlayerVO::BLOCK_EARTH) return PlayerVO::MAGIC_EARTH;
+    return std::nullopt;
+}
+}  // namespace
+
+int GV::getIDSlotMagic(int player, const std::string& _block_mana, const std::string& spellName) {
+    auto magic = magicOfBlock(_block_mana);
+    if (!magic) return 0;
+    std::vector<std::string> slots[3];
+    if (player == 1) {
+        const std::optional<std::string>* keys[3] = {&activeSpell1, &activeSpell2, &activeSpell3};
+        for (int i = 0; i < 3; ++i)
+            if (*keys[i]) slots[i] = SpellProxy::instance().getParseSpellInfo(**keys[i]);
+    } else {
+        slots[0] = activeSpellEnemy1;
+        slots[1] = activeSpellEnemy2;
+        slots[2] = activeSpellEnemy3;
+    }
+    for (int i = 0; i < 3; ++i)
+        if (slots[i].size() >= 2 && slots[i][0] == *magic && slots[i][1] == spellName) return i;
+    return 0;
+}
+
+void GV::cashingTexture(const std::string&, bool) {}
+void GV::disposeTexture(const std::string&) {}
+void GV::startPrepareRasterization() {}
+void GV::disposeTextures() {}
+void GV::cashingTextures(const std::vector<std::string>&) {}
