@@ -5,6 +5,7 @@
 
 #include "framework/HalcyardGameFrameworkAddons.h"
 #include "framework/HalcyardTraceModule.h"
+#include "gyrfal/Gyrfal.h"
 #include "framework/extensions/HalcyardGameCenterModule.h"
 #include "framework/extensions/HalcyardInterstitialModule.h"
 #include "settings/EditionSettings.h"
@@ -203,6 +204,13 @@ void Preloader::showMidRoll() {
     if (interstitial.isReady() && facade().isAir()) interstitial.show(true);
     auto& host = facade().host();
     if (host.bridgeAvailable()) host.callPage("showMidRoll", {});
+}
+
+bool Preloader::checkNativeClickOnButton(const gyrfal::DisplayObject& button, double x, double y) {
+    auto* g = gyrfal::Gyrfal::current();
+    if (!g) return false;
+    auto b = button.getBounds(g->stage().get());
+    return checkNativeClickOnButton(framework::ViewRect{b.x, b.y, b.width, b.height}, x, y);
 }
 
 bool Preloader::checkNativeClickOnButton(const framework::ViewRect& b, double x, double y) {

@@ -10,6 +10,7 @@
 
 #include "framework/host/GyrfalHost.h"
 #include "framework/host/PortalApi.h"
+#include "gyrfal/DisplayObject.h"
 
 class Preloader {
 public:
@@ -59,6 +60,8 @@ public:
     // Whether a native-stage click at (x, y) lies on a button whose bounds on the display
     // framework's stage are `buttonBounds` (design units); every edge counts as inside.
     static bool checkNativeClickOnButton(const framework::ViewRect& buttonBounds, double x, double y);
+    // The same for a display object on the display framework's stage.
+    static bool checkNativeClickOnButton(const gyrfal::DisplayObject& button, double x, double y);
 
     static void resetForTests();
 

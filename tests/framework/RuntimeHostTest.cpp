@@ -14,7 +14,9 @@
 #include "framework/depositary/HalcyardGameFrameworkAbstractMediaDepositary.h"
 #include "framework/depositary/HalcyardGameFrameworkDepositaryManager.h"
 #include "runtime/native/NativeLibrary.h"
+#include "Preloader.h"
 #include "gyrfal/Gyrfal.h"
+#include "gyrfal/Quad.h"
 #include "gyrfal/RecordingRenderer.h"
 #include "runtime/DebugLog.h"
 #include "runtime/Embedded.h"
@@ -64,6 +66,15 @@ TEST(RuntimeHostTest, FacadeAndAtlasSetRunOnTheHeadlessRuntime) {
     EXPECT_EQ(dep->getTextures("Walk")[0], dep->getTexture("Walk1"));
     EXPECT_NE(std::find(events.begin(), events.end(), HalcyardGameFrameworkAddonsEvents::READY), events.end());
     EXPECT_TRUE(capture.contains("system asynLoadXML app:/dep/xml/a.xml"));
+
+    // Browser screens test their link buttons as they stand on the stage.
+    auto button = gyrfal::Quad::create(50, 40);
+    button->setX(100);
+    button->setY(200);
+    gyrfal->stage()->addChild(button);
+    EXPECT_TRUE(Preloader::checkNativeClickOnButton(*button, 100, 200));
+    EXPECT_TRUE(Preloader::checkNativeClickOnButton(*button, 150, 240));
+    EXPECT_FALSE(Preloader::checkNativeClickOnButton(*button, 99, 200));
 
     facade.setGyrfal(nullptr);
     HalcyardGameFrameworkAddons::resetForTests();
