@@ -1,6 +1,7 @@
 // The facade's loaders and their address rule, its store, analytics, frame delays, preroll and
 // borders, GPU context events and readiness.
 #include "FrameworkFakes.h"
+#include "framework/GyrfalGameGlobal.h"
 #include "framework/HalcyardGameFrameworkAddonsEvents.h"
 #include "framework/depositary/HalcyardGameFrameworkDepositaryManager.h"
 #include "runtime/Embedded.h"
@@ -283,6 +284,31 @@ TEST_F(FacadeTest, TimeFormats) {
     EXPECT_EQ(HalcyardGameFrameworkAddons::getTimeFormat(3725, 1), "2:05");
     EXPECT_EQ(HalcyardGameFrameworkAddons::getTimeFormat(3725, 0), "5");
     EXPECT_EQ(HalcyardGameFrameworkAddons::getTimeFormat(-4), "0:00:00");
+}
+
+}  // namespace
+
+namespace {
+
+class RuntimeKindTest : public fakes::FrameworkTest {};
+
+TEST_F(RuntimeKindTest, GameGlobalTellsInstalledFromBrowserAndLogsItsBlockOnce) {
+    struct Case {
+        const char* player;
+        bool air;
+    } cases[] = {{"Desktop", true}, {"PlugIn", false}, {"ActiveX", false}};
+    for (auto& c : cases) {
+        HalcyardGameFrameworkAddons::resetForTests();
+        GyrfalGameGlobal::resetForTests();
+        host->player = c.player;
+        HalcyardGameFrameworkAddons::bindHost(host, library);
+        clearLog();
+        EXPECT_EQ(GyrfalGameGlobal::instance().isAir(), c.air) << c.player;
+        EXPECT_EQ(GyrfalGameGlobal::instance().isAir(), c.air) << c.player;
+        auto log = lines();
+        EXPECT_EQ(std::count(log.begin(), log.end(), std::string("isAir ") + (c.air ? "true" : "false")), 1) << c.player;
+        EXPECT_EQ(std::count(log.begin(), log.end(), std::string("screenResolutionX 1024")), 1) << c.player;
+    }
 }
 
 }  // namespace

@@ -22,14 +22,6 @@ framework::PixelSize RuntimeFrameworkHost::screenSize() const {
 void RuntimeFrameworkHost::loadBytes(const std::string& address, BytesCallback done) {
     static const std::string kInstalled = "app:/";
     std::string path = address.rfind(kInstalled, 0) == 0 ? address.substr(kInstalled.size()) : address;
-    if (path.rfind("https://", 0) == 0) {
-        // Web loads belong to the platform's network service; until it is joined, none.
-        _app.completions().post([done, address] {
-            runtime::debugLog("RuntimeFrameworkHost.loadBytes: no web loads for " + address);
-            done(std::nullopt);
-        });
-        return;
-    }
     _app.loaders().loadBytes(path, [done](std::shared_ptr<const std::string> bytes) {
         if (bytes) done(*bytes);
         else done(std::nullopt);
