@@ -102,16 +102,16 @@ TEST_F(FacadeTest, LoadersCallBackOnceAndNeverInsideTheCall) {
     host->files["app:/bad.xml"] = "<a><b></a>";
     host->files["app:/good.xml"] = "<root><item/></root>";
     int calls = 0;
-    framework::BitmapDataPtr ok, code;
+    framework::PicturePtr ok, code;
     bool okPixelsKept = false;
     HalcyardGameFrameworkAddons::XmlPtr bad, good;
     bool missingAnswered = false;
-    facade().asyncLoadImage("ok.png", [&](framework::BitmapDataPtr p) {
+    facade().asyncLoadImage("ok.png", [&](framework::PicturePtr p) {
         ++calls;
         ok = p;
-        okPixelsKept = p && p->width() == 3 && p->getPixel32(1, 1) == 0xff112233;
+        okPixelsKept = p && p->width == 3 && framework::getPixel32(*p, 1, 1) == 0xff112233;
     });
-    facade().asyncLoadImage("code.swf", [&](framework::BitmapDataPtr p) { ++calls, code = p; });
+    facade().asyncLoadImage("code.swf", [&](framework::PicturePtr p) { ++calls, code = p; });
     facade().asynLoadXML("bad.xml", [&](HalcyardGameFrameworkAddons::XmlPtr x) { ++calls, bad = x; });
     facade().asynLoadXML("good.xml", [&](HalcyardGameFrameworkAddons::XmlPtr x) { ++calls, good = x; });
     facade().asyncLoadBytes("missing.bin", [&](std::optional<std::string> b) { ++calls, missingAnswered = !b; });
@@ -124,7 +124,7 @@ TEST_F(FacadeTest, LoadersCallBackOnceAndNeverInsideTheCall) {
     frames(3);
     EXPECT_EQ(calls, 6);
     EXPECT_TRUE(okPixelsKept);
-    EXPECT_TRUE(ok->empty());  // released after the callback
+    EXPECT_TRUE(framework::isEmpty(*ok));  // released after the callback
     EXPECT_FALSE(code);
     EXPECT_FALSE(bad);
     ASSERT_TRUE(good);
@@ -251,15 +251,15 @@ TEST_F(FacadeTest, DevicePrerollAndBordersOnAWideScreen) {
     ASSERT_EQ(host->pictures.size(), 1u);
     auto& preroll = host->pictures.begin()->second;
     EXPECT_EQ(preroll.x, 141);
-    EXPECT_EQ(preroll.picture->width(), 853);
-    EXPECT_EQ(preroll.picture->height(), 640);
+    EXPECT_EQ(preroll.picture->width, 853);
+    EXPECT_EQ(preroll.picture->height, 640);
     EXPECT_EQ(std::count(events.begin(), events.end(), std::string(Events::READY)), 0);
     frames(2);
     ASSERT_EQ(host->pictures.size(), 3u);
     EXPECT_EQ(facade().borderCount(), 2);
     std::vector<std::pair<double, int>> bars;
     for (auto& [handle, shown] : host->pictures)
-        if (shown.picture->width() == 141) bars.push_back({shown.x, shown.picture->height()});
+        if (shown.picture->width == 141) bars.push_back({shown.x, shown.picture->height});
     EXPECT_EQ(bars, (std::vector<std::pair<double, int>>{{994, 640}, {0, 640}}));
     EXPECT_EQ(std::count(events.begin(), events.end(), std::string(Events::READY)), 1);
     facade().clearPreroll();

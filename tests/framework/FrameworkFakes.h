@@ -39,7 +39,7 @@ public:
     bool bridge = false;
     std::vector<std::string> pageCalls;
     struct Shown {
-        framework::BitmapDataPtr picture;
+        framework::PicturePtr picture;
         double x, y;
     };
     std::map<int, Shown> pictures;
@@ -94,7 +94,7 @@ public:
         pageCalls.push_back(args.empty() ? name : name + " " + args[0]);
         return bridge && !refuseCalls;
     }
-    int addNativePicture(framework::BitmapDataPtr picture, double x, double y) override {
+    int addNativePicture(framework::PicturePtr picture, double x, double y) override {
         pictures[nextHandle] = {std::move(picture), x, y};
         return nextHandle++;
     }
@@ -178,13 +178,13 @@ public:
     std::vector<nlohmann::json> filters() const override { return filterList; }
     std::shared_ptr<framework::NativeDisplayObject> upState() const override { return up; }
     std::shared_ptr<framework::NativeDisplayObject> downState() const override { return down; }
-    void drawInto(framework::BitmapData& target, double dx, double dy) const override;
+    void drawInto(runtime::Picture& target, double dx, double dy) const override;
 };
 
 class FakeLibrary : public framework::NativeLibrary {
 public:
     std::map<std::string, std::function<std::shared_ptr<FakeObject>()>> objects;
-    std::map<std::string, std::function<framework::BitmapDataPtr()>> bitmaps;
+    std::map<std::string, std::function<framework::PicturePtr()>> bitmaps;
     std::set<std::string> sounds;
     bool libraryLoads = true;
     std::vector<std::string> libraryRequests;
@@ -194,7 +194,7 @@ public:
         auto it = objects.find(name);
         return it == objects.end() ? nullptr : it->second();
     }
-    framework::BitmapDataPtr createBitmap(const std::string& name) override {
+    framework::PicturePtr createBitmap(const std::string& name) override {
         auto it = bitmaps.find(name);
         return it == bitmaps.end() ? nullptr : it->second();
     }

@@ -116,15 +116,15 @@ TEST(RuntimeHostTest, LibraryClipsAreRasterisedAndAMissingSoundLibraryCompletesE
     auto& addons = *facade.depositary();
     auto frames = addons.getBitmapDatas("AssetPreloader");
     ASSERT_EQ(frames.size(), 2u);
-    EXPECT_EQ(frames[0]->width(), 20);  // trimmed to the drawn rectangle
-    EXPECT_EQ(frames[0]->height(), 8);
-    EXPECT_EQ(frames[1]->width(), 4);
+    EXPECT_EQ(frames[0]->width, 20);  // trimmed to the drawn rectangle
+    EXPECT_EQ(frames[0]->height, 8);
+    EXPECT_EQ(frames[1]->width, 4);
     EXPECT_EQ(addons.getTexturesByDisplayObject("AssetCloseButton").size(), 2u);
     auto framed = HalcyardGameFrameworkDepositaryManager::instance().getBitmapDataByDisplayObject(
         addons.getDisplayObjectByName("AssetFramed"));
-    EXPECT_EQ(framed->width(), 64);  // the hint's size, margins kept
-    EXPECT_EQ(framed->getPixel32(0, 0), 0u);
-    EXPECT_EQ(framed->getPixel32(9, 9), 0xffffffffu);
+    EXPECT_EQ(framed->width, 64);  // the hint's size, margins kept
+    EXPECT_EQ(framework::getPixel32(*framed, 0, 0), 0u);
+    EXPECT_EQ(framework::getPixel32(*framed, 9, 9), 0xffffffffu);
 
     HalcyardGameFrameworkAbstractMediaDepositary sounds("depositary_media", std::string("dep/snd/sound"));
     for (int i = 0; i < 10 && !sounds.completed(); ++i) app.runFrame();

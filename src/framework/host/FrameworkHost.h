@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/host/BitmapData.h"
+#include "framework/host/PictureOps.h"
 #include "framework/host/PortalApi.h"
 #include "runtime/LocalStore.h"
 #include "signal/Signal.h"
@@ -102,7 +102,7 @@ public:
     }
 
     // Pictures on the native stage, above the GPU layer. Answers a handle for removal.
-    virtual int addNativePicture(BitmapDataPtr picture, double x, double y) = 0;
+    virtual int addNativePicture(PicturePtr picture, double x, double y) = 0;
     virtual void removeNativePicture(int handle) = 0;
 
     // Dispatched by the platform: every frame of the runtime (also before any GPU context),

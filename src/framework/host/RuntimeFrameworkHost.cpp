@@ -33,8 +33,8 @@ framework::MemoryFigures RuntimeFrameworkHost::memory() const {
     return {static_cast<double>(m.free), static_cast<double>(m.total)};
 }
 
-int RuntimeFrameworkHost::addNativePicture(framework::BitmapDataPtr picture, double x, double y) {
-    auto pixels = std::make_shared<runtime::Picture>(runtime::Picture{picture->width(), picture->height(), picture->pixels()});
+int RuntimeFrameworkHost::addNativePicture(framework::PicturePtr picture, double x, double y) {
+    auto pixels = std::make_shared<runtime::Picture>(runtime::Picture{picture->width, picture->height, picture->rgba});
     auto bitmap = runtime::NativeBitmap::create(pixels, true);
     bitmap->x = static_cast<float>(x);
     bitmap->y = static_cast<float>(y);

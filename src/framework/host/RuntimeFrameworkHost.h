@@ -30,7 +30,7 @@ public:
     void setTimeout(std::function<void()> fn, double ms) override { _app.setTimeout(std::move(fn), ms, this); }
     // Pictures go on the native stage, above the display tree, once it is set.
     void setNativeStage(std::shared_ptr<runtime::NativeStage> stage) { _stage = std::move(stage); }
-    int addNativePicture(framework::BitmapDataPtr picture, double x, double y) override;
+    int addNativePicture(framework::PicturePtr picture, double x, double y) override;
     void removeNativePicture(int handle) override;
     const std::map<int, std::shared_ptr<runtime::NativeBitmap>>& nativePictures() const { return _pictures; }
 
