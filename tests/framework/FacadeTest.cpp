@@ -4,7 +4,12 @@
 #include "framework/GyrfalGameGlobal.h"
 #include "framework/HalcyardGameFrameworkAddonsEvents.h"
 #include "framework/depositary/HalcyardGameFrameworkDepositaryManager.h"
+#include "runtime/Backend.h"
 #include "runtime/Embedded.h"
+
+#include <filesystem>
+
+#include <stb/stb_image_write.h>
 
 using Events = HalcyardGameFrameworkAddonsEvents;
 
@@ -241,7 +246,17 @@ TEST_F(FacadeTest, OneDeactivationAndOneActivationEventPerTransition) {
 TEST_F(FacadeTest, DevicePrerollAndBordersOnAWideScreen) {
     host->screen = {1136, 640};
     host->files["app:/preroll/preroll.png"] = fakes::pngBytes(1024, 768, 0xff0000ff);
-    host->files["app:/preroll/preroll2.png"] = fakes::pngBytes(200, 400, 0xff00ff00);
+    // Border picture: left half red, right half green, so each bar shows which end it holds.
+    {
+        auto border = framework::makePicture(200, 400);
+        for (int y = 0; y < 400; ++y)
+            for (int x = 0; x < 200; ++x) framework::setPixel32(*border, x, y, x < 100 ? 0xffff0000 : 0xff00ff00);
+        std::string png;
+        stbi_write_png_to_func(
+            [](void* ctx, void* data, int size) { static_cast<std::string*>(ctx)->append(static_cast<char*>(data), size); },
+            &png, 200, 400, 4, border->rgba.data(), 800);
+        host->files["app:/preroll/preroll2.png"] = png;
+    }
     listen();
     auto descriptor = std::string(*runtime::embeddedFile("app/Vardemont-app.xml"));
     facade().ini("1", std::string("preroll/preroll.png"), std::string("preroll/preroll2.png"), descriptor);
@@ -261,6 +276,19 @@ TEST_F(FacadeTest, DevicePrerollAndBordersOnAWideScreen) {
     for (auto& [handle, shown] : host->pictures)
         if (shown.picture->width == 141) bars.push_back({shown.x, shown.picture->height});
     EXPECT_EQ(bars, (std::vector<std::pair<double, int>>{{994, 640}, {0, 640}}));
+    // Everything on the native stage, as a person would see it.
+    auto screen = framework::makePicture(1136, 640);
+    for (auto& [handle, shown] : host->pictures)
+        for (int y = 0; y < shown.picture->height; ++y)
+            std::copy_n(&shown.picture->rgba[static_cast<std::size_t>(y) * shown.picture->width * 4],
+                        shown.picture->width * 4,
+                        &screen->rgba[(static_cast<std::size_t>(y + shown.y) * 1136 + static_cast<std::size_t>(shown.x)) * 4]);
+    std::filesystem::create_directories("build/pictures");
+    runtime::writePng("build/pictures/framework_preroll_1136x640.png", screen->rgba, 1136, 640);
+    EXPECT_EQ(framework::getPixel32(*screen, 1000, 320), 0xffff0000u);  // right bar: the picture's left end
+    EXPECT_EQ(framework::getPixel32(*screen, 70, 320), 0xff00ff00u);    // left bar: its right end
+    EXPECT_EQ(framework::getPixel32(*screen, 568, 320), 0xff0000ffu);   // the preroll
+
     EXPECT_EQ(std::count(events.begin(), events.end(), std::string(Events::READY)), 1);
     facade().clearPreroll();
     frames(1);
