@@ -55,7 +55,7 @@ void Preloader::loaderZ() {
         parthner = s.partnerKey();
         _bReporting = true;
         stopFrames();
-        _bListening = true;
+        _framesOf = f.hostPtr();
         host.nativeFrame.add([this] { handlerProgress(); }, this);
         host.allowDomain(s.partnerDomain());
         if (host.bridgeAvailable()) {
@@ -101,9 +101,9 @@ void Preloader::handlerProgress() {
 void Preloader::loaderDef() {
     if (_bWaitingForFile) return;
     _bWaitingForFile = true;
-    _bListening = true;
+    _framesOf = facade().hostPtr();
     // Checked on every frame, and so also when the file had arrived before the wait began.
-    auto* host = &facade().host();
+    auto* host = _framesOf.get();
     host->nativeFrame.add(
         [this, host] {
             if (!_bWaitingForFile || host->programBytesLoaded() < host->programBytesTotal()) return;
@@ -119,12 +119,13 @@ void Preloader::ini() {
     if (_bStarted) {
         _bReporting = false;
         _bWaitingForFile = false;
+        stopFrames();
     }
 }
 
 void Preloader::stopFrames() {
-    if (_bListening && HalcyardGameFrameworkAddons::exists()) facade().host().nativeFrame.removeOwner(this);
-    _bListening = false;
+    if (_framesOf) _framesOf->nativeFrame.removeOwner(this);
+    _framesOf.reset();
 }
 
 void Preloader::resetForTests() {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "framework/host/FrameworkHost.h"
 #include "framework/host/GyrfalHost.h"
 #include "framework/host/PortalApi.h"
 #include "gyrfal/DisplayObject.h"
@@ -74,7 +75,8 @@ private:
     bool _bStarted = false;
     bool _bReporting = false;
     bool _bWaitingForFile = false;
-    bool _bListening = false;
+    // The platform whose frames this listens to, kept until the listeners are gone.
+    std::shared_ptr<framework::FrameworkHost> _framesOf;
     // Expires with the document class, so late timers and callbacks find nobody.
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 

@@ -64,6 +64,7 @@ public:
     ~HalcyardGameFrameworkAddons() override;
 
     framework::FrameworkHost& host() const { return *_host; }
+    const std::shared_ptr<framework::FrameworkHost>& hostPtr() const { return _host; }
     framework::NativeLibrary* library() const { return _library.get(); }
 
     // --- runtime kind

@@ -14,6 +14,7 @@
 #include "framework/depositary/HalcyardGameFrameworkAbstractMediaDepositary.h"
 #include "framework/depositary/HalcyardGameFrameworkDepositaryManager.h"
 #include "runtime/native/NativeLibrary.h"
+#include "runtime/native/NativeSprite.h"
 #include "Preloader.h"
 #include "gyrfal/Gyrfal.h"
 #include "gyrfal/Quad.h"
@@ -161,6 +162,18 @@ TEST(RuntimeHostTest, ThePrerollStandsOnTheNativeStageUntilCleared) {
     facade.clearPreroll();
     for (int i = 0; i < 2; ++i) app.runFrame();
     EXPECT_TRUE(stage->children()->empty());
+
+    // The document class makes the main class by name, once, on the native stage.
+    int made = 0;
+    app.classes().registerClass<runtime::NativeObject>("Vardemont", [&made] {
+        ++made;
+        return std::static_pointer_cast<runtime::NativeObject>(runtime::NativeSprite::create());
+    });
+    Preloader preloader;
+    preloader.onAddedToStage();
+    for (int i = 0; i < 3; ++i) app.runFrame();
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(stage->children()->size(), 1u);
     HalcyardGameFrameworkAddons::resetForTests();
     runtime::DebugLog::setQuiet(false);
 }

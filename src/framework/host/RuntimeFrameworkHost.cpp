@@ -49,3 +49,10 @@ void RuntimeFrameworkHost::removeNativePicture(int handle) {
     it->second->removeFromParent();
     _pictures.erase(it);
 }
+
+bool RuntimeFrameworkHost::createMainClass(const std::string& name) {
+    auto main = _app.classes().create<runtime::NativeObject>(name);
+    if (!main) return false;
+    if (_stage) _stage->addChild(main);
+    return true;
+}
