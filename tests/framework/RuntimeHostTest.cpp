@@ -10,6 +10,7 @@
 #include "framework/host/GyrfalFrameworkHost.h"
 #include "framework/host/RuntimeFrameworkHost.h"
 #include "framework/host/RuntimeNativeLibrary.h"
+#include "framework/view/HalcyardBusySprite.h"
 #include "framework/depositary/AddonsDepositary.h"
 #include "framework/depositary/HalcyardGameFrameworkAbstractMediaDepositary.h"
 #include "framework/depositary/HalcyardGameFrameworkDepositaryManager.h"
@@ -174,6 +175,51 @@ TEST(RuntimeHostTest, ThePrerollStandsOnTheNativeStageUntilCleared) {
     for (int i = 0; i < 3; ++i) app.runFrame();
     EXPECT_EQ(made, 1);
     EXPECT_EQ(stage->children()->size(), 1u);
+    HalcyardGameFrameworkAddons::resetForTests();
+    runtime::DebugLog::setQuiet(false);
+}
+
+TEST(RuntimeHostTest, BusyOverlayFadesInAfterAPauseTurnsAndGoes) {
+    HalcyardGameFrameworkAddons::resetForTests();
+    runtime::DebugLog::setQuiet(true);
+    runtime::Application::Options options;
+    options.seed = 1;
+    options.fixedStep = 1.0 / 64;
+    options.files = std::make_shared<runtime::MemoryFileSource>();
+    runtime::Application app(std::make_unique<backend::HeadlessBackend>(1024, 768), options);
+    std::string error;
+    auto clips = runtime::NativeLibrary::parse(
+        R"({"clips": {"AssetPreloader": {"frames": [[{"type": "rect", "width": 40, "height": 40, "color": "#FFFFFF"}]]}}})",
+        nullptr, error);
+    ASSERT_TRUE(clips) << error;
+    clips->registerClasses(app.classes());
+    auto gyrfal = gyrfal::Gyrfal::create(std::make_shared<gyrfal::RecordingRenderer>());
+    app.setGpuLayer(gyrfal);
+    HalcyardGameFrameworkAddons::bindHost(std::make_shared<RuntimeFrameworkHost>(app),
+                                          std::make_shared<RuntimeNativeLibrary>(app));
+    HalcyardGameFrameworkAddons::instance().ini("1", {}, {}, std::string(*runtime::embeddedFile("app/Vardemont-app.xml")));
+
+    auto busy = HalcyardBusySprite::create();
+    ASSERT_TRUE(busy->spinner());
+    EXPECT_EQ(gyrfal->stage()->numChildren(), 1);
+    EXPECT_EQ(busy->spinner()->x(), 512);
+    for (int i = 0; i < 4; ++i) app.runFrame();
+    EXPECT_EQ(busy->background()->alpha(), 0);  // nothing shows for the first frames
+    for (int i = 0; i < 20; ++i) app.runFrame();
+    EXPECT_FLOAT_EQ(busy->background()->alpha(), 0.5f);
+    EXPECT_FLOAT_EQ(busy->spinner()->alpha(), 0.9f);
+    EXPECT_NE(busy->spinner()->rotation(), 0);
+    busy->dispose();
+    busy->dispose();
+    EXPECT_EQ(gyrfal->stage()->numChildren(), 0);
+    app.runFrame();
+
+    app.classes().unregisterClass("AssetPreloader");
+    auto bare = HalcyardBusySprite::create();
+    EXPECT_FALSE(bare->spinner());
+    EXPECT_EQ(gyrfal->stage()->numChildren(), 0);
+    bare->dispose();
+
     HalcyardGameFrameworkAddons::resetForTests();
     runtime::DebugLog::setQuiet(false);
 }
