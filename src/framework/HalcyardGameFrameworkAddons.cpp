@@ -155,7 +155,7 @@ void HalcyardGameFrameworkAddons::ini(const std::string& appleId, Picture prerol
     HalcyardMoreGamesModule::instance().ini();
     interstitial().ini();
     devices().ini();
-    HalcyardGameFrameworkAddonsLocalisation::ini(_host->language());
+    HalcyardGameFrameworkAddonsLocalisation::ini();
 
     if (isAir()) {
         _host->suspended.add([] { traceSystem("SUSPEND"); }, this);

@@ -3,6 +3,7 @@
 #include "FrameworkFakes.h"
 #include "framework/GyrfalGameGlobal.h"
 #include "framework/HalcyardGameFrameworkAddonsEvents.h"
+#include "framework/HalcyardGameFrameworkAddonsLocalisation.h"
 #include "framework/depositary/HalcyardGameFrameworkDepositaryManager.h"
 #include "runtime/Backend.h"
 #include "runtime/Embedded.h"
@@ -53,7 +54,9 @@ TEST_F(FacadeTest, PlatformKindFromTheRuntime) {
 
 TEST_F(FacadeTest, DescriptorValuesAndStoreName) {
     EXPECT_FALSE(facade().app_name());
+    host->lang = "fr-CA";
     iniFacade();
+    EXPECT_EQ(facade().language(), "FRA");  // the phrase table took the device's language
     EXPECT_EQ(facade().app_name(), "com.halcyard.vardemont");
     EXPECT_EQ(facade().app_version(), "1.0.0");
     EXPECT_EQ(facade().apple_id(), "000000000");
