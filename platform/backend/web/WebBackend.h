@@ -27,6 +27,7 @@ public:
     void screenSize(int& width, int& height) const override;
     std::string language() const override;
     std::string osText() const override;
+    // window.open in a new tab (WindowOpen.cpp).
     bool openUrl(const std::string& url) override;
     std::shared_ptr<runtime::PageBridge> pageBridge() override;
     runtime::StoreOpener persistentStores() override;
