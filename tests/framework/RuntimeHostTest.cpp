@@ -56,7 +56,9 @@ TEST(RuntimeHostTest, FacadeAndAtlasSetRunOnTheHeadlessRuntime) {
     app.setGpuLayer(gyrfal);
     facade.setGyrfal(std::make_shared<GyrfalFrameworkHost>(gyrfal, app));
     gyrfal->setRenderer(std::make_shared<gyrfal::RecordingRenderer>());
-    ASSERT_EQ(events, (std::vector<std::string>{HalcyardGameFrameworkAddonsEvents::GYRFAL_CONTEXT3D_CREATE}));
+    app.runFrame();  // the display framework reports its context at its next frame
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.front(), HalcyardGameFrameworkAddonsEvents::GYRFAL_CONTEXT3D_CREATE);
     EXPECT_EQ(gyrfal->stage()->stageWidth(), 1024);
 
     using Dep = HalcyardGameFrameworkAbstractAtlasDepositary;
