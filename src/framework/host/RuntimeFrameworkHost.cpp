@@ -1,6 +1,10 @@
 // The framework's platform over the running application.
 #include "framework/host/RuntimeFrameworkHost.h"
 
+#include <cstdlib>
+
+#include "framework/host/BridgePortalApi.h"
+
 #include "runtime/DebugLog.h"
 
 RuntimeFrameworkHost::RuntimeFrameworkHost(runtime::Application& app) : _app(app) {
@@ -56,3 +60,29 @@ bool RuntimeFrameworkHost::createMainClass(const std::string& name) {
     if (_stage) _stage->addChild(main);
     return true;
 }
+
+bool RuntimeFrameworkHost::bridgeAvailable() const { return _app.backend().pageBridge()->available(); }
+
+bool RuntimeFrameworkHost::callPage(const std::string& name, const std::vector<std::string>& args) {
+    runtime::List values;
+    for (auto& a : args) {
+        // Whole numbers go to the page as numbers ("setPreloaderProgress" takes a percent).
+        char* end = nullptr;
+        long n = std::strtol(a.c_str(), &end, 10);
+        if (!a.empty() && end && *end == '\0') values.emplace_back(static_cast<std::int64_t>(n));
+        else values.emplace_back(a);
+    }
+    return _app.backend().pageBridge()->call(name, values).has_value();
+}
+
+bool RuntimeFrameworkHost::addPageCallback(const std::string& name, std::function<void()> fn) {
+    return _app.backend().pageBridge()->addCallback(name, [fn](const runtime::List&) { fn(); });
+}
+
+void RuntimeFrameworkHost::allowDomain(const std::string& domain) { _app.backend().pageBridge()->allowDomain(domain); }
+
+std::shared_ptr<framework::PortalApi> RuntimeFrameworkHost::findPortal(const std::vector<std::string>& classPaths) {
+    return BridgePortalApi::find(_app.backend().pageBridge(), classPaths);
+}
+
+std::string RuntimeFrameworkHost::programAddress() const { return _app.backend().pageBridge()->pageAddress(); }

@@ -28,6 +28,14 @@ public:
     double randomFraction() override { return _app.random().random(runtime::RandomStream::Cosmetic); }
     double milliseconds() const override { return _app.time() * 1000; }
     void setTimeout(std::function<void()> fn, double ms) override { _app.setTimeout(std::move(fn), ms, this); }
+    // The hosting page, through the backend's page bridge.
+    bool bridgeAvailable() const override;
+    bool callPage(const std::string& name, const std::vector<std::string>& args) override;
+    bool addPageCallback(const std::string& name, std::function<void()> fn) override;
+    void allowDomain(const std::string& domain) override;
+    std::shared_ptr<framework::PortalApi> findPortal(const std::vector<std::string>& classPaths) override;
+    // The page's address in a browser; the program arrives whole there and on the desktop.
+    std::string programAddress() const override;
     // The main class is a native display object registered under its name; it goes on the
     // native stage.
     bool createMainClass(const std::string& name) override;
