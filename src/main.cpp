@@ -11,12 +11,15 @@
 #include "runtime/Application.h"
 #include "runtime/DebugLog.h"
 #include "runtime/LaunchOptions.h"
+#include "runtime/LocalStore.h"
 
 #include <GLES3/gl3.h>
 #ifdef VARDEMONT_WEB
 #include <emscripten/emscripten.h>
 
 #include "backend/web/WebBackend.h"
+#include "backend/web/WebFileSource.h"
+#include "backend/web/WebLocalStore.h"
 #else
 #include <SDL2/SDL.h>
 
@@ -157,6 +160,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     setUp(program, std::move(web), true, false);
+    program.app->loaders().setFileSource(std::make_shared<backend::WebFileSource>("assets"));
+    runtime::setStoreOpener(backend::webStoreOpener());
     gLast = program.app->backend().now();
     emscripten_set_main_loop(webFrame, 0, 0);
     return 0;

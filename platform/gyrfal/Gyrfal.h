@@ -19,7 +19,9 @@ namespace gyrfal {
 
 class Gyrfal : public runtime::EventDispatcher, public runtime::GpuLayer {
 public:
-    // Sent when a GPU context is there to draw with: on setRenderer and after a restore.
+    // Sent at the start of the first GPU frame with a context: after create (with a renderer),
+    // setRenderer and a restore. Never inside those calls, so a listener added right after
+    // create hears the first one.
     static constexpr const char* ContextCreated = "context3DCreate";
 
     // `renderer` may be null (no context yet). The newest instance is current().
@@ -37,7 +39,7 @@ public:
     void stop() { _started = false; }
     bool isStarted() const { return _started; }
 
-    // A (new) context: textures upload to it as they are drawn; sends ContextCreated.
+    // A (new) context: textures upload to it as they are drawn; ContextCreated follows.
     void setRenderer(std::shared_ptr<Renderer> renderer);
     const std::shared_ptr<Renderer>& renderer() const { return _renderer; }
     bool contextReady() const { return _renderer && _renderer->ready(); }
@@ -58,7 +60,7 @@ public:
                   const runtime::SurfaceSize& size) override;
     void contextLost() override {}
     void contextRestored() override;
-    // Frame-clock objects and GPU delays of that owner.
+    // Frame-clock objects, GPU delays and the stage's and the framework's listeners of that owner.
     void cancelOwner(const void* owner) override;
 
     // Draws the tree once (also called by gpuFrame).
@@ -78,6 +80,7 @@ private:
     bool _started = true;
     bool _lastHand = false;
     int _generation = 0;
+    bool _contextPending = false;
 };
 
 }  // namespace gyrfal

@@ -8,6 +8,7 @@
 
 #include "runtime/DebugLog.h"
 #include "runtime/FileLocalStore.h"
+#include "runtime/Guard.h"
 #include "runtime/LocalStore.h"
 
 #ifndef VARDEMONT_SOURCE_DIR
@@ -48,6 +49,9 @@ Application::Application(std::unique_ptr<Backend> backend, Options options)
       _random(_options.seed.value_or(entropySeed())),
       _loaders(_completions, _options.files ? _options.files : std::make_shared<DirectoryFileSource>(assetsFolder())) {
     gCurrent = this;
+    // With the seed in the log, any run can be repeated with --seed.
+    debugLog("Application: " + _capabilities.playerType + " " + _capabilities.version + ", random seed " +
+             std::to_string(_random.seed()));
     if (_options.stores == Options::Stores::Files) {
         std::string dir = _options.storeDir.empty() ? defaultStoreDirectory() : _options.storeDir;
         if (dir.empty()) {
@@ -69,13 +73,7 @@ Application* Application::current() { return gCurrent; }
 
 template <class F>
 void Application::guarded(const char* step, F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        debugLog(std::string("Application.runFrame: ") + step + " failed: " + e.what());
-    } catch (...) {
-        debugLog(std::string("Application.runFrame: ") + step + " failed");
-    }
+    guard((std::string("Application.runFrame: ") + step).c_str(), std::forward<F>(f));
 }
 
 void Application::runFrame() {
@@ -113,7 +111,8 @@ void Application::runFrame(double passedSeconds) {
     guarded("pollers", [&] {
         auto pollers = _pollers;
         for (auto& p : pollers)
-            if (std::any_of(_pollers.begin(), _pollers.end(), [&](const Poller& q) { return q.id == p.id; })) p.fn();
+            if (std::any_of(_pollers.begin(), _pollers.end(), [&](const Poller& q) { return q.id == p.id; }))
+                guard("Application: a poller", p.fn);
     });
 
     if (_gpu && _gpu->renders()) {
@@ -135,7 +134,12 @@ void Application::handleEvents(std::vector<PointerInput>& pointer) {
         switch (e.kind) {
             case K::PointerDown: pointer.push_back({PointerInput::Kind::Down, e.x, e.y}); break;
             case K::PointerMove: pointer.push_back({PointerInput::Kind::Move, e.x, e.y}); break;
-            case K::PointerUp: pointer.push_back({PointerInput::Kind::Up, e.x, e.y}); break;
+            case K::PointerUp: {
+                pointer.push_back({PointerInput::Kind::Up, e.x, e.y});
+                Event click(Click, false, std::make_pair(e.x, e.y));
+                dispatchEvent(click);
+                break;
+            }
             case K::Hover: pointer.push_back({PointerInput::Kind::Hover, e.x, e.y}); break;
             case K::Key: {
                 Event k(KeyDown, false, e.key);
@@ -212,7 +216,7 @@ void Application::runTimers() {
             t->alive = false;
         }
         auto fn = t->fn;
-        fn();
+        guard("Application: a timer", fn);
     }
     std::erase_if(_timers, [](auto& t) { return !t->alive; });
 }

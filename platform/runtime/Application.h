@@ -33,6 +33,9 @@ public:
     static constexpr const char* EnterFrame = "enterFrame";  // native frame; data: passed seconds
     static constexpr const char* Resize = "resize";          // data: std::pair<int, int> window size
     static constexpr const char* KeyDown = "keyDown";        // data: int key code
+    // A native click (pointer released), at the backend step: data std::pair<float, float>, the
+    // point in window pixels. The native stage's listeners (page links) use it.
+    static constexpr const char* Click = "click";
 
     static constexpr double kFrameSeconds = 1.0 / 60.0;
     static constexpr double kMaxPassed = 0.1;
