@@ -3,6 +3,7 @@
 
 #include "gyrfal/Button.h"
 #include "gyrfal/Painter.h"
+#include "runtime/DebugLog.h"
 #include "runtime/Guard.h"
 
 namespace gyrfal {
@@ -36,7 +37,18 @@ void Gyrfal::setRenderer(std::shared_ptr<Renderer> renderer) {
     _contextPending = _renderer != nullptr;
 }
 
+void Gyrfal::contextLost() {
+    if (_renderer) _renderer->contextLost();
+}
+
 void Gyrfal::contextRestored() {
+    if (_renderer) {
+        std::string error;
+        if (!_renderer->contextRestored(error)) {
+            runtime::debugLog("Gyrfal.contextRestored: " + error);
+            return;
+        }
+    }
     ++_generation;  // every texture uploads again when next drawn
     _contextPending = true;
 }
@@ -93,8 +105,10 @@ void Gyrfal::render(const runtime::SurfaceSize& size) {
     info.clearR = static_cast<float>((c >> 16) & 0xff) / 255.0f;
     info.clearG = static_cast<float>((c >> 8) & 0xff) / 255.0f;
     info.clearB = static_cast<float>(c & 0xff) / 255.0f;
+    _fonts.setContentScale(_viewport.scale);
     _renderer->beginFrame(info);
     Painter painter(_renderer, _generation);
+    painter.setFonts(&_fonts);
     _stage->render(painter);
     _renderer->endFrame();
 }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "gyrfal/FontRegistry.h"
 #include "gyrfal/Juggler.h"
 #include "gyrfal/Renderer.h"
 #include "gyrfal/Stage.h"
@@ -33,6 +34,8 @@ public:
     const std::shared_ptr<Stage>& stage() const { return _stage; }
     const std::shared_ptr<Juggler>& juggler() const { return _juggler; }
     TouchProcessor& touchProcessor() { return _touch; }
+    // The fonts text fields draw with (registered by family name); glyphs follow the content scale.
+    FontRegistry& fonts() { return _fonts; }
 
     // Rendering (and with it the GPU step) runs only between start and stop.
     void start() { _started = true; }
@@ -43,6 +46,8 @@ public:
     void setRenderer(std::shared_ptr<Renderer> renderer);
     const std::shared_ptr<Renderer>& renderer() const { return _renderer; }
     bool contextReady() const { return _renderer && _renderer->ready(); }
+    // Counts GPU contexts: a texture made in an older one must be made again.
+    int contextGeneration() const { return _generation; }
 
     // Where the design space lands in the drawable, and its scale (the content scale).
     const Viewport& viewport() const { return _viewport; }
@@ -58,7 +63,7 @@ public:
     bool renders() const override { return _started && contextReady(); }
     void gpuFrame(double passedSeconds, const std::vector<runtime::PointerInput>& pointer,
                   const runtime::SurfaceSize& size) override;
-    void contextLost() override {}
+    void contextLost() override;
     void contextRestored() override;
     // Frame-clock objects, GPU delays and the stage's and the framework's listeners of that owner.
     void cancelOwner(const void* owner) override;
@@ -74,6 +79,7 @@ private:
     std::shared_ptr<Stage> _stage;
     std::shared_ptr<Juggler> _juggler;
     TouchProcessor _touch;
+    FontRegistry _fonts;
     runtime::FrameDelays _delays;
     Viewport _viewport;
     std::function<void(bool)> _handCursor;

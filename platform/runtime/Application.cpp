@@ -96,6 +96,9 @@ void Application::runFrame(double passedSeconds) {
 
     std::vector<PointerInput> pointer;
     guarded("backend events", [&] { handleEvents(pointer); });
+    guarded("native pointer", [&] {
+        for (const auto& p : pointer) _nativePointer.dispatch(p);
+    });
     guarded("timers", [&] { runTimers(); });
 
     _nativeDelays.beginFrame();

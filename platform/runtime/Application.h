@@ -93,6 +93,9 @@ public:
     const std::shared_ptr<GpuLayer>& gpuLayer() const { return _gpu; }
     // The native layer draws itself here, above the display tree, before the frame is presented.
     signals::Signal<>& nativeDraw() { return _nativeDraw; }
+    // Pointer input of the frame in window pixels, one call each, before the GPU step (native
+    // clicks: the native stage listens here).
+    signals::Signal<const PointerInput&>& nativePointer() { return _nativePointer; }
 
     bool active() const { return _active; }
     const Capabilities& capabilities() const { return _capabilities; }
@@ -140,6 +143,7 @@ private:
     std::vector<Poller> _pollers;
     std::shared_ptr<GpuLayer> _gpu;
     signals::Signal<> _nativeDraw;
+    signals::Signal<const PointerInput&> _nativePointer;
     std::vector<BackendEvent> _injected;
     long _frame = 0;
     double _time = 0;
