@@ -101,6 +101,8 @@ bool setUp(Program& p, std::unique_ptr<runtime::Backend> backend, bool headless)
         o.stores = runtime::Application::Options::Stores::Files;
         o.storeDir = p.options.storeDir.value_or("");
     }
+    // Headless runs keep the silent, scripted services; the others get sound and the network.
+    if (!headless) o.services = [] { return runtime::PlatformServices::create(); };
     p.app = std::make_unique<runtime::Application>(std::move(backend), o);
     std::string error;
     p.host = gyrfal::DisplayHost::create(*p.app, error);

@@ -44,6 +44,7 @@ std::string assetsFolder() {
 
 Application::Application(std::unique_ptr<Backend> backend, Options options)
     : _backend(std::move(backend)),
+      _pages([this](const std::string& url) { return _backend->openUrl(url); }),
       _options(std::move(options)),
       _capabilities(Capabilities::of(*_backend)),
       _random(_options.seed.value_or(entropySeed())),
@@ -52,6 +53,13 @@ Application::Application(std::unique_ptr<Backend> backend, Options options)
     // With the seed in the log, any run can be repeated with --seed.
     debugLog("Application: " + _capabilities.playerType + " " + _capabilities.version + ", random seed " +
              std::to_string(_random.seed()));
+    _services = _options.services ? _options.services() : PlatformServices::createHeadless();
+    _loaders.setWebLoader(_services.web);
+    if (_services.sounds)
+        _services.sounds->setRegistrar([this](const std::string& name, std::function<std::shared_ptr<Sound>()> make) {
+            _classes.registerClass<Sound>(name, std::move(make));
+        });
+    addPoller([this] { _services.poll(_time); });
     if (_options.stores == Options::Stores::Files) {
         std::string dir = _options.storeDir.empty() ? defaultStoreDirectory() : _options.storeDir;
         if (dir.empty()) {
@@ -238,18 +246,7 @@ void Application::removePoller(int id) {
     std::erase_if(_pollers, [id](const Poller& p) { return p.id == id; });
 }
 
-bool Application::openUrl(const std::string& url) {
-    auto starts = [&](const char* p) { return url.rfind(p, 0) == 0; };
-    if (!starts("http://") && !starts("https://")) {
-        debugLog("Application.openUrl: refused '" + url + "' (only http and https addresses are opened)");
-        return false;
-    }
-    if (url.find_first_of("\r\n\t ") != std::string::npos) {
-        debugLog("Application.openUrl: refused an address with blanks or line breaks");
-        return false;
-    }
-    return _backend->openUrl(url);
-}
+bool Application::openUrl(const std::string& url) { return _pages.open(url); }
 
 void Application::cancelOwner(const void* owner) {
     if (!owner) return;

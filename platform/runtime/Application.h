@@ -19,7 +19,9 @@
 #include "runtime/FrameDelays.h"
 #include "runtime/GpuLayer.h"
 #include "runtime/Loaders.h"
+#include "runtime/PlatformServices.h"
 #include "runtime/RandomStreams.h"
+#include "runtime/web/PageOpener.h"
 #include "signal/Signal.h"
 #include "tween/TweenEngine.h"
 
@@ -47,6 +49,9 @@ public:
         enum class Stores { Memory, Files } stores = Stores::Memory;
         std::string storeDir;  // for Files; empty: the user's data folder
         std::shared_ptr<FileSource> files;  // none: the assets folder beside the program
+        // Sound, the sound library and web loads; none: the headless ones (silent audio that
+        // keeps time, scripted web loads). Programs pass PlatformServices::create.
+        std::function<PlatformServices()> services;
     };
 
     Application(std::unique_ptr<Backend> backend, Options options);
@@ -102,6 +107,8 @@ public:
     ClassRegistry& classes() { return _classes; }
     RandomStreams& random() { return _random; }
     Loaders& loaders() { return _loaders; }
+    // Polled at the completion step; the sound library's classes join classes() as it loads.
+    PlatformServices& services() { return _services; }
     // http and https only; anything else is refused and logged.
     bool openUrl(const std::string& url);
 
@@ -131,12 +138,14 @@ private:
     void guarded(const char* step, F&& f);
 
     std::unique_ptr<Backend> _backend;
+    PageOpener _pages;
     Options _options;
     Capabilities _capabilities;
     RandomStreams _random;
     ClassRegistry _classes;
     CompletionQueue _completions;
     Loaders _loaders;
+    PlatformServices _services;
     tween::TweenEngine _tweens;
     FrameDelays _nativeDelays;
     std::vector<std::shared_ptr<TimerEntry>> _timers;

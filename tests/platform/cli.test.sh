@@ -4,7 +4,7 @@ set -uo pipefail
 build="${1:-build/dev}"
 exe="$build/vardemont"
 if [ ! -x "$exe" ]; then echo "no program at $exe: skipped"; exit 77; fi
-out="$build/cli-test"
+out="$build/platform-cli-test"  # tests/app/cli.test.sh uses cli-test
 rm -rf "$out"
 mkdir -p "$out"
 export ASAN_OPTIONS=detect_leaks=0

@@ -155,9 +155,13 @@ EM_JS(int, vdPageText, (int which, char* buf, int size), {
     return lengthBytesUTF8(t);
 });
 // Only from inside a click handler does the browser let a new window open.
+// The opened page gets no handle back on the game's page (opener cut).
 EM_JS(int, vdOpenWindow, (const char* url), {
     try {
-        return window.open(UTF8ToString(url), "_blank") ? 1 : 0;
+        var w = window.open(UTF8ToString(url), "_blank");
+        if (!w) return 0;
+        w.opener = null;
+        return 1;
     } catch (e) {
         return 0;
     }
