@@ -26,6 +26,7 @@ public:
     void screenSize(int& width, int& height) const override;
     std::string language() const override;
     std::string osText() const override;
+    // window.open in a new tab (WindowOpen.cpp).
     bool openUrl(const std::string& url) override;
 
     // Called from the html5 callbacks.
