@@ -74,25 +74,6 @@ void emit(gyrfal::Point at, std::uint32_t color, const Settings& s) {
     g->stage()->addChild(system);
 }
 
-// A point the tweening library can move.
-class MovingPoint : public tween::Tweenable {
-public:
-    double x = 0, y = 0, radius = 0;
-    std::optional<double> getProperty(const std::string& name) const override {
-        if (name == "x") return x;
-        if (name == "y") return y;
-        if (name == "radius") return radius;
-        return std::nullopt;
-    }
-    bool setProperty(const std::string& name, double v) override {
-        if (name == "x") x = v;
-        else if (name == "y") y = v;
-        else if (name == "radius") radius = v;
-        else return false;
-        return true;
-    }
-};
-
 framework::BitmapDataPtr texturePicture() {
     auto bytes = runtime::embeddedFile(kTexture);
     if (!bytes) return nullptr;
@@ -110,7 +91,7 @@ std::string configText() {
     return text ? std::string(*text) : std::string();
 }
 
-std::shared_ptr<tween::Tween> frameTween(std::shared_ptr<MovingPoint> point, double frames) {
+std::shared_ptr<tween::Tween> frameTween(std::shared_ptr<tween::Tweenable> point, double frames) {
     auto* app = runtime::Application::current();
     if (!app) return nullptr;
     auto t = app->tweens().to(point, frames, tween::Tween::Clock::Frames);
@@ -135,13 +116,11 @@ double ParticleMagic::flightFrames(gyrfal::Point from, gyrfal::Point to) {
 
 void ParticleMagic::movedMagic(gyrfal::Point from, gyrfal::Point to, std::uint32_t color, Completion complete) {
     SOUND_MANAGER::instance().soundPlay("movedMagic_" + hexColor(color));
-    auto point = std::make_shared<MovingPoint>();
-    point->x = from.x;
-    point->y = from.y;
+    auto point = std::make_shared<tween::TweenPoint>(from.x, from.y);
     auto t = frameTween(point, flightFrames(from, to));
     if (!t) return;
     t->animate("x", to.x).animate("y", to.y);
-    std::weak_ptr<MovingPoint> weak = point;
+    std::weak_ptr<tween::TweenPoint> weak = point;
     t->onUpdate([weak, color] {
         if (auto p = weak.lock()) emit({static_cast<float>(p->x), static_cast<float>(p->y)}, color, kFlight);
     });
@@ -150,20 +129,20 @@ void ParticleMagic::movedMagic(gyrfal::Point from, gyrfal::Point to, std::uint32
 
 void ParticleMagic::medal(gyrfal::Point point, std::uint32_t color, Completion complete) {
     SOUND_MANAGER::instance().soundPlay("medal");
-    auto r = std::make_shared<MovingPoint>();
-    r->radius = 90;
+    auto r = std::make_shared<tween::PropertyRecord>();
+    r->setProperty("radius", 90);
     auto* app = runtime::Application::current();
     int step = app ? static_cast<int>(std::lround(app->random().random(runtime::RandomStream::Cosmetic) * 180)) : 0;
     auto t = frameTween(r, 15);
     if (!t) return;
     t->animate("radius", 0);
     auto i = std::make_shared<int>(step);
-    std::weak_ptr<MovingPoint> weak = r;
+    std::weak_ptr<tween::PropertyRecord> weak = r;
     t->onUpdate([weak, i, point, color] {
         auto p = weak.lock();
         if (!p) return;
-        const double a = *i * 40 * kPi / 180;
-        emit({static_cast<float>(point.x + p->radius * std::sin(a)), static_cast<float>(point.y + p->radius * std::cos(a))},
+        const double a = *i * 40 * kPi / 180, radius = p->get("radius");
+        emit({static_cast<float>(point.x + radius * std::sin(a)), static_cast<float>(point.y + radius * std::cos(a))},
              color, kMedal);
         ++*i;
     });

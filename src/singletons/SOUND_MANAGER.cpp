@@ -166,22 +166,21 @@ CustomClip* SOUND_MANAGER::toggleOf(gyrfal::TouchEvent& event) {
     return dynamic_cast<CustomClip*>(event.target());
 }
 
-void SOUND_MANAGER::soundOnOff(gyrfal::TouchEvent& event) {
+void SOUND_MANAGER::toggle(gyrfal::TouchEvent& event, void (SOUND_MANAGER::*setVolume)(double), double onVolume) {
     CustomClip* clip = toggleOf(event);
     if (!clip) return;
     const bool on = clip->currentFrame() == 0;
-    setCurrentVolumeSound(on ? 0 : defaultVolumeSound);
+    (this->*setVolume)(on ? 0 : onVolume);
     clip->setCurrentFrame(on ? 1 : 0);
     SaveGame::instance().saveSound();
 }
 
+void SOUND_MANAGER::soundOnOff(gyrfal::TouchEvent& event) {
+    toggle(event, &SOUND_MANAGER::setCurrentVolumeSound, defaultVolumeSound);
+}
+
 void SOUND_MANAGER::musicOnOff(gyrfal::TouchEvent& event) {
-    CustomClip* clip = toggleOf(event);
-    if (!clip) return;
-    const bool on = clip->currentFrame() == 0;
-    setCurrentVolumeMusic(on ? 0 : defaultVolumeMusic);
-    clip->setCurrentFrame(on ? 1 : 0);
-    SaveGame::instance().saveSound();
+    toggle(event, &SOUND_MANAGER::setCurrentVolumeMusic, defaultVolumeMusic);
 }
 
 void SOUND_MANAGER::initVolumeSound(CustomClip& clip) const { clip.setCurrentFrame(_volumeSound == 0 ? 1 : 0); }

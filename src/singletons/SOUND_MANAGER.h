@@ -70,6 +70,8 @@ public:
 private:
     static double clampVolume(double v, double fallback);
     static CustomClip* toggleOf(gyrfal::TouchEvent& event);
+    // Frame 0 (on): volume 0 and frame 1; otherwise the default volume and frame 0; then saved.
+    void toggle(gyrfal::TouchEvent& event, void (SOUND_MANAGER::*setVolume)(double), double onVolume);
     static void playEffect(const std::string& className, int loops, double pan);
 
     double _volumeSound = defaultVolumeSound;

@@ -6,10 +6,9 @@
 #include "gyrfal/TextCase.h"
 #include "language/LanguageDictionary.h"
 #include "runtime/DebugLog.h"
+#include "screens/elements/ControlEvents.h"
 #include "settings/GV.h"
 #include "singletons/SOUND_MANAGER.h"
-
-#include <algorithm>
 
 std::shared_ptr<ButtonDefault> ButtonDefault::create(std::shared_ptr<gyrfal::Texture> skin1, const std::string& label,
                                                      std::shared_ptr<gyrfal::Texture> skin2) {
@@ -36,9 +35,8 @@ void ButtonDefault::init() {
 }
 
 void ButtonDefault::onTouch(runtime::Event& e) {
-    auto* touchEvent = dynamic_cast<gyrfal::TouchEvent*>(&e);
-    if (!touchEvent || touchEvent->touches().empty()) return;
-    if (touchEvent->touches().front().phase != gyrfal::TouchPhase::Began) return;
+    auto* touchEvent = ControlEvents::began(e);
+    if (!touchEvent) return;
     if (!enabled() || !release) return;
     // The handler may remove (and so dispose) the button: keep it and its name for the sound.
     auto keep = shared_from_this();
@@ -52,8 +50,7 @@ void ButtonDefault::onRemoved(runtime::Event& e) {
     if (e.target() != this) return;
     removeEventListener(gyrfal::events::Removed, this, &ButtonDefault::onRemoved);
     removeEventListener(gyrfal::events::Touch, this, &ButtonDefault::onTouch);
-    const auto& kept = GV::_vecSavedCashingTextures;
-    if (std::find(kept.begin(), kept.end(), name()) != kept.end()) return;
+    if (ControlEvents::kept(*this)) return;
     runtime::debugLog("ButtonDefault.removeElement(e) " + name());
     dispose();
 }

@@ -1,8 +1,7 @@
 // The custom clip: optional press handler with its sound first, self-disposal on removal.
 #include "screens/elements/CustomClip.h"
 
-#include <algorithm>
-
+#include "screens/elements/ControlEvents.h"
 #include "settings/GV.h"
 #include "singletons/SOUND_MANAGER.h"
 
@@ -29,9 +28,8 @@ void CustomClip::setFunc(TouchHandler f) {
 }
 
 void CustomClip::onTouch(runtime::Event& e) {
-    auto* touchEvent = dynamic_cast<gyrfal::TouchEvent*>(&e);
-    if (!touchEvent || touchEvent->touches().empty()) return;
-    if (touchEvent->touches().front().phase != gyrfal::TouchPhase::Began || !_func) return;
+    auto* touchEvent = ControlEvents::began(e);
+    if (!touchEvent || !_func) return;
     auto keep = shared_from_this();
     SOUND_MANAGER::instance().soundPlay(name());
     auto handler = _func;
@@ -43,7 +41,6 @@ void CustomClip::onRemoved(runtime::Event& e) {
     removeEventListener(gyrfal::events::Removed, this, &CustomClip::onRemoved);
     if (_touchOn) removeEventListener(gyrfal::events::Touch, this, &CustomClip::onTouch);
     _touchOn = false;
-    const auto& kept = GV::_vecSavedCashingTextures;
-    if (std::find(kept.begin(), kept.end(), name()) != kept.end()) return;
+    if (ControlEvents::kept(*this)) return;
     dispose();
 }

@@ -1,9 +1,8 @@
 // The custom image: self-disposal on removal.
 #include "screens/elements/CustomImage.h"
 
-#include <algorithm>
-
 #include "runtime/DebugLog.h"
+#include "screens/elements/ControlEvents.h"
 #include "settings/GV.h"
 
 std::shared_ptr<CustomImage> CustomImage::create(std::shared_ptr<gyrfal::Texture> texture) {
@@ -16,8 +15,7 @@ std::shared_ptr<CustomImage> CustomImage::create(std::shared_ptr<gyrfal::Texture
 void CustomImage::onRemoved(runtime::Event& e) {
     if (e.target() != this) return;
     removeEventListener(gyrfal::events::Removed, this, &CustomImage::onRemoved);
-    const auto& kept = GV::_vecSavedCashingTextures;
-    if (std::find(kept.begin(), kept.end(), name()) != kept.end()) return;
+    if (ControlEvents::kept(*this)) return;
     runtime::debugLog("CustomImage.removeElement(e) " + name());
     dispose();
     GV::disposeTexture(name());

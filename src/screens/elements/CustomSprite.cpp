@@ -1,9 +1,8 @@
 // The custom sprite: optional press handler, self-disposal with its children on removal.
 #include "screens/elements/CustomSprite.h"
 
-#include <algorithm>
-
 #include "runtime/DebugLog.h"
+#include "screens/elements/ControlEvents.h"
 #include "settings/GV.h"
 
 std::shared_ptr<CustomSprite> CustomSprite::create() {
@@ -23,9 +22,8 @@ void CustomSprite::setFunc(TouchHandler f) {
 }
 
 void CustomSprite::onTouch(runtime::Event& e) {
-    auto* touchEvent = dynamic_cast<gyrfal::TouchEvent*>(&e);
-    if (!touchEvent || touchEvent->touches().empty()) return;
-    if (touchEvent->touches().front().phase != gyrfal::TouchPhase::Began || !_func) return;
+    auto* touchEvent = ControlEvents::began(e);
+    if (!touchEvent || !_func) return;
     auto keep = shared_from_this();
     auto handler = _func;
     handler(*touchEvent);
@@ -36,8 +34,7 @@ void CustomSprite::onRemoved(runtime::Event& e) {
     removeEventListener(gyrfal::events::Removed, this, &CustomSprite::onRemoved);
     if (_touchOn) removeEventListener(gyrfal::events::Touch, this, &CustomSprite::onTouch);
     _touchOn = false;
-    const auto& kept = GV::_vecSavedCashingTextures;
-    if (std::find(kept.begin(), kept.end(), name()) != kept.end()) return;
+    if (ControlEvents::kept(*this)) return;
     runtime::debugLog("CustomSprite.removeElement(e)");
     dispose();
 }
