@@ -3,9 +3,12 @@
 // music cross-fades on the 50 ms timer.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "ToolkitEnv.h"
+#include "media/GameMediaDepositary.h"
 #include "media/Music.h"
 #include "media/SoundFX.h"
 #include "runtime/audio/Sound.h"
@@ -304,6 +307,31 @@ TEST_F(MusicBeforeTheLibraryTest, MenuMusicAskedForWhileLoadingStartsOnceLoaded)
     runMs(2000);
     EXPECT_FLOAT_EQ(menu->volume(), 0.7f);
     EXPECT_EQ(Music::channelOf("SoundMusicGame"), nullptr);
+}
+
+class ShippedSoundsTest : public ToolkitTest {
+protected:
+    void SetUp() override {
+        shippedAssets = true;
+        loadAtlases = false;
+        soundLibraryLoaded = false;
+        ToolkitTest::SetUp();
+    }
+};
+
+TEST_F(ShippedSoundsTest, TheMediaDepositaryLoadsEveryClassTheManagerPlays) {
+    GV::media = std::make_shared<GameMediaDepositary>();
+    // Decoding runs on a worker thread; give it a generous while in a sanitizer build.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (!GV::media->completed() && std::chrono::steady_clock::now() < deadline) {
+        frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_TRUE(GV::media->completed());
+    ASSERT_TRUE(GV::media->loaded());
+    for (const char* c : kClasses) EXPECT_TRUE(SoundFX::findSound(c)) << c;
+    SOUND_MANAGER::instance().soundPlay("music_menu");
+    EXPECT_TRUE(Music::channelOf("SoundMusicMenu"));
 }
 
 }  // namespace

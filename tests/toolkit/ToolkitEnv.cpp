@@ -13,6 +13,7 @@
 #include "framework/depositary/HalcyardGameFrameworkDepositaryManager.h"
 #include "framework/host/GyrfalFrameworkHost.h"
 #include "framework/host/RuntimeFrameworkHost.h"
+#include "framework/host/RuntimeNativeLibrary.h"
 #include "LayoutTable.h"
 #include "language/InitLanguage.h"
 #include "language/LanguageDictionary.h"
@@ -94,10 +95,11 @@ void ToolkitTest::SetUp() {
     options.seed = 7;
     options.fixedStep = 1.0 / 64;
     options.files = files;
+    if (shippedAssets) options.files = std::make_shared<runtime::DirectoryFileSource>("assets");
     app = std::make_unique<runtime::Application>(std::move(b), options);
 
     auto host = std::make_shared<RuntimeFrameworkHost>(*app);
-    HalcyardGameFrameworkAddons::bindHost(host, nullptr);
+    HalcyardGameFrameworkAddons::bindHost(host, std::make_shared<RuntimeNativeLibrary>(*app));
     auto& facade = HalcyardGameFrameworkAddons::instance();
     facade.ini("1", {}, {}, std::string(*runtime::embeddedFile("app/Vardemont-app.xml")));
     gyrfal = gyrfal::Gyrfal::create(nullptr);

@@ -31,6 +31,8 @@ protected:
     // Options before SetUp runs.
     bool loadAtlases = true;
     bool soundLibraryLoaded = true;
+    // Files from the shipped assets folder instead of the small memory atlases.
+    bool shippedAssets = false;
 
     void frames(int n);
     // Runs frames until the clock has passed `ms` more milliseconds.
