@@ -56,7 +56,8 @@ TEST(RuntimeHostTest, FacadeAndAtlasSetRunOnTheHeadlessRuntime) {
     app.setGpuLayer(gyrfal);
     facade.setGyrfal(std::make_shared<GyrfalFrameworkHost>(gyrfal, app));
     gyrfal->setRenderer(std::make_shared<gyrfal::RecordingRenderer>());
-    app.runFrame();  // the display framework reports its context at its next frame
+    // The display framework announces a new context at the start of the next GPU frame.
+    app.runFrame();
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.front(), HalcyardGameFrameworkAddonsEvents::GYRFAL_CONTEXT3D_CREATE);
     EXPECT_EQ(gyrfal->stage()->stageWidth(), 1024);

@@ -29,7 +29,7 @@ TEST_F(Bus, InitMakesTheBusAndRelaysWithTheFrameRelayStopped) {
     ASSERT_TRUE(GV::global_toucher);
     EXPECT_FALSE(GV::global_timer->played());
     EXPECT_TRUE(GV::global_toucher->touched());
-    EXPECT_FALSE(GV::elementsCreator);  // no presentation layer installed its factory here
+    EXPECT_TRUE(GV::elementsCreator);  // the element factory is made by default
 }
 
 TEST_F(Bus, InitRunsThePresentationHooks) {

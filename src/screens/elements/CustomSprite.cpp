@@ -1,0 +1,40 @@
+// The custom sprite: optional press handler, self-disposal with its children on removal.
+#include "screens/elements/CustomSprite.h"
+
+#include "runtime/DebugLog.h"
+#include "screens/elements/ControlEvents.h"
+#include "settings/GV.h"
+
+std::shared_ptr<CustomSprite> CustomSprite::create() {
+    std::shared_ptr<CustomSprite> s(new CustomSprite());
+    s->listenRemoval();
+    return s;
+}
+
+void CustomSprite::listenRemoval() { addEventListener(gyrfal::events::Removed, this, &CustomSprite::onRemoved); }
+
+void CustomSprite::setFunc(TouchHandler f) {
+    _func = std::move(f);
+    if (_func && !_touchOn) {
+        _touchOn = true;
+        addEventListener(gyrfal::events::Touch, this, &CustomSprite::onTouch);
+    }
+}
+
+void CustomSprite::onTouch(runtime::Event& e) {
+    auto* touchEvent = ControlEvents::began(e);
+    if (!touchEvent || !_func) return;
+    auto keep = shared_from_this();
+    auto handler = _func;
+    handler(*touchEvent);
+}
+
+void CustomSprite::onRemoved(runtime::Event& e) {
+    if (e.target() != this) return;
+    removeEventListener(gyrfal::events::Removed, this, &CustomSprite::onRemoved);
+    if (_touchOn) removeEventListener(gyrfal::events::Touch, this, &CustomSprite::onTouch);
+    _touchOn = false;
+    if (ControlEvents::kept(*this)) return;
+    runtime::debugLog("CustomSprite.removeElement(e)");
+    dispose();
+}
