@@ -1,0 +1,36 @@
+// What every screen but the more-games placeholder starts from: the manager that built it, the
+// shared element factory, the HUD layer, the display stage and the frame clock, and the layout
+// keys several screens share.
+#pragma once
+
+#include <memory>
+#include <string>
+
+class ScreensManager;
+class ElementsCreator;
+class HudPanel;
+namespace gyrfal {
+class Stage;
+class Juggler;
+}  // namespace gyrfal
+
+class ScreenBase {
+public:
+    static inline const std::string ASSET_BACK_BG = "AssetBackBg";
+    static inline const std::string ASSET_BG_PANELDOWN = "SlotPanelDown";
+    static inline const std::string ASSET_BG_PANELDOWN2 = "AssetBgPanelDown2";
+    static inline const std::string ASSET_BG_DRAGON_LEFT = "SlotDragonLeft";
+    static inline const std::string ASSET_BG_DRAGON_RIGHT = "SlotDragonRight";
+
+protected:
+    // Takes the factory from GV (none before GV::init), the manager's HUD layer (creating it on
+    // the first screen), and the manager's stage and frame clock.
+    explicit ScreenBase(ScreensManager& manager);
+    ~ScreenBase() = default;
+
+    ScreensManager& _manager;  // owns this screen for the whole run
+    std::shared_ptr<ElementsCreator> _elementCreator;
+    std::shared_ptr<HudPanel> _hud;
+    std::shared_ptr<gyrfal::Stage> _stage;
+    std::shared_ptr<gyrfal::Juggler> _juggler;
+};
