@@ -1,22 +1,23 @@
-// Program entry: reads the command line, opens the backend, sets up the application and the
-// display framework, and runs the frame loop.
+// Program entry: reads the command line, opens the backend, sets up the application with the
+// display (GL renderer, display framework, native layer), and runs the frame loop.
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "backend/headless/HeadlessBackend.h"
-#include "gyrfal/Gyrfal.h"
-#include "gyrfal/RecordingRenderer.h"
+#include "gyrfal/DisplayHost.h"
 #include "runtime/Application.h"
 #include "runtime/DebugLog.h"
 #include "runtime/LaunchOptions.h"
+#include "runtime/LocalStore.h"
 
-#include <GLES3/gl3.h>
 #ifdef VARDEMONT_WEB
 #include <emscripten/emscripten.h>
 
 #include "backend/web/WebBackend.h"
+#include "backend/web/WebFileSource.h"
+#include "backend/web/WebLocalStore.h"
 #else
 #include <SDL2/SDL.h>
 
@@ -25,31 +26,10 @@
 
 namespace {
 
-// Until the game draws, a GL frame is the stage's colour; quads are not drawn yet.
-class ClearRenderer : public gyrfal::Renderer {
-public:
-    gyrfal::TextureId createTexture(int, int, const std::uint8_t*) override { return ++_next; }
-    void updateTexture(gyrfal::TextureId, int, int, const std::uint8_t*) override {}
-    void destroyTexture(gyrfal::TextureId) override {}
-    void beginFrame(const gyrfal::FrameInfo& f) override {
-        glViewport(0, 0, f.drawableWidth, f.drawableHeight);
-        glClearColor(f.clearR, f.clearG, f.clearB, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-    }
-    void drawQuad(const gyrfal::Vertex (&)[4], gyrfal::TextureId, gyrfal::BlendMode,
-                  const std::optional<gyrfal::ColorMatrix>&) override {}
-    void endFrame() override {}
-    int drawCalls() const override { return 0; }
-    bool ready() const override { return true; }
-
-private:
-    gyrfal::TextureId _next = 0;
-};
-
 struct Program {
     runtime::LaunchOptions options;
     std::unique_ptr<runtime::Application> app;
-    std::shared_ptr<gyrfal::Gyrfal> gyrfal;
+    std::shared_ptr<gyrfal::DisplayHost> host;
     long frame = 0;  // frames run so far; --tap and --shot count from 0
 
     void shoot(const std::string& file) {
@@ -78,16 +58,21 @@ struct Program {
         }
     }
 
+    // Screenshots read the frame once both layers are drawn and before it is presented (a
+    // window's back buffer is undefined after the swap).
+    void shootDrawnFrame() {
+        for (auto& s : options.shots)
+            if (s.frame == frame) shoot(s.file);
+        if (options.frames && frame + 1 >= *options.frames && options.screenshot) shoot(*options.screenshot);
+    }
+
     // One frame of the loop; false once the program should stop.
     bool step() {
         injectTaps();
         app->runFrame();
-        for (auto& s : options.shots)
-            if (s.frame == frame) shoot(s.file);
         ++frame;
         if (frame % 30 == 0) app->backend().setTitle("Vardemont - frame " + std::to_string(frame));
         bool last = options.frames && frame >= *options.frames;
-        if (last && options.screenshot) shoot(*options.screenshot);
         return !app->quitRequested() && !last;
     }
 };
@@ -105,7 +90,7 @@ void webFrame() {
 }
 #endif
 
-void setUp(Program& p, std::unique_ptr<runtime::Backend> backend, bool gl, bool headless) {
+bool setUp(Program& p, std::unique_ptr<runtime::Backend> backend, bool headless) {
     runtime::Application::Options o;
     o.seed = p.options.seed;
     if (p.options.step) o.fixedStep = *p.options.step;
@@ -116,15 +101,19 @@ void setUp(Program& p, std::unique_ptr<runtime::Backend> backend, bool gl, bool 
         o.stores = runtime::Application::Options::Stores::Files;
         o.storeDir = p.options.storeDir.value_or("");
     }
+    // Headless runs keep the silent, scripted services; the others get sound and the network.
+    if (!headless) o.services = [] { return runtime::PlatformServices::create(); };
     p.app = std::make_unique<runtime::Application>(std::move(backend), o);
-    std::shared_ptr<gyrfal::Renderer> renderer;
-    if (gl) renderer = std::make_shared<ClearRenderer>();
-    else renderer = std::make_shared<gyrfal::RecordingRenderer>();
-    p.gyrfal = gyrfal::Gyrfal::create(renderer);
-    p.gyrfal->stage()->setColor(0x1a243d);
-    auto* app = p.app.get();
-    p.gyrfal->setHandCursorHook([app](bool hand) { app->backend().setHandCursor(hand); });
-    p.app->setGpuLayer(p.gyrfal);
+    std::string error;
+    p.host = gyrfal::DisplayHost::create(*p.app, error);
+    if (!p.host) {
+        std::fprintf(stderr, "vardemont: the graphics card cannot draw the game: %s\n", error.c_str());
+        return false;
+    }
+    p.host->gyrfal()->stage()->setColor(0x1a243d);
+    Program* program = &p;
+    p.app->nativeDraw().add([program] { program->shootDrawnFrame(); });
+    return true;
 }
 
 }  // namespace
@@ -156,14 +145,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vardemont: %s\n", error.c_str());
         return 1;
     }
-    setUp(program, std::move(web), true, false);
+    if (!setUp(program, std::move(web), false)) return 1;
+    program.app->loaders().setFileSource(std::make_shared<backend::WebFileSource>("assets"));
+    runtime::setStoreOpener(backend::webStoreOpener());
     gLast = program.app->backend().now();
     emscripten_set_main_loop(webFrame, 0, 0);
     return 0;
 #else
     using Mode = runtime::LaunchOptions::Mode;
     if (options->mode == Mode::Headless) {
-        setUp(program, std::make_unique<backend::HeadlessBackend>(), false, true);
+        if (!setUp(program, std::make_unique<backend::HeadlessBackend>(), true)) return 1;
     } else {
         auto sdl = backend::SdlBackend::create(options->mode == Mode::Offscreen, 1024, 768, error);
         if (!sdl) {
@@ -174,7 +165,7 @@ int main(int argc, char** argv) {
                          error.c_str());
             return 1;
         }
-        setUp(program, std::move(sdl), true, false);
+        if (!setUp(program, std::move(sdl), false)) return 1;
     }
     // Headless and offscreen runs step as fast as they can; a window keeps 60 frames a second.
     const bool paced = options->mode == Mode::Window;
@@ -187,8 +178,7 @@ int main(int argc, char** argv) {
         if (next > now) SDL_Delay(static_cast<Uint32>((next - now) * 1000.0));
         else if (now - next > 0.1) next = now;  // a stall never turns into a burst of frames
     }
-    program.app->setGpuLayer(nullptr);
-    program.gyrfal.reset();
+    program.host.reset();
     program.app.reset();
     return 0;
 #endif

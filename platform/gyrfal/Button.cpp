@@ -84,14 +84,14 @@ std::shared_ptr<DisplayObject> Button::hitTest(Point local) {
 }
 
 void Button::onTouch(runtime::Event& e) {
-    auto& event = static_cast<TouchEvent&>(e);
-    if (!_enabled) return;
-    const Touch* touch = event.getTouch(this);
+    auto* event = dynamic_cast<TouchEvent*>(&e);
+    if (!event || !_enabled) return;
+    const Touch* touch = event->getTouch(this);
     if (!touch) return;
     if (touch->phase == TouchPhase::Began && !_isDown) {
         setPressed(true);
     } else if (touch->phase == TouchPhase::Moved && _isDown) {
-        Rectangle b = getBounds(stage() ? static_cast<const DisplayObject*>(root()) : nullptr);
+        Rectangle b = getBounds(nullptr);  // root space: where touches are
         if (touch->globalX < b.x - kMaxDragDistance || touch->globalY < b.y - kMaxDragDistance ||
             touch->globalX > b.right() + kMaxDragDistance || touch->globalY > b.bottom() + kMaxDragDistance)
             setPressed(false);

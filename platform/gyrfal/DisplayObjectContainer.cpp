@@ -115,8 +115,7 @@ Rectangle DisplayObjectContainer::getBounds(const DisplayObject* targetSpace) co
 
 std::shared_ptr<DisplayObject> DisplayObjectContainer::hitTest(Point local) {
     if (!visible() || !touchable() || disposed()) return nullptr;
-    // Front to back; a snapshot keeps the walk safe from listeners of nothing (hit tests run
-    // no code) but also from children changed by subclasses' hit tests.
+    // Front to back: the last child is drawn on top, so it is asked first.
     for (auto it = _children.rbegin(); it != _children.rend(); ++it) {
         auto& child = *it;
         Point p = child->transformationMatrix().inverted().apply(local.x, local.y);

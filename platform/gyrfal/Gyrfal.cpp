@@ -3,6 +3,8 @@
 
 #include "gyrfal/Button.h"
 #include "gyrfal/Painter.h"
+#include "runtime/DebugLog.h"
+#include "runtime/Guard.h"
 
 namespace gyrfal {
 
@@ -19,6 +21,7 @@ std::shared_ptr<Gyrfal> Gyrfal::create(std::shared_ptr<Renderer> renderer, int d
 Gyrfal::Gyrfal(std::shared_ptr<Renderer> renderer, int w, int h)
     : _renderer(std::move(renderer)), _stage(Stage::create(w, h)), _juggler(Juggler::create()), _touch(_stage) {
     _viewport = Viewport::fit(w, h, w, h);
+    _contextPending = _renderer != nullptr;
 }
 
 Gyrfal::~Gyrfal() {
@@ -31,12 +34,23 @@ Gyrfal* Gyrfal::current() { return gCurrent; }
 void Gyrfal::setRenderer(std::shared_ptr<Renderer> renderer) {
     _renderer = std::move(renderer);
     ++_generation;
-    if (_renderer) dispatchEventWith(ContextCreated);
+    _contextPending = _renderer != nullptr;
+}
+
+void Gyrfal::contextLost() {
+    if (_renderer) _renderer->contextLost();
 }
 
 void Gyrfal::contextRestored() {
+    if (_renderer) {
+        std::string error;
+        if (!_renderer->contextRestored(error)) {
+            runtime::debugLog("Gyrfal.contextRestored: " + error);
+            return;
+        }
+    }
     ++_generation;  // every texture uploads again when next drawn
-    dispatchEventWith(ContextCreated);
+    _contextPending = true;
 }
 
 runtime::FrameDelays::Handle Gyrfal::delay(std::function<void()> fn, double frames, const void* owner) {
@@ -46,12 +60,18 @@ runtime::FrameDelays::Handle Gyrfal::delay(std::function<void()> fn, double fram
 void Gyrfal::cancelOwner(const void* owner) {
     _juggler->removeByOwner(owner);
     _delays.cancelOwner(owner);
+    _stage->removeEventListenersOf(owner);
+    removeEventListenersOf(owner);
 }
 
 void Gyrfal::gpuFrame(double passedSeconds, const std::vector<runtime::PointerInput>& pointer,
                       const runtime::SurfaceSize& size) {
     auto keep = _stage;  // listeners may drop the last other reference to the framework
     _delays.beginFrame();
+    if (_contextPending) {
+        _contextPending = false;
+        runtime::guard("Gyrfal: a context listener", [&] { dispatchEventWith(ContextCreated); });
+    }
     _viewport = Viewport::fit(size.drawableWidth, size.drawableHeight, _stage->stageWidth(), _stage->stageHeight());
     for (auto& p : pointer) {
         Point d = _viewport.windowToDesign(p.x, p.y, size.windowWidth, size.windowHeight, size.drawableWidth,
@@ -63,12 +83,14 @@ void Gyrfal::gpuFrame(double passedSeconds, const std::vector<runtime::PointerIn
                                                        : TouchProcessor::Input::Hover;
         _touch.enqueue(in, d.x, d.y);
     }
-    _touch.process(_juggler->elapsedTime());
+    // Each step is guarded on its own: an error in a touch handler still lets the clock run
+    // and the frame be drawn.
+    runtime::guard("Gyrfal: touch dispatch", [&] { _touch.process(_juggler->elapsedTime()); });
     if (!pointer.empty()) updateHandCursor();
     _juggler->advanceTime(passedSeconds);
-    _stage->advanceFrame(passedSeconds);
+    runtime::guard("Gyrfal: the stage's frame event", [&] { _stage->advanceFrame(passedSeconds); });
     _delays.run();
-    render(size);
+    runtime::guard("Gyrfal: drawing", [&] { render(size); });
 }
 
 void Gyrfal::render(const runtime::SurfaceSize& size) {
@@ -83,8 +105,10 @@ void Gyrfal::render(const runtime::SurfaceSize& size) {
     info.clearR = static_cast<float>((c >> 16) & 0xff) / 255.0f;
     info.clearG = static_cast<float>((c >> 8) & 0xff) / 255.0f;
     info.clearB = static_cast<float>(c & 0xff) / 255.0f;
+    _fonts.setContentScale(_viewport.scale);
     _renderer->beginFrame(info);
     Painter painter(_renderer, _generation);
+    painter.setFonts(&_fonts);
     _stage->render(painter);
     _renderer->endFrame();
 }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "gyrfal/FontRegistry.h"
 #include "gyrfal/Juggler.h"
 #include "gyrfal/Renderer.h"
 #include "gyrfal/Stage.h"
@@ -19,7 +20,9 @@ namespace gyrfal {
 
 class Gyrfal : public runtime::EventDispatcher, public runtime::GpuLayer {
 public:
-    // Sent when a GPU context is there to draw with: on setRenderer and after a restore.
+    // Sent at the start of the first GPU frame with a context: after create (with a renderer),
+    // setRenderer and a restore. Never inside those calls, so a listener added right after
+    // create hears the first one.
     static constexpr const char* ContextCreated = "context3DCreate";
 
     // `renderer` may be null (no context yet). The newest instance is current().
@@ -31,16 +34,20 @@ public:
     const std::shared_ptr<Stage>& stage() const { return _stage; }
     const std::shared_ptr<Juggler>& juggler() const { return _juggler; }
     TouchProcessor& touchProcessor() { return _touch; }
+    // The fonts text fields draw with (registered by family name); glyphs follow the content scale.
+    FontRegistry& fonts() { return _fonts; }
 
     // Rendering (and with it the GPU step) runs only between start and stop.
     void start() { _started = true; }
     void stop() { _started = false; }
     bool isStarted() const { return _started; }
 
-    // A (new) context: textures upload to it as they are drawn; sends ContextCreated.
+    // A (new) context: textures upload to it as they are drawn; ContextCreated follows.
     void setRenderer(std::shared_ptr<Renderer> renderer);
     const std::shared_ptr<Renderer>& renderer() const { return _renderer; }
     bool contextReady() const { return _renderer && _renderer->ready(); }
+    // Counts GPU contexts: a texture made in an older one must be made again.
+    int contextGeneration() const { return _generation; }
 
     // Where the design space lands in the drawable, and its scale (the content scale).
     const Viewport& viewport() const { return _viewport; }
@@ -56,9 +63,9 @@ public:
     bool renders() const override { return _started && contextReady(); }
     void gpuFrame(double passedSeconds, const std::vector<runtime::PointerInput>& pointer,
                   const runtime::SurfaceSize& size) override;
-    void contextLost() override {}
+    void contextLost() override;
     void contextRestored() override;
-    // Frame-clock objects and GPU delays of that owner.
+    // Frame-clock objects, GPU delays and the stage's and the framework's listeners of that owner.
     void cancelOwner(const void* owner) override;
 
     // Draws the tree once (also called by gpuFrame).
@@ -72,12 +79,14 @@ private:
     std::shared_ptr<Stage> _stage;
     std::shared_ptr<Juggler> _juggler;
     TouchProcessor _touch;
+    FontRegistry _fonts;
     runtime::FrameDelays _delays;
     Viewport _viewport;
     std::function<void(bool)> _handCursor;
     bool _started = true;
     bool _lastHand = false;
     int _generation = 0;
+    bool _contextPending = false;
 };
 
 }  // namespace gyrfal

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "runtime/Guard.h"
+
 namespace gyrfal {
 
 namespace {
@@ -83,7 +85,7 @@ void Juggler::advanceTime(double seconds) {
     auto snapshot = _entries;
     for (auto& e : snapshot) {
         if (!e->alive) continue;
-        e->object->advanceTime(seconds);
+        runtime::guard("Juggler: an animation", [&] { e->object->advanceTime(seconds); });
         if (e->alive && e->object->animationFinished()) e->alive = false;
     }
     std::erase_if(_entries, [](auto& e) { return !e->alive || e->object->animationFinished(); });

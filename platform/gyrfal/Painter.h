@@ -11,6 +11,8 @@
 
 namespace gyrfal {
 
+class FontRegistry;
+
 class Painter {
 public:
     struct State {
@@ -39,11 +41,15 @@ public:
     Renderer& renderer() { return _renderer; }
     const std::shared_ptr<Renderer>& sharedRenderer() const { return _shared; }
     int generation() const { return _generation; }
+    // The fonts text fields lay out with; null draws no text.
+    FontRegistry* fonts() const { return _fonts; }
+    void setFonts(FontRegistry* fonts) { _fonts = fonts; }
 
 private:
     Renderer& _renderer;
     std::shared_ptr<Renderer> _shared;
     int _generation;
+    FontRegistry* _fonts = nullptr;
     State _state;
     std::vector<State> _stack;
 };

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace gyrfal {
 
@@ -34,7 +35,13 @@ struct FrameInfo {
     // Where the 1024 x 768 design space lands in the drawable (letterboxing): offset and scale.
     float offsetX = 0, offsetY = 0, scale = 1;
     float clearR = 0, clearG = 0, clearB = 0;
+    // False for a layer drawn over the last one (the native stage): no clear, no scissor.
+    bool clear = true;
 };
+
+// Fits the design space (1024 x 768 unless told otherwise) into a drawable, centred, keeping
+// its aspect ratio; the rest of the drawable is the letterbox.
+FrameInfo fitDesign(int drawableWidth, int drawableHeight, float designWidth = 1024, float designHeight = 768);
 
 class Renderer {
 public:
@@ -58,6 +65,12 @@ public:
     virtual int drawCalls() const = 0;
     // False after the GPU context was lost, until it is restored and textures rebuilt.
     virtual bool ready() const = 0;
+
+    // The backend reported the context gone: GPU objects are forgotten, ids stay valid.
+    virtual void contextLost() {}
+    // A new context is current: the renderer makes its GPU objects again. False, with the
+    // reason, when it cannot.
+    virtual bool contextRestored(std::string& error) { (void)error; return true; }
 };
 
 }  // namespace gyrfal

@@ -46,6 +46,10 @@ std::shared_ptr<Texture> Texture::fromPixels(int width, int height, std::vector<
     return t;
 }
 
+std::shared_ptr<Texture> Texture::fromPicture(const runtime::Picture& picture, float scale, bool keepPixels) {
+    return fromPixels(picture.width, picture.height, picture.rgba, scale, keepPixels);
+}
+
 std::shared_ptr<Texture> Texture::fromTexture(const std::shared_ptr<Texture>& parent, const Rectangle& region,
                                               std::optional<Rectangle> frame) {
     if (!parent) return nullptr;

@@ -9,6 +9,7 @@
 
 #include "gyrfal/Geometry.h"
 #include "gyrfal/Renderer.h"
+#include "runtime/Picture.h"
 
 namespace gyrfal {
 
@@ -49,6 +50,9 @@ public:
     // Null when the size does not match the pixels or is not positive.
     static std::shared_ptr<Texture> fromPixels(int width, int height, std::vector<std::uint8_t> rgba,
                                                float scale = 1, bool keepPixels = true);
+    // A decoded picture (its pixels are copied).
+    static std::shared_ptr<Texture> fromPicture(const runtime::Picture& picture, float scale = 1,
+                                                bool keepPixels = true);
     // A region (points, inside `parent`) with an optional trim frame: the frame is where the
     // untrimmed picture would stand relative to the region (negative x, y for a trim).
     static std::shared_ptr<Texture> fromTexture(const std::shared_ptr<Texture>& parent, const Rectangle& region,

@@ -23,7 +23,16 @@ void TouchProcessor::process(double timestamp) {
         t.timestamp = timestamp;
         switch (q.input) {
             case Input::Down: {
-                if (_down) continue;  // a second press without a release: ignore
+                if (_down) {
+                    // The release was lost (the window lost focus, rendering stopped): end the
+                    // old touch where it was, so the new press is not swallowed.
+                    Touch end = _current;
+                    end.phase = TouchPhase::Ended;
+                    end.previousGlobalX = end.globalX;
+                    end.previousGlobalY = end.globalY;
+                    end.timestamp = timestamp;
+                    dispatch(end);
+                }
                 _down = true;
                 t.id = ++_nextId;
                 t.phase = TouchPhase::Began;

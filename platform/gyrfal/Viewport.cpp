@@ -2,6 +2,7 @@
 #include "gyrfal/Viewport.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace gyrfal {
 
@@ -10,8 +11,9 @@ Viewport Viewport::fit(int drawableWidth, int drawableHeight, int designWidth, i
     if (drawableWidth <= 0 || drawableHeight <= 0 || designWidth <= 0 || designHeight <= 0) return v;
     v.scale = std::min(static_cast<float>(drawableWidth) / static_cast<float>(designWidth),
                        static_cast<float>(drawableHeight) / static_cast<float>(designHeight));
-    v.offsetX = (static_cast<float>(drawableWidth) - static_cast<float>(designWidth) * v.scale) / 2;
-    v.offsetY = (static_cast<float>(drawableHeight) - static_cast<float>(designHeight) * v.scale) / 2;
+    // Whole drawable pixels: a fractional offset would blur every texel edge and glyph.
+    v.offsetX = std::floor((static_cast<float>(drawableWidth) - static_cast<float>(designWidth) * v.scale) / 2);
+    v.offsetY = std::floor((static_cast<float>(drawableHeight) - static_cast<float>(designHeight) * v.scale) / 2);
     return v;
 }
 

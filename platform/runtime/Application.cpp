@@ -8,6 +8,7 @@
 
 #include "runtime/DebugLog.h"
 #include "runtime/FileLocalStore.h"
+#include "runtime/Guard.h"
 #include "runtime/LocalStore.h"
 
 #ifndef VARDEMONT_SOURCE_DIR
@@ -43,11 +44,22 @@ std::string assetsFolder() {
 
 Application::Application(std::unique_ptr<Backend> backend, Options options)
     : _backend(std::move(backend)),
+      _pages([this](const std::string& url) { return _backend->openUrl(url); }),
       _options(std::move(options)),
       _capabilities(Capabilities::of(*_backend)),
       _random(_options.seed.value_or(entropySeed())),
       _loaders(_completions, _options.files ? _options.files : std::make_shared<DirectoryFileSource>(assetsFolder())) {
     gCurrent = this;
+    // With the seed in the log, any run can be repeated with --seed.
+    debugLog("Application: " + _capabilities.playerType + " " + _capabilities.version + ", random seed " +
+             std::to_string(_random.seed()));
+    _services = _options.services ? _options.services() : PlatformServices::createHeadless();
+    _loaders.setWebLoader(_services.web);
+    if (_services.sounds)
+        _services.sounds->setRegistrar([this](const std::string& name, std::function<std::shared_ptr<Sound>()> make) {
+            _classes.registerClass<Sound>(name, std::move(make));
+        });
+    addPoller([this] { _services.poll(_time); });
     if (_options.stores == Options::Stores::Files) {
         std::string dir = _options.storeDir.empty() ? defaultStoreDirectory() : _options.storeDir;
         if (dir.empty()) {
@@ -69,13 +81,7 @@ Application* Application::current() { return gCurrent; }
 
 template <class F>
 void Application::guarded(const char* step, F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        debugLog(std::string("Application.runFrame: ") + step + " failed: " + e.what());
-    } catch (...) {
-        debugLog(std::string("Application.runFrame: ") + step + " failed");
-    }
+    guard((std::string("Application.runFrame: ") + step).c_str(), std::forward<F>(f));
 }
 
 void Application::runFrame() {
@@ -98,6 +104,9 @@ void Application::runFrame(double passedSeconds) {
 
     std::vector<PointerInput> pointer;
     guarded("backend events", [&] { handleEvents(pointer); });
+    guarded("native pointer", [&] {
+        for (const auto& p : pointer) _nativePointer.dispatch(p);
+    });
     guarded("timers", [&] { runTimers(); });
 
     _nativeDelays.beginFrame();
@@ -113,7 +122,8 @@ void Application::runFrame(double passedSeconds) {
     guarded("pollers", [&] {
         auto pollers = _pollers;
         for (auto& p : pollers)
-            if (std::any_of(_pollers.begin(), _pollers.end(), [&](const Poller& q) { return q.id == p.id; })) p.fn();
+            if (std::any_of(_pollers.begin(), _pollers.end(), [&](const Poller& q) { return q.id == p.id; }))
+                guard("Application: a poller", p.fn);
     });
 
     if (_gpu && _gpu->renders()) {
@@ -135,7 +145,12 @@ void Application::handleEvents(std::vector<PointerInput>& pointer) {
         switch (e.kind) {
             case K::PointerDown: pointer.push_back({PointerInput::Kind::Down, e.x, e.y}); break;
             case K::PointerMove: pointer.push_back({PointerInput::Kind::Move, e.x, e.y}); break;
-            case K::PointerUp: pointer.push_back({PointerInput::Kind::Up, e.x, e.y}); break;
+            case K::PointerUp: {
+                pointer.push_back({PointerInput::Kind::Up, e.x, e.y});
+                Event click(Click, false, std::make_pair(e.x, e.y));
+                dispatchEvent(click);
+                break;
+            }
             case K::Hover: pointer.push_back({PointerInput::Kind::Hover, e.x, e.y}); break;
             case K::Key: {
                 Event k(KeyDown, false, e.key);
@@ -212,7 +227,7 @@ void Application::runTimers() {
             t->alive = false;
         }
         auto fn = t->fn;
-        fn();
+        guard("Application: a timer", fn);
     }
     std::erase_if(_timers, [](auto& t) { return !t->alive; });
 }
@@ -231,18 +246,7 @@ void Application::removePoller(int id) {
     std::erase_if(_pollers, [id](const Poller& p) { return p.id == id; });
 }
 
-bool Application::openUrl(const std::string& url) {
-    auto starts = [&](const char* p) { return url.rfind(p, 0) == 0; };
-    if (!starts("http://") && !starts("https://")) {
-        debugLog("Application.openUrl: refused '" + url + "' (only http and https addresses are opened)");
-        return false;
-    }
-    if (url.find_first_of("\r\n\t ") != std::string::npos) {
-        debugLog("Application.openUrl: refused an address with blanks or line breaks");
-        return false;
-    }
-    return _backend->openUrl(url);
-}
+bool Application::openUrl(const std::string& url) { return _pages.open(url); }
 
 void Application::cancelOwner(const void* owner) {
     if (!owner) return;

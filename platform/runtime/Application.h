@@ -19,7 +19,9 @@
 #include "runtime/FrameDelays.h"
 #include "runtime/GpuLayer.h"
 #include "runtime/Loaders.h"
+#include "runtime/PlatformServices.h"
 #include "runtime/RandomStreams.h"
+#include "runtime/web/PageOpener.h"
 #include "signal/Signal.h"
 #include "tween/TweenEngine.h"
 
@@ -33,6 +35,9 @@ public:
     static constexpr const char* EnterFrame = "enterFrame";  // native frame; data: passed seconds
     static constexpr const char* Resize = "resize";          // data: std::pair<int, int> window size
     static constexpr const char* KeyDown = "keyDown";        // data: int key code
+    // A native click (pointer released), at the backend step: data std::pair<float, float>, the
+    // point in window pixels. The native stage's listeners (page links) use it.
+    static constexpr const char* Click = "click";
 
     static constexpr double kFrameSeconds = 1.0 / 60.0;
     static constexpr double kMaxPassed = 0.1;
@@ -44,6 +49,9 @@ public:
         enum class Stores { Memory, Files } stores = Stores::Memory;
         std::string storeDir;  // for Files; empty: the user's data folder
         std::shared_ptr<FileSource> files;  // none: the assets folder beside the program
+        // Sound, the sound library and web loads; none: the headless ones (silent audio that
+        // keeps time, scripted web loads). Programs pass PlatformServices::create.
+        std::function<PlatformServices()> services;
     };
 
     Application(std::unique_ptr<Backend> backend, Options options);
@@ -90,12 +98,17 @@ public:
     const std::shared_ptr<GpuLayer>& gpuLayer() const { return _gpu; }
     // The native layer draws itself here, above the display tree, before the frame is presented.
     signals::Signal<>& nativeDraw() { return _nativeDraw; }
+    // Pointer input of the frame in window pixels, one call each, before the GPU step (native
+    // clicks: the native stage listens here).
+    signals::Signal<const PointerInput&>& nativePointer() { return _nativePointer; }
 
     bool active() const { return _active; }
     const Capabilities& capabilities() const { return _capabilities; }
     ClassRegistry& classes() { return _classes; }
     RandomStreams& random() { return _random; }
     Loaders& loaders() { return _loaders; }
+    // Polled at the completion step; the sound library's classes join classes() as it loads.
+    PlatformServices& services() { return _services; }
     // http and https only; anything else is refused and logged.
     bool openUrl(const std::string& url);
 
@@ -125,18 +138,21 @@ private:
     void guarded(const char* step, F&& f);
 
     std::unique_ptr<Backend> _backend;
+    PageOpener _pages;
     Options _options;
     Capabilities _capabilities;
     RandomStreams _random;
     ClassRegistry _classes;
     CompletionQueue _completions;
     Loaders _loaders;
+    PlatformServices _services;
     tween::TweenEngine _tweens;
     FrameDelays _nativeDelays;
     std::vector<std::shared_ptr<TimerEntry>> _timers;
     std::vector<Poller> _pollers;
     std::shared_ptr<GpuLayer> _gpu;
     signals::Signal<> _nativeDraw;
+    signals::Signal<const PointerInput&> _nativePointer;
     std::vector<BackendEvent> _injected;
     long _frame = 0;
     double _time = 0;

@@ -4,11 +4,9 @@
 
 #include <deque>
 #include <functional>
-#include <exception>
 #include <mutex>
-#include <string>
 
-#include "runtime/DebugLog.h"
+#include "runtime/Guard.h"
 
 namespace runtime {
 
@@ -27,14 +25,8 @@ public:
             std::lock_guard<std::mutex> lock(_mutex);
             batch.swap(_pending);
         }
-        for (auto& fn : batch) {
-            // One failing completion must not take the others (or the frame) with it.
-            try {
-                fn();
-            } catch (const std::exception& e) {
-                DebugLog::write(std::string("CompletionQueue.drain: a completion failed: ") + e.what());
-            }
-        }
+        // One failing completion must not take the others (or the frame) with it.
+        for (auto& fn : batch) guard("CompletionQueue.drain: a completion", fn);
     }
     bool empty() const {
         std::lock_guard<std::mutex> lock(_mutex);

@@ -1,12 +1,15 @@
 // Folder and in-memory file sources.
 #include "runtime/FileSource.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 namespace runtime {
 
 std::optional<std::string> DirectoryFileSource::readFile(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;  // a folder reads as nothing
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     std::ostringstream s;

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "runtime/Guard.h"
+
 namespace runtime {
 
 FrameDelays::Handle FrameDelays::add(std::function<void()> fn, double frames, const void* owner) {
@@ -24,7 +26,7 @@ void FrameDelays::run() {
         *p->cancelled = true;  // done: never again, also if the call throws
         if (p->fn) {
             auto fn = std::move(p->fn);
-            fn();
+            guard("FrameDelays: a delayed call", fn);
         }
     }
     std::erase_if(_pending, [](auto& p) { return *p->cancelled; });

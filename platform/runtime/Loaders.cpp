@@ -3,11 +3,34 @@
 
 #include <pugixml.hpp>
 
+#include <cctype>
+
 #include "runtime/DebugLog.h"
 
 namespace runtime {
 
+namespace {
+
+bool isWebAddress(const std::string& path) {
+    auto starts = [&](const std::string& prefix) {
+        if (path.size() < prefix.size()) return false;
+        for (std::size_t i = 0; i < prefix.size(); ++i)
+            if (std::tolower(static_cast<unsigned char>(path[i])) != prefix[i]) return false;
+        return true;
+    };
+    return starts("http://") || starts("https://");
+}
+
+}  // namespace
+
 void Loaders::loadBytes(const std::string& path, std::function<void(std::shared_ptr<const std::string>)> done) {
+    if (_web && isWebAddress(path)) {
+        // The web loader logs its own failures.
+        _web->load(path, [done](WebResponse& r) {
+            done(r.ok ? std::make_shared<const std::string>(r.body.begin(), r.body.end()) : nullptr);
+        }, _webRequest);
+        return;
+    }
     if (!_files) {
         _queue.post([path, done] {
             debugLog("Loaders.loadBytes: no file source for " + path);

@@ -1,6 +1,6 @@
 // Loaders of bytes, pictures (PNG, JPEG) and XML. Each calls back exactly once, at a later
 // completion step (never inside the call that started it), with the result or null; failures
-// are logged.
+// are logged. Paths beginning "http://" or "https://" are web loads (WebLoader's rules).
 #pragma once
 
 #include <functional>
@@ -10,6 +10,7 @@
 #include "runtime/CompletionQueue.h"
 #include "runtime/FileSource.h"
 #include "runtime/Picture.h"
+#include "runtime/web/WebLoader.h"
 
 namespace pugi {
 class xml_document;
@@ -27,10 +28,15 @@ public:
 
     void setFileSource(std::shared_ptr<FileSource> files) { _files = std::move(files); }
     const std::shared_ptr<FileSource>& fileSource() const { return _files; }
+    void setWebLoader(std::shared_ptr<WebLoader> web) { _web = std::move(web); }
+    // Limits of web loads made through these loaders.
+    void setWebRequest(const WebRequest& request) { _webRequest = request; }
 
 private:
     CompletionQueue& _queue;
     std::shared_ptr<FileSource> _files;
+    std::shared_ptr<WebLoader> _web;
+    WebRequest _webRequest;
 };
 
 }  // namespace runtime

@@ -48,11 +48,24 @@ Tween& Tween::onStart(std::function<void()> fn) {
     return *this;
 }
 
+void Tween::kill() {
+    _killed = true;
+    // Not inside a running callback: advance() checks the flag after each one and returns.
+    if (!_inCallback) _onUpdate = _onStart = _onComplete = nullptr;
+}
+
 void Tween::apply(double progress) {
     if (!_target || !_target->tweenable()) return;
     const bool last = progress >= 1;
     const double eased = last ? 1 : _ease(progress);
     for (auto& t : _tracks) _target->setProperty(t.name, last ? t.end : t.start + (t.end - t.start) * eased);
+}
+
+void Tween::call(std::function<void()>& fn) {
+    _inCallback = true;
+    fn();
+    _inCallback = false;
+    if (_killed) _onUpdate = _onStart = _onComplete = nullptr;
 }
 
 bool Tween::advance(double seconds) {
@@ -66,14 +79,14 @@ bool Tween::advance(double seconds) {
         _started = true;
         if (_target)
             for (auto& t : _tracks) t.start = _target->getProperty(t.name).value_or(t.end);
-        if (_onStart) _onStart();
+        if (_onStart) call(_onStart);
         if (_killed) return true;
     }
     if (!_started) return false;
     double progress = 1;
     if (!done) progress = _duration > 0 ? std::clamp((_elapsed - _delay) / _duration, 0.0, 1.0) : 1.0;
     apply(progress);
-    if (_onUpdate) _onUpdate();
+    if (_onUpdate) call(_onUpdate);
     if (_killed) return true;
     if (done) {
         _complete = true;

@@ -37,11 +37,17 @@ public:
         return *this;
     }
 
+    // The tween itself as the argument, without the tween holding a reference to itself.
+    Tween& onCompleteWithSelf(std::function<void(Tween&)> fn) {
+        _onComplete = [this, fn = std::move(fn)] { fn(*this); };
+        return *this;
+    }
+
     // One step: `seconds` for a tween in seconds, one frame for a tween in frames. Answers true
     // once the tween is over (completed or killed).
     bool advance(double seconds);
-    // Stops it where it is; no completion.
-    void kill() { _killed = true; }
+    // Stops it where it is; no completion. Its callbacks are let go (and what they hold).
+    void kill();
 
     bool killed() const { return _killed; }
     bool complete() const { return _complete; }
@@ -61,6 +67,7 @@ private:
         double start = 0, end = 0;
     };
     void apply(double progress);
+    void call(std::function<void()>& fn);
 
     std::shared_ptr<Tweenable> _target;
     double _duration;
@@ -71,7 +78,7 @@ private:
     const void* _owner = nullptr;
     std::vector<Track> _tracks;
     std::function<void()> _onUpdate, _onStart, _onComplete;
-    bool _started = false, _complete = false, _killed = false;
+    bool _started = false, _complete = false, _killed = false, _inCallback = false;
 };
 
 }  // namespace tween

@@ -2,6 +2,7 @@
 #include "tween/TweenEngine.h"
 
 #include <algorithm>
+#include <exception>
 
 namespace tween {
 
@@ -43,11 +44,20 @@ void TweenEngine::tick(double seconds) {
     // Only the tweens present when the tick began take part; each is checked for a kill right
     // before its step, so a callback that kills a later tween stops it at once.
     const std::size_t count = _tweens.size();
+    std::exception_ptr failure;
     for (std::size_t i = 0; i < count; ++i) {
         auto t = _tweens[i].tween;
-        if (_tweens[i].added < _frame && !t->finished()) t->advance(seconds);
+        if (_tweens[i].added < _frame && !t->finished()) {
+            try {
+                t->advance(seconds);
+            } catch (...) {
+                t->kill();  // a failing callback ends its tween; the others go on
+                if (!failure) failure = std::current_exception();
+            }
+        }
     }
     std::erase_if(_tweens, [](const Entry& e) { return e.tween->finished(); });
+    if (failure) std::rethrow_exception(failure);  // the caller logs it
 }
 
 }  // namespace tween

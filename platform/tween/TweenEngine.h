@@ -27,7 +27,8 @@ public:
 
     // A native frame begins: tweens added from now on wait for the next one.
     void beginFrame() { ++_frame; }
-    // Steps every tween added before this frame began by `seconds` (or one frame).
+    // Steps every tween added before this frame began by `seconds` (or one frame). A callback's
+    // error ends its tween, the others still step, and the first error is rethrown at the end.
     void tick(double seconds);
     // beginFrame and tick together, for drivers without other frame work.
     void step(double seconds) {

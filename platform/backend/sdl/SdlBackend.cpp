@@ -61,7 +61,24 @@ SdlBackend::~SdlBackend() {
     SDL_Quit();
 }
 
+bool SdlBackend::recreateContext(std::string& error) {
+    if (_gl) SDL_GL_DeleteContext(_gl);
+    _gl = nullptr;
+    _queued.push_back({BackendEvent::Kind::ContextLost});
+    _gl = SDL_GL_CreateContext(_window);
+    if (!_gl) {
+        error = std::string("cannot create an OpenGL ES 3.0 context (") + SDL_GetError() + ")";
+        return false;
+    }
+    SDL_GL_MakeCurrent(_window, _gl);
+    SDL_GL_SetSwapInterval(0);
+    _queued.push_back({BackendEvent::Kind::ContextRestored});
+    return true;
+}
+
 void SdlBackend::pollEvents(std::vector<BackendEvent>& out) {
+    out.insert(out.end(), _queued.begin(), _queued.end());
+    _queued.clear();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         BackendEvent be{BackendEvent::Kind::Quit};
@@ -93,7 +110,11 @@ void SdlBackend::pollEvents(std::vector<BackendEvent>& out) {
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {
-                if (e.tfinger.fingerId != 0) break;  // the first finger is the one touch
+                // The first finger down is the one touch until it lifts; finger ids are the
+                // driver's own numbers, not a count from 0.
+                if (e.type == SDL_FINGERDOWN && !_finger) _finger = e.tfinger.fingerId;
+                if (!_finger || *_finger != e.tfinger.fingerId) break;
+                if (e.type == SDL_FINGERUP) _finger.reset();
                 be.kind = e.type == SDL_FINGERDOWN   ? BackendEvent::Kind::PointerDown
                           : e.type == SDL_FINGERUP ? BackendEvent::Kind::PointerUp
                                                    : BackendEvent::Kind::PointerMove;

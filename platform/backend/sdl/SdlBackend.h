@@ -1,8 +1,11 @@
 // Desktop backend: an SDL2 window with an OpenGL ES 3.0 context (or SDL's offscreen driver).
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "runtime/Backend.h"
 
@@ -34,6 +37,10 @@ public:
     std::string osText() const override;
     bool openUrl(const std::string& url) override;
 
+    // Drops the GL context and makes a new one, as a driver reset would; queues ContextLost and
+    // ContextRestored (or only ContextLost when no new context can be had).
+    bool recreateContext(std::string& error);
+
 private:
     SdlBackend() = default;
     SDL_Window* _window = nullptr;
@@ -42,6 +49,8 @@ private:
     void* _arrowCursor = nullptr;
     bool _offscreen = false;
     bool _buttonDown = false;
+    std::optional<std::int64_t> _finger;  // the touch that acts as the pointer
+    std::vector<runtime::BackendEvent> _queued;
 };
 
 }  // namespace backend

@@ -141,4 +141,50 @@ int WebBackend::drawableHeight() const {
 
 double WebBackend::now() const { return emscripten_get_now() / 1000.0; }
 
+namespace {
+EM_JS(int, vdScreenWidth, (), { return (window.screen && window.screen.width) | 0; });
+EM_JS(int, vdScreenHeight, (), { return (window.screen && window.screen.height) | 0; });
+// Copies a page text into the buffer; answers its length.
+EM_JS(int, vdPageText, (int which, char* buf, int size), {
+    var t = "";
+    try {
+        t = which == 0 ? (navigator.language || "") : ("Web " + (navigator.platform || ""));
+    } catch (e) {
+    }
+    stringToUTF8(t, buf, size);
+    return lengthBytesUTF8(t);
+});
+// Only from inside a click handler does the browser let a new window open.
+// The opened page gets no handle back on the game's page (opener cut).
+EM_JS(int, vdOpenWindow, (const char* url), {
+    try {
+        var w = window.open(UTF8ToString(url), "_blank");
+        if (!w) return 0;
+        w.opener = null;
+        return 1;
+    } catch (e) {
+        return 0;
+    }
+});
+
+std::string pageText(int which) {
+    char buf[256];
+    vdPageText(which, buf, sizeof buf);
+    return buf;
+}
+}  // namespace
+
+void WebBackend::screenSize(int& width, int& height) const {
+    width = vdScreenWidth();
+    height = vdScreenHeight();
+    if (width <= 0 || height <= 0) {
+        width = windowWidth();
+        height = windowHeight();
+    }
+}
+
+std::string WebBackend::language() const { return pageText(0); }
+std::string WebBackend::osText() const { return pageText(1); }
+bool WebBackend::openUrl(const std::string& url) { return vdOpenWindow(url.c_str()) != 0; }
+
 }  // namespace backend

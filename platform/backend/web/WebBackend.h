@@ -23,6 +23,11 @@ public:
     int drawableHeight() const override;
     double now() const override;
     std::string playerType() const override { return "PlugIn"; }
+    void screenSize(int& width, int& height) const override;
+    std::string language() const override;
+    std::string osText() const override;
+    // window.open in a new tab (WindowOpen.cpp).
+    bool openUrl(const std::string& url) override;
 
     // Called from the html5 callbacks.
     void push(const runtime::BackendEvent& e) { _pending.push_back(e); }

@@ -236,8 +236,25 @@ TEST(DisplayTree, TexturesUploadAgainAfterTheContextCameBack) {
     h.backend->queue({runtime::BackendEvent::Kind::ContextLost});
     h.backend->queue({runtime::BackendEvent::Kind::ContextRestored});
     h.frames(2);
-    EXPECT_EQ(created, 1);
+    EXPECT_EQ(created, 2);  // the first context, then the restored one
     EXPECT_EQ(h.renderer->texturesCreated(), 2);
+}
+
+TEST(Texture, SizesInPointsFollowTheScaleAndBadPixelsAreRefused) {
+    runtime::Picture pic;
+    pic.width = 64;
+    pic.height = 32;
+    pic.rgba.assign(64 * 32 * 4, 9);
+    auto t = Texture::fromPicture(pic, 0.5f);
+    ASSERT_TRUE(t);
+    EXPECT_FLOAT_EQ(t->width(), 128);
+    EXPECT_FLOAT_EQ(t->nativeWidth(), 64);
+    auto sub = Texture::fromTexture(t, {10, 10, 20, 8});
+    EXPECT_FLOAT_EQ(sub->u0(), 10.0f / 128);
+    EXPECT_FLOAT_EQ(sub->v1(), 18.0f / 64);
+    pic.rgba.resize(10);
+    EXPECT_EQ(Texture::fromPicture(pic), nullptr);
+    EXPECT_EQ(Texture::fromPixels(0, 4, {}), nullptr);
 }
 
 TEST(ColorMatrixFilter, SaturationZeroIsGrey) {

@@ -119,6 +119,25 @@ TEST(Touch, TheTreeIsHitTestedAsItIsWhenTheFrameRuns) {
     EXPECT_EQ(r.log[0], "s:began:");  // the stage (unnamed then) itself
 }
 
+TEST(Touch, APressWhoseReleaseWasLostDoesNotSwallowTheNextOne) {
+    testing_support::Harness h;
+    auto a = quadAt(0, 0, 50, 50, "a");
+    auto b = quadAt(100, 0, 50, 50, "b");
+    h.stage()->addChild(a);
+    h.stage()->addChild(b);
+    Recorder r;
+    r.listen(h.stage(), "s");
+    h.pointer(K::PointerDown, 10, 10);
+    h.frames(1);
+    h.gyrfal->stop();  // deactivated: the release arrives while nothing renders
+    h.pointer(K::PointerUp, 10, 10);
+    h.frames(1);
+    h.gyrfal->start();
+    h.pointer(K::PointerDown, 110, 10);
+    h.frames(1);
+    EXPECT_EQ(r.log, (std::vector<std::string>{"s:began:a", "s:ended:a", "s:began:b"}));
+}
+
 TEST(Touch, StopPropagationEndsTheBubbling) {
     testing_support::Harness h;
     auto q = quadAt(0, 0, 50, 50, "q");

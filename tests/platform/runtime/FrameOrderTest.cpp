@@ -198,10 +198,42 @@ TEST(FrameOrder, AFailingStepIsLoggedAndTheFrameGoesOn) {
     h.app->completions().post([] { throw std::runtime_error("bad completion"); });
     h.app->completions().post([&] { drawn = true; });
     h.frames(1);
+    // Errors inside the GPU step stay inside their piece of work.
+    int laterCalls = 0;
+    auto record = std::make_shared<tween::PropertyRecord>();
+    h.gyrfal->juggler()->delayedCall([] { throw std::runtime_error("bad delayed call"); }, 0);
+    h.gyrfal->juggler()->delayedCall([&] { ++laterCalls; }, 0);
+    h.app->tweens().to(record, 1, tween::Tween::Clock::Frames)->animate("a", 1).onComplete([] { throw std::runtime_error("bad tween"); });
+    h.app->tweens().to(record, 1, tween::Tween::Clock::Frames)->animate("b", 1).onComplete([&] { ++laterCalls; });
+    h.stage()->addEventListener(gyrfal::events::EnterFrame, [](runtime::Event&) { throw std::runtime_error("bad listener"); });
+    h.frames(1);
     EXPECT_TRUE(drawn);
+    EXPECT_EQ(laterCalls, 2);
+    EXPECT_EQ(h.app->tweens().numTweens(), 0u);
+    EXPECT_TRUE(capture.contains("bad delayed call"));
+    EXPECT_TRUE(capture.contains("bad tween"));
+    EXPECT_TRUE(capture.contains("bad listener"));
     EXPECT_TRUE(capture.contains("boom"));
     EXPECT_TRUE(capture.contains("bad completion"));
-    EXPECT_EQ(h.renderer->framesDrawn(), 1);
+    EXPECT_EQ(h.renderer->framesDrawn(), 2);
+}
+
+TEST(FrameOrder, NativeClicksGoOutAtTheBackendStepBeforeTheTouch) {
+    testing_support::Harness h;
+    std::vector<std::string> log;
+    h.app->addEventListener(runtime::Application::Click, [&](runtime::Event& e) {
+        auto p = std::any_cast<std::pair<float, float>>(e.data());
+        log.push_back("click " + std::to_string(int(p.first)) + "," + std::to_string(int(p.second)));
+    });
+    h.stage()->addEventListener(gyrfal::events::Touch, [&](runtime::Event&) { log.push_back("touch"); });
+    h.app->setTimeout([&] { log.push_back("timer"); }, 0);
+    BackendEvent up{BackendEvent::Kind::PointerUp};
+    up.x = 30;
+    up.y = 40;
+    h.pointer(BackendEvent::Kind::PointerDown, 30, 40);
+    h.backend->queue(up);
+    h.frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"click 30,40", "timer", "touch", "touch"}));
 }
 
 TEST(FrameOrder, ActivateAndDeactivateOncePerTransition) {

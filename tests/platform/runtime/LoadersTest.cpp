@@ -111,10 +111,12 @@ TEST(Loaders, FilesBelowAFolder) {
     }
     testing_support::Harness h;
     h.app->loaders().setFileSource(std::make_shared<DirectoryFileSource>(dir.string()));
-    std::string got;
+    std::string got, folder;
     h.app->loaders().loadBytes("dep/f.txt", [&](auto b) { got = b ? *b : "null"; });
+    h.app->loaders().loadBytes("dep", [&](auto b) { folder = b ? *b : "null"; });
     h.frames(1);
     EXPECT_EQ(got, "content");
+    EXPECT_EQ(folder, "null");
     fs::remove_all(dir);
 }
 

@@ -100,6 +100,33 @@ TEST(Tween, ATweenAddedDuringAFrameStartsWithTheNextFrame) {
     EXPECT_DOUBLE_EQ(r->get("v"), 1);
 }
 
+TEST(Tween, EqualTweensStartedInOneFrameEndInOneFrameInStartOrder) {
+    TweenEngine engine;
+    std::vector<std::string> log;
+    auto a = std::make_shared<tween::PropertyRecord>(), b = std::make_shared<tween::PropertyRecord>();
+    int frame = 0;
+    engine.to(a, 15, Tween::Clock::Frames)->animate("v", 1).setDelay(5).onComplete([&] { log.push_back("a" + std::to_string(frame)); });
+    engine.to(b, 15, Tween::Clock::Frames)->animate("v", 2).setDelay(5).setEase("easeOutBack").onCompleteWithSelf([&](Tween& t) {
+        log.push_back("b" + std::to_string(frame) + (t.complete() ? " complete" : ""));
+    });
+    for (frame = 1; frame <= 25; ++frame) engine.step(1.0 / 60);
+    EXPECT_EQ(log, (std::vector<std::string>{"a20", "b20 complete"}));
+    EXPECT_DOUBLE_EQ(b->get("v"), 2);
+}
+
+TEST(Tween, AKilledTweenLetsGoOfItsCallbacks) {
+    TweenEngine engine;
+    auto r = std::make_shared<tween::PropertyRecord>();
+    auto held = std::make_shared<int>(0);
+    auto t = engine.to(r, 1);
+    t->animate("v", 1).onComplete([held] { ++*held; });
+    EXPECT_EQ(held.use_count(), 2);
+    t->kill();
+    EXPECT_EQ(held.use_count(), 1);
+    engine.step(2);
+    EXPECT_EQ(*held, 0);
+}
+
 TEST(Tween, UnknownPropertiesAreLeftAlone) {
     TweenEngine engine;
     auto p = std::make_shared<tween::TweenPoint>(5, 5);

@@ -1,0 +1,95 @@
+// Lays out again only when the text, the format, the box or the content scale changed.
+#include "gyrfal/TextField.h"
+
+#include "gyrfal/Painter.h"
+
+namespace gyrfal {
+
+std::shared_ptr<TextField> TextField::create(float width, float height, std::string text, std::string fontName,
+                                             float fontSize, unsigned color, bool bold) {
+    TextFormat f;
+    f.family = std::move(fontName);
+    f.size = fontSize;
+    f.bold = bold;
+    return std::shared_ptr<TextField>(new TextField(width, height, std::move(text), std::move(f), color));
+}
+
+TextField::TextField(float width, float height, std::string text, TextFormat format, unsigned color)
+    : _text(std::move(text)), _format(std::move(format)), _color(color), _boxWidth(std::max(0.0f, width)),
+      _boxHeight(std::max(0.0f, height)) {}
+
+void TextField::setText(std::string text) {
+    if (text == _text) return;
+    _text = std::move(text);
+    invalidate();
+}
+void TextField::setFontName(std::string family) {
+    _format.family = std::move(family);
+    invalidate();
+}
+void TextField::setFontSize(float size) {
+    _format.size = size;
+    invalidate();
+}
+void TextField::setBold(bool bold) {
+    _format.bold = bold;
+    invalidate();
+}
+void TextField::setHAlign(HAlign a) {
+    _format.hAlign = a;
+    invalidate();
+}
+void TextField::setVAlign(VAlign a) {
+    _format.vAlign = a;
+    invalidate();
+}
+void TextField::setUpperCase(bool on) {
+    _format.upperCase = on;
+    invalidate();
+}
+void TextField::setAutoScale(bool on) {
+    _format.autoScale = on;
+    invalidate();
+}
+void TextField::setWordWrap(bool on) {
+    _format.wordWrap = on;
+    invalidate();
+}
+void TextField::setBoxSize(float width, float height) {
+    _boxWidth = std::max(0.0f, width);
+    _boxHeight = std::max(0.0f, height);
+    invalidate();
+}
+
+const TextLayoutResult& TextField::layout(FontRegistry& fonts) {
+    if (_dirty || _laidOutWith != &fonts || _laidOutScale != fonts.contentScale() ||
+        _laidOutGlyphs != fonts.glyphs().generation()) {
+        _layout = TextLayout::layout(fonts, _text, _boxWidth, _boxHeight, _format);
+        _laidOutWith = &fonts;
+        _laidOutScale = fonts.contentScale();
+        _laidOutGlyphs = fonts.glyphs().generation();
+        _dirty = false;
+    }
+    return _layout;
+}
+
+Rectangle TextField::getBounds(const DisplayObject* targetSpace) const {
+    return getTransformationMatrix(targetSpace).transform({0, 0, _boxWidth, _boxHeight});
+}
+
+void TextField::render(Painter& painter) {
+    FontRegistry* fonts = painter.fonts();
+    if (!fonts || _text.empty()) return;
+    const TextLayoutResult& l = layout(*fonts);
+    int page = -1;
+    TextureId id = 0;
+    for (const GlyphQuad& q : l.glyphs) {
+        if (q.page != page) {
+            page = q.page;
+            id = fonts->glyphs().texture(page, painter.sharedRenderer(), painter.generation());
+        }
+        painter.drawRect({q.x0, q.y0, q.x1 - q.x0, q.y1 - q.y0}, q.u0, q.v0, q.u1, q.v1, id, _color);
+    }
+}
+
+}  // namespace gyrfal

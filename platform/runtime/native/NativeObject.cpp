@@ -1,0 +1,75 @@
+// Transforms, bounds, hit tests and event bubbling of native objects.
+#include "runtime/native/NativeObject.h"
+
+#include <cmath>
+
+#include "runtime/native/NativeSprite.h"
+
+namespace runtime {
+
+using gyrfal::Matrix;
+using gyrfal::Point;
+using gyrfal::Rectangle;
+
+namespace {
+Rectangle unite(const Rectangle& a, const Rectangle& b) {
+    if (a.width <= 0 && a.height <= 0) return b;
+    if (b.width <= 0 && b.height <= 0) return a;
+    const float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    const float x1 = std::max(a.right(), b.right()), y1 = std::max(a.bottom(), b.bottom());
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+}  // namespace
+
+void NativeObject::removeFromParent() {
+    if (_parent) _parent->removeChild(shared_from_this());
+}
+
+Matrix NativeObject::transform() const {
+    const float r = rotation * 3.14159265358979f / 180.0f;
+    const float c = std::cos(r), s = std::sin(r);
+    return {c * scaleX, s * scaleX, -s * scaleY, c * scaleY, x, y};
+}
+
+Matrix NativeObject::concatenatedTransform() const {
+    Matrix m = transform();
+    for (const NativeObject* p = _parent; p; p = p->_parent) m = m.then(p->transform());
+    return m;
+}
+
+Rectangle NativeObject::bounds() const {
+    Rectangle r = contentBounds();
+    if (auto* kids = children())
+        for (const auto& c : *kids)
+            if (c->visible) r = unite(r, c->transform().transform(c->bounds()));
+    return r;
+}
+
+std::shared_ptr<NativeObject> NativeObject::hitTest(Point local) {
+    if (!visible || !mouseEnabled) return nullptr;
+    if (auto* kids = children())
+        for (auto it = kids->rbegin(); it != kids->rend(); ++it) {
+            const Point p = (*it)->transform().inverted().apply(local.x, local.y);
+            if (auto hit = (*it)->hitTest(p)) return hit;
+        }
+    if (contentBounds().contains(local.x, local.y)) return shared_from_this();
+    return nullptr;
+}
+
+void NativeObject::drawContent(NativeRasterizer&, const Matrix&, float) const {}
+
+void NativeObject::dispatchEvent(Event& event) {
+    if (!event.target()) event.setTarget(this);
+    if (!event.bubbles()) {
+        invokeListeners(event);
+        return;
+    }
+    std::vector<std::shared_ptr<NativeObject>> path;
+    for (NativeObject* o = this; o; o = o->_parent) path.push_back(o->shared_from_this());
+    for (auto& o : path) {
+        o->invokeListeners(event);
+        if (event.stopped()) break;
+    }
+}
+
+}  // namespace runtime

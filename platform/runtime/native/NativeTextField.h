@@ -1,0 +1,37 @@
+// A native text field: a box with a text in one format, drawn on the CPU from TrueType glyphs
+// (the fonts registered by family name), with optional drop-shadow and glow filters.
+#pragma once
+
+#include <string>
+
+#include "gyrfal/TextLayout.h"
+#include "runtime/native/NativeObject.h"
+
+namespace runtime {
+
+struct NativeTextFormat {
+    std::string font = "Arial";
+    float size = 12;
+    unsigned color = 0;
+    bool bold = false;
+    gyrfal::HAlign align = gyrfal::HAlign::Left;
+};
+
+class NativeTextField : public NativeObject {
+public:
+    static std::shared_ptr<NativeTextField> create(float width = 100, float height = 100) {
+        return std::shared_ptr<NativeTextField>(new NativeTextField(width, height));
+    }
+    std::string text;
+    NativeTextFormat format;
+    float boxWidth, boxHeight;
+    bool wordWrap = true;
+
+    gyrfal::Rectangle contentBounds() const override { return {0, 0, boxWidth, boxHeight}; }
+    void drawContent(NativeRasterizer& r, const gyrfal::Matrix& m, float alpha) const override;
+
+protected:
+    NativeTextField(float w, float h) : boxWidth(w), boxHeight(h) {}
+};
+
+}  // namespace runtime

@@ -1,0 +1,684 @@
+// The framework facade: platform kind, descriptor, viewport fit, preroll, GPU context handling,
+// readiness, loaders, store, analytics, delays, asset scale and module access.
+#include "framework/HalcyardGameFrameworkAddons.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+
+
+#include "framework/HalcyardGameFrameworkAddonsEvents.h"
+#include "framework/HalcyardGameFrameworkAddonsLocalisation.h"
+#include "framework/HalcyardTraceModule.h"
+#include "framework/depositary/AddonsDepositary.h"
+#include "framework/depositary/HalcyardGameFrameworkDepositaryManager.h"
+#include "framework/extensions/FrameworkModules.h"
+#include "framework/view/HalcyardMoreGamesSprite.h"
+#include "runtime/Picture.h"
+#include "settings/EditionSettings.h"
+
+using framework::BitmapData;
+using framework::BitmapDataPtr;
+using framework::ViewRect;
+using Events = HalcyardGameFrameworkAddonsEvents;
+
+namespace {
+
+struct Bound {
+    std::shared_ptr<framework::FrameworkHost> host;
+    std::shared_ptr<framework::NativeLibrary> library;
+};
+Bound& bound() {
+    static Bound b;
+    return b;
+}
+std::unique_ptr<HalcyardGameFrameworkAddons>& slot() {
+    static std::unique_ptr<HalcyardGameFrameworkAddons> s;
+    return s;
+}
+
+std::string lower(std::string s) {
+    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+std::string upper(std::string s) {
+    for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+std::string firstToken(const std::string& s) {
+    std::istringstream in(s);
+    std::string t;
+    in >> t;
+    return t;
+}
+// Halves towards positive infinity: -2.5 gives -2.
+double roundHalfUp(double v) { return std::floor(v + 0.5); }
+
+const std::string kDashes = "------------------------------------------------";
+
+}  // namespace
+
+void HalcyardGameFrameworkAddons::bindHost(std::shared_ptr<framework::FrameworkHost> host,
+                                           std::shared_ptr<framework::NativeLibrary> library) {
+    bound().host = std::move(host);
+    bound().library = std::move(library);
+}
+
+HalcyardGameFrameworkAddons& HalcyardGameFrameworkAddons::instance() {
+    if (!slot()) slot() = std::make_unique<HalcyardGameFrameworkAddons>(PrivateClass{});
+    return *slot();
+}
+
+bool HalcyardGameFrameworkAddons::exists() { return slot() != nullptr; }
+
+void HalcyardGameFrameworkAddons::resetForTests() {
+    framework::resetFrameworkModulesForTests();
+    HalcyardGameFrameworkDepositaryManager::resetForTests();
+    slot().reset();
+    bound() = {};
+}
+
+HalcyardGameFrameworkAddons::HalcyardGameFrameworkAddons(PrivateClass)
+    : _host(bound().host), _library(bound().library) {
+    if (!_host) {
+        // Without a platform nothing could be loaded or shown; fail loudly at the first use.
+        std::fprintf(stderr, "HalcyardGameFrameworkAddons: no platform bound before first use\n");
+        std::abort();
+    }
+    std::string v = lower(_host->versionText());
+    _stOs = v.find("and") != std::string::npos ? ANDROID : v.find("ios") != std::string::npos ? IOS : WEB;
+    _host->nativeFrame.add([this] { tickDelays(_nativeDelays); }, this);
+
+    std::string player = _host->playerType();
+    traceSystem(kDashes);
+    traceSystem("HalcyardGameFrameworkAddons version", version);
+    traceSystem("Gyrfal version", "1.0");
+    traceSystem("isAir", isAir());
+    traceSystem("isBrowser", isBrowser());
+    traceSystem("isStandAlone", player == "StandAlone");
+    traceSystem("isExternal", player == "External");
+    traceSystem("isIOs", isIOs());
+    traceSystem("isAndroid", isAndroid());
+    traceSystem("version", _host->versionText());
+    if (!_host->runtimeVersion().empty()) traceSystem("runtimeVersion", _host->runtimeVersion());
+    traceSystem(kDashes);
+}
+
+HalcyardGameFrameworkAddons::~HalcyardGameFrameworkAddons() {
+    for (auto* s : {&_host->nativeFrame, &_host->activated, &_host->deactivated, &_host->suspended})
+        s->removeOwner(this);
+    if (_gyrfal)
+        for (auto* s : {&_gyrfal->frame, &_gyrfal->contextCreated, &_gyrfal->contextError, &_gyrfal->stageResized})
+            s->removeOwner(this);
+    if (_listeningProgress && HalcyardGameFrameworkDepositaryManager::exists())
+        HalcyardGameFrameworkDepositaryManager::instance().removeEventListenersOf(this);
+}
+
+// --- runtime kind ---------------------------------------------------------------------------
+
+bool HalcyardGameFrameworkAddons::isAir() const { return _host->playerType() == "Desktop"; }
+bool HalcyardGameFrameworkAddons::isBrowser() const {
+    auto p = _host->playerType();
+    return p == "ActiveX" || p == "PlugIn";
+}
+bool HalcyardGameFrameworkAddons::isIOs() const { return upper(firstToken(_host->versionText())) == "IOS"; }
+bool HalcyardGameFrameworkAddons::isAndroid() const { return upper(firstToken(_host->versionText())) == "AND"; }
+
+// --- start-up -------------------------------------------------------------------------------
+
+void HalcyardGameFrameworkAddons::ini(const std::string& appleId, Picture preroll, Picture border,
+                                      const std::string& descriptorXml, bool debug, const std::string& scale) {
+    if (_bInitialized) {
+        traceSystem("HalcyardGameFrameworkAddons.ini: already initialised");
+        return;
+    }
+    _bInitialized = true;
+    _bDebug = debug;
+    _doPreroll = std::move(preroll);
+    _doPrerollBorder = std::move(border);
+    _stScale = scale == SCALE_NO_BORDER ? SCALE_NO_BORDER : SCALE_SHOW_ALL;
+    readDescriptor(descriptorXml);
+    _stApleId = appleId;
+
+    _store = _host->openStore(*_stAppName + STORE_SUFFIX);
+
+    startPreroll();
+
+    _moreGamesUrl = EditionSettings::instance().assetHost() + "/api/xml/mobile/games.xml?{time}";
+    if (auto at = _moreGamesUrl.find("{time}"); at != std::string::npos)
+        _moreGamesUrl.replace(at, 6, framework::plainNumber(_host->randomFraction()));
+
+    _bTracker = true;
+    _depositary = std::make_shared<AddonsDepositary>();
+
+    HalcyardMoreGamesModule::instance().ini();
+    interstitial().ini();
+    devices().ini();
+    HalcyardGameFrameworkAddonsLocalisation::ini(_host->language());
+
+    if (isAir()) {
+        _host->suspended.add([] { traceSystem("SUSPEND"); }, this);
+        _host->activated.add([this] { update(); }, this);
+        _host->deactivated.add([this] { natificate(); }, this);
+    }
+}
+
+void HalcyardGameFrameworkAddons::readDescriptor(const std::string& descriptorXml) {
+    _descriptorText = descriptorXml;
+    _xmlApp = std::make_unique<pugi::xml_document>();
+    if (!_xmlApp->load_string(descriptorXml.c_str()))
+        traceSystem("Error: the application descriptor does not parse");
+    _stAppName = lower(getAppProperty("id"));
+    _stAppVersion = getAppProperty("versionNumber");
+    auto root = _xmlApp->document_element();
+    std::string rootName = root.name();
+    auto colon = rootName.find(':');
+    std::string prefix = colon == std::string::npos ? "" : rootName.substr(0, colon + 1);
+    _aspectRatio = root.child((prefix + "initialWindow").c_str()).child((prefix + "aspectRatio").c_str()).text().get();
+}
+
+std::string HalcyardGameFrameworkAddons::getAppProperty(const std::string& name) const {
+    if (!_xmlApp) return {};
+    auto root = _xmlApp->document_element();
+    std::string rootName = root.name();
+    auto colon = rootName.find(':');
+    std::string prefix = colon == std::string::npos ? "" : rootName.substr(0, colon + 1);
+    return root.child((prefix + name).c_str()).text().get();
+}
+
+// --- geometry -------------------------------------------------------------------------------
+
+ViewRect HalcyardGameFrameworkAddons::transformViewPort(double w, double h) const {
+    const double D = _pAssetGameResolution.width, E = _pAssetGameResolution.height;
+    // A window minimised to nothing, or a stage not laid out yet, has no fit.
+    if (!(w > 0) || !(h > 0) || !(D > 0) || !(E > 0)) return {};
+    double kx = D / w, ky = E / h;
+    double k = _stScale == SCALE_NO_BORDER ? std::min(kx, ky) : std::max(kx, ky);
+    double gw = D / k, gh = E / k;
+    double x = (w - gw) / 2, y = (h - gh) / 2;
+    return {roundHalfUp(x), roundHalfUp(y), roundHalfUp(gw), roundHalfUp(gh)};
+}
+
+ViewRect HalcyardGameFrameworkAddons::viewPortFillScreen() const {
+    auto s = _host->screenSize();
+    double a = std::min(s.width, s.height), b = std::max(s.width, s.height);
+    return landscape() ? transformViewPort(b, a) : transformViewPort(a, b);
+}
+
+ViewRect HalcyardGameFrameworkAddons::viewPortStage() const {
+    auto s = _host->stageSize();
+    double a = std::min(s.width, s.height), b = std::max(s.width, s.height);
+    return landscape() ? transformViewPort(b, a) : transformViewPort(a, b);
+}
+
+void HalcyardGameFrameworkAddons::updateViewPort() {
+    if (!_gyrfal) return;
+    _gyrfal->setStageSize(_pAssetGameResolution.width, _pAssetGameResolution.height);
+    ViewRect fit = isAir() ? viewPortFillScreen() : viewPortStage();
+    if (fit.width <= 0 || fit.height <= 0) {
+        traceSystem("updateViewPort: no area to show the game in; the viewport stays as it was");
+        return;
+    }
+    _gyrfal->setViewPort(fit);
+}
+
+namespace {
+double edgeStart(double offset, double size, double design) {
+    return offset < 0 && size > 0 ? std::fabs(offset) * design / size : 0;
+}
+double edgeEnd(double offset, double size, double design) {
+    if (!(size > 0)) return design;
+    return offset < 0 ? (size - std::fabs(offset)) * design / size : size * design / size;
+}
+}  // namespace
+
+double HalcyardGameFrameworkAddons::top() const {
+    auto v = _gyrfal ? _gyrfal->viewPort() : ViewRect{};
+    return edgeStart(v.y, v.height, _pAssetGameResolution.height);
+}
+double HalcyardGameFrameworkAddons::bottom() const {
+    auto v = _gyrfal ? _gyrfal->viewPort() : ViewRect{};
+    return edgeEnd(v.y, v.height, _pAssetGameResolution.height);
+}
+double HalcyardGameFrameworkAddons::left() const {
+    auto v = _gyrfal ? _gyrfal->viewPort() : ViewRect{};
+    return edgeStart(v.x, v.width, _pAssetGameResolution.width);
+}
+double HalcyardGameFrameworkAddons::right() const {
+    auto v = _gyrfal ? _gyrfal->viewPort() : ViewRect{};
+    return edgeEnd(v.x, v.width, _pAssetGameResolution.width);
+}
+
+// --- asset scale ----------------------------------------------------------------------------
+
+double HalcyardGameFrameworkAddons::getScale(bool force) const {
+    // Before the display framework exists its content scale is the default, 1.
+    double c = _gyrfal ? _gyrfal->contentScale() : 1;
+    bool high = true, crashed = false;
+    if (isAndroid()) {
+        high = devices().isHighDevicePerfomance();
+        crashed = HalcyardGameFrameworkDepositaryManager::instance().isCrashed();
+    } else if (isIOs()) {
+        high = devices().isHighDevicePerfomance();
+    }
+    double base = (c <= 0.5 || !high || crashed) ? 0.5 : 1;
+    double result = (base <= 0.5 || force) ? 0.5 : 1;
+    traceSystem("getScale contentScaleFactor", c, "scale", result);
+    return result;
+}
+
+std::string HalcyardGameFrameworkAddons::getPathByScale(const std::string& path, bool force) const {
+    std::string t = getScale(force) == 0.5 ? "x1" : "x2";
+    std::string out;
+    for (char ch : path) {
+        if (ch == '@') out += t;
+        else out += ch;
+    }
+    return out;
+}
+
+// --- preroll ---------------------------------------------------------------------------------
+
+void HalcyardGameFrameworkAddons::startPreroll() {
+    if (!isAir()) {
+        // Browsers draw no preroll: both picture steps count at once.
+        countStep();
+        countStep();
+        checkReady();
+        return;
+    }
+    loadPicture(_doPreroll, [this](BitmapDataPtr picture) {
+        _doPreroll = {};
+        placePreroll(std::move(picture));
+        loadPicture(_doPrerollBorder, [this](BitmapDataPtr border) {
+            _doPrerollBorder = {};
+            placeBorders(std::move(border));
+            checkReady();
+        });
+    });
+}
+
+void HalcyardGameFrameworkAddons::loadPicture(const Picture& picture, std::function<void(BitmapDataPtr)> done) {
+    if (auto* path = std::get_if<std::string>(&picture)) {
+        asyncLoadImage(*path, [done](BitmapDataPtr loaded) {
+            // The loader frees its pixels after the callback: keep a copy of our own.
+            done(loaded ? std::make_shared<BitmapData>(*loaded) : nullptr);
+        });
+    } else if (auto* bmp = std::get_if<BitmapDataPtr>(&picture)) {
+        done(*bmp);
+    } else {
+        done(nullptr);
+    }
+}
+
+void HalcyardGameFrameworkAddons::placePreroll(BitmapDataPtr picture) {
+    if (!picture || picture->empty()) {
+        countStep();
+        return;
+    }
+    if (_bPrerollCleared) {
+        // The game's atlases were in before the picture: showing it now would cover the game.
+        traceSystem("Preroll picture arrived after the preroll was cleared; dropped");
+        countStep();
+        return;
+    }
+    const double pw = picture->width(), ph = picture->height();
+    if (pw != _pAssetGameResolution.width || ph != _pAssetGameResolution.height)
+        traceSystem("Preroll screen has difference resolution by game's resolution");
+    ViewRect r = viewPortFillScreen();
+    if (r.width > 0 && r.height > 0) {
+        double s = _stScale == SCALE_NO_BORDER ? std::min(r.width / pw, r.height / ph)
+                                               : std::max(r.width / pw, r.height / ph);
+        auto fitted = std::make_shared<BitmapData>(static_cast<int>(r.width), static_cast<int>(r.height));
+        fitted->drawScaled(*picture, s, -(pw * s - r.width) / 2, -(ph * s - r.height) / 2);
+        picture->dispose();
+        _prerollHandle = _host->addNativePicture(fitted, r.x, r.y);
+    }
+    countStep();
+    if (!_listeningProgress) {
+        _listeningProgress = true;
+        HalcyardGameFrameworkDepositaryManager::instance().addEventListener(
+            HalcyardGameFrameworkDepositaryManager::DEPOSITARY_PROGRESS,
+            [this](const runtime::Event& e) {
+                if (auto* p = std::any_cast<double>(&e.data())) _prerollProgress = std::clamp(*p, 0.0, 1.0);
+            },
+            this);
+    }
+    checkReady();
+}
+
+void HalcyardGameFrameworkAddons::placeBorders(BitmapDataPtr picture) {
+    if (picture && !picture->empty()) {
+        ViewRect r = viewPortFillScreen();
+        const double bw = picture->width(), bh = picture->height();
+        if (r.x > 0 && r.height > 0) {
+            double s = r.height / bh;
+            auto first = std::make_shared<BitmapData>(static_cast<int>(r.x), static_cast<int>(r.height));
+            auto second = std::make_shared<BitmapData>(static_cast<int>(r.x), static_cast<int>(r.height));
+            first->drawScaled(*picture, s, 0, 0);
+            second->drawScaled(*picture, s, -(bw * s - r.x), 0);
+            _borderHandles.push_back(_host->addNativePicture(first, r.x + r.width, 0));
+            _borderHandles.push_back(_host->addNativePicture(second, 0, 0));
+        } else if (r.y > 0 && r.width > 0) {
+            double s = r.width / bw;
+            auto first = std::make_shared<BitmapData>(static_cast<int>(r.width), static_cast<int>(r.y));
+            auto second = std::make_shared<BitmapData>(static_cast<int>(r.width), static_cast<int>(r.y));
+            first->drawScaled(*picture, s, 0, 0);
+            second->drawScaled(*picture, s, 0, -(bh * s - r.y));
+            _borderHandles.push_back(_host->addNativePicture(first, 0, r.y + r.height));
+            _borderHandles.push_back(_host->addNativePicture(second, 0, 0));
+        }
+        picture->dispose();
+    }
+    countStep();
+}
+
+void HalcyardGameFrameworkAddons::clearPreroll() {
+    _bPrerollCleared = true;
+    if (_prerollHandle < 0) return;
+    if (_listeningProgress) {
+        HalcyardGameFrameworkDepositaryManager::instance().removeEventListenersOf(this);
+        _listeningProgress = false;
+    }
+    int handle = _prerollHandle;
+    delayNative([this, handle] {
+        _host->removeNativePicture(handle);
+        if (_prerollHandle == handle) _prerollHandle = -1;
+    });
+}
+
+// --- GPU framework ----------------------------------------------------------------------------
+
+void HalcyardGameFrameworkAddons::setGyrfal(std::shared_ptr<framework::GyrfalHost> gyrfal) {
+    if (_gyrfal)
+        for (auto* s : {&_gyrfal->frame, &_gyrfal->contextCreated, &_gyrfal->contextError, &_gyrfal->stageResized})
+            s->removeOwner(this);
+    _gyrfal = std::move(gyrfal);
+    _bFirstContext = true;
+    if (!_gyrfal) return;
+    _gyrfal->configure(false, false, 8);
+    _gyrfal->contextError.add([this] { dispatchEventWith(Events::GYRFAL_CONTEXT3D_ERROR); }, this);
+    _gyrfal->contextCreated.add([this] { onContextCreated(); }, this);
+    _gyrfal->frame.add([this] { tickDelays(_gpuDelays); }, this);
+}
+
+void HalcyardGameFrameworkAddons::onContextCreated() {
+    trackEvent("initialized");
+    updateViewPort();
+    if (_bFirstContext) {
+        _bFirstContext = false;
+        if (isAir()) {
+            _host->activated.add([this] { onActivated(); }, this);
+            _host->deactivated.add([this] { onDeactivated(); }, this);
+        } else {
+            _gyrfal->stageResized.add(
+                [this] {
+                    _gyrfal->stop();
+                    updateViewPort();
+                    _gyrfal->start();
+                },
+                this);
+        }
+    }
+    _gyrfal->start();
+    dispatchEventWith(Events::GYRFAL_CONTEXT3D_CREATE);
+    countStep();
+    checkReady();
+}
+
+void HalcyardGameFrameworkAddons::onActivated() {
+    if (_bActive) return;  // one "gyrfal_active" per activation, whatever the platform repeats
+    _bActive = true;
+    updateViewPort();
+    _gyrfal->start();
+    dispatchEventWith(Events::GYRFAL_ACTIVE);
+}
+
+void HalcyardGameFrameworkAddons::onDeactivated() {
+    // A second deactivation without an activation between would make the listeners keep the
+    // already muted volumes as the ones to restore.
+    if (!_bActive) return;
+    _bActive = false;
+    _gyrfal->stop();
+    dispatchEventWith(Events::GYRFAL_DIACTIVATE);
+}
+
+void HalcyardGameFrameworkAddons::countStep() { ++_nBorder; }
+
+void HalcyardGameFrameworkAddons::checkReady() {
+    if (_nBorder != 3) return;
+    _nBorder = 4;  // readiness happens once; later steps only count on
+    delay([this] { dispatchEventWith(Events::READY); });
+    gamecenter().ini();
+    ratebox().ini();
+    social().ini();
+}
+
+// --- loaders ----------------------------------------------------------------------------------
+
+std::optional<std::string> HalcyardGameFrameworkAddons::resolveAddress(const std::string& path) const {
+    if (path.rfind("https://", 0) == 0) {
+        if (path.find_first_of(" \t\r\n") != std::string::npos) return std::nullopt;
+        return path;
+    }
+    if (path.empty() || path.find("://") != std::string::npos || path.find(":\\") != std::string::npos ||
+        path.find(':') != std::string::npos || path[0] == '/' || path[0] == '\\')
+        return std::nullopt;
+    // No segment may climb out of the assets folder.
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find_first_of("/\\", start);
+        if (end == std::string::npos) end = path.size();
+        if (path.compare(start, end - start, "..") == 0) return std::nullopt;
+        start = end + 1;
+    }
+    return isAir() ? "app:/" + path : path;
+}
+
+void HalcyardGameFrameworkAddons::asyncLoadBytes(const std::string& path,
+                                                 std::function<void(std::optional<std::string>)> callback) {
+    traceSystem("asyncLoadBytes", path);
+    auto address = resolveAddress(path);
+    if (!address) {
+        traceSystem("Error, asyncLoadBytes. Address refused (only https and paths inside the assets folder)", path);
+        delayNative([callback] { callback(std::nullopt); });
+        return;
+    }
+    std::string where = *address;
+    _host->loadBytes(where, [callback, where](std::optional<std::string> bytes) {
+        if (!bytes) traceSystem("Error, asyncLoadBytes. File is not existe", where);
+        callback(std::move(bytes));
+    });
+}
+
+void HalcyardGameFrameworkAddons::asyncLoadImage(const std::string& path,
+                                                 std::function<void(BitmapDataPtr)> callback) {
+    traceSystem("asyncLoadImage", path);
+    asyncLoadBytes(path, [callback, path](std::optional<std::string> bytes) {
+        if (!bytes) {
+            traceSystem("Error asyncLoadImage. loaded bytes is null");
+            callback(nullptr);
+            return;
+        }
+        // Pictures only: PNG and JPEG are decoded, anything else (code above all) is refused.
+        std::string error;
+        auto decoded = runtime::Picture::decode(*bytes, error);
+        std::string().swap(*bytes);
+        if (!decoded) {
+            traceSystem("Error asyncLoadImage. Not a picture", path, error);
+            callback(nullptr);
+            return;
+        }
+        auto picture = std::make_shared<BitmapData>(decoded->width, decoded->height, std::move(decoded->rgba));
+        traceSystem("asyncLoadImage", path);
+        callback(picture);
+        picture->dispose();
+    });
+}
+
+void HalcyardGameFrameworkAddons::asyncLoadAtf(const std::string& path,
+                                               std::function<void(std::optional<std::string>)> callback) {
+    auto address = resolveAddress(path);
+    if (address && address->rfind("https://", 0) != 0 && address->rfind("app:/", 0) != 0)
+        address = "app:/" + *address;
+    if (!address || address->rfind("app:/", 0) != 0) {
+        traceSystem("Error, asyncLoadAtf. File is not existe", path);
+        delayNative([callback] { callback(std::nullopt); });
+        return;
+    }
+    std::string where = *address;
+    _host->loadBytes(where, [callback, where](std::optional<std::string> bytes) {
+        if (!bytes) traceSystem("Error, asyncLoadAtf. File is not existe", where);
+        callback(std::move(bytes));
+    });
+}
+
+void HalcyardGameFrameworkAddons::asynLoadXML(const std::string& path, std::function<void(XmlPtr)> callback) {
+    auto address = resolveAddress(path);
+    traceSystem("asynLoadXML", address ? *address : path);
+    if (!address) {
+        traceSystem("asynLoadXML error loading", path);
+        delayNative([callback] { callback(nullptr); });
+        return;
+    }
+    std::string where = *address;
+    _host->loadBytes(where, [callback, where](std::optional<std::string> text) {
+        if (!text) {
+            traceSystem("asynLoadXML error loading", where);
+            callback(nullptr);
+            return;
+        }
+        traceSystem("asynLoadXML loaded", where);
+        auto doc = std::make_shared<pugi::xml_document>();
+        auto result = doc->load_buffer(text->data(), text->size());
+        std::string().swap(*text);
+        if (!result || !doc->document_element()) {
+            traceSystem("asynLoadXML error parsing", where, result.description());
+            callback(nullptr);
+            return;
+        }
+        callback(doc);
+    });
+}
+
+void HalcyardGameFrameworkAddons::asynLoadXMLByPathes(std::shared_ptr<std::vector<std::string>> paths,
+                                                      std::function<void(XmlPtr)> callback) {
+    if (!paths || paths->empty()) {
+        delayNative([callback] { callback(nullptr); });
+        return;
+    }
+    std::string first = paths->front();
+    paths->erase(paths->begin());
+    asynLoadXML(first, [this, paths, callback](XmlPtr xml) {
+        if (xml) callback(xml);
+        else asynLoadXMLByPathes(paths, callback);
+    });
+}
+
+void HalcyardGameFrameworkAddons::getUrl(const std::string& url) {
+    if (!_host->openUrl(url)) traceSystem("Error getUrl!", url);
+}
+
+// --- store, analytics ---------------------------------------------------------------------------
+
+void HalcyardGameFrameworkAddons::setLocalStore(const std::string& name, runtime::Value value) {
+    if (!_store) {
+        traceSystem("Error: setLocalStore before ini", name);
+        return;
+    }
+    _store->data().set(name, std::move(value));
+    if (!_store->flush()) traceSystem("Error: the framework store was not written; kept in memory", name);
+}
+
+runtime::Value* HalcyardGameFrameworkAddons::getLocalStore(const std::string& name) {
+    if (!_store) return nullptr;
+    runtime::Value* v = _store->data().find(name);
+    return v && !v->isNull() ? v : nullptr;
+}
+
+void HalcyardGameFrameworkAddons::trackEvent(const std::string& action) {
+    if (!_bTracker) return;
+    std::string category = getAppProperty("id") + "_" + _stOs + "_" + getAppProperty("versionNumber");
+    _host->sendAnalytics(EditionSettings::instance().analyticsAccount(), category, action);
+}
+
+// --- delays ----------------------------------------------------------------------------------
+
+void HalcyardGameFrameworkAddons::delay(std::function<void()> fn, double frames) {
+    _gpuDelays.push_back({frames, std::move(fn)});
+}
+
+void HalcyardGameFrameworkAddons::delayNative(std::function<void()> fn, double frames) {
+    _nativeDelays.push_back({frames, std::move(fn)});
+}
+
+void HalcyardGameFrameworkAddons::tickDelays(std::list<Delay>& delays) {
+    // Delays asked for during this tick start counting on the next frame.
+    std::list<Delay> current;
+    current.swap(delays);
+    std::vector<std::function<void()>> due;
+    for (auto it = current.begin(); it != current.end();) {
+        it->remaining -= 1;
+        if (it->remaining <= 0) {
+            due.push_back(std::move(it->fn));
+            it = current.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    delays.splice(delays.begin(), current);
+    for (auto& fn : due) fn();
+}
+
+// --- the rest ----------------------------------------------------------------------------------
+
+const std::string& HalcyardGameFrameworkAddons::language() const {
+    return HalcyardGameFrameworkAddonsLocalisation::language();
+}
+
+void HalcyardGameFrameworkAddons::setLanguage(const std::string& language) {
+    HalcyardGameFrameworkAddonsLocalisation::setLanguage(language);
+}
+
+void HalcyardGameFrameworkAddons::traceMemory() const {
+    auto m = _host->memory();
+    traceSystem(kDashes);
+    traceSystem("freeMemory", std::floor(m.freeBytes / 1024));
+    traceSystem("totalMemory", std::floor(m.totalBytes / 1024));
+    traceSystem("%", m.totalBytes > 0 ? std::round(100 * m.freeBytes / m.totalBytes) : 0.0);
+    traceSystem(kDashes);
+}
+
+void HalcyardGameFrameworkAddons::update() { HalcyardMoreGamesModule::instance().update(); }
+void HalcyardGameFrameworkAddons::natificate() { HalcyardMoreGamesModule::instance().natificate(); }
+
+std::shared_ptr<HalcyardMoreGamesSprite> HalcyardGameFrameworkAddons::getMoreGamesForm(bool landscape) const {
+    return std::make_shared<HalcyardMoreGamesSprite>(landscape);
+}
+
+std::string HalcyardGameFrameworkAddons::getTimeFormat(double seconds, int detail) {
+    long total = seconds > 0 ? static_cast<long>(seconds) : 0;
+    long h = total / 3600, m = (total / 60) % 60, s = total % 60;
+    char buf[48];
+    if (detail >= 2) std::snprintf(buf, sizeof buf, "%ld:%02ld:%02ld", h, m, s);
+    else if (detail == 1) std::snprintf(buf, sizeof buf, "%ld:%02ld", m, s);
+    else std::snprintf(buf, sizeof buf, "%ld", s);
+    return buf;
+}
+
+HalcyardGameCenterModule& HalcyardGameFrameworkAddons::gamecenter() const { return HalcyardGameCenterModule::instance(); }
+HalcyardInterstitialModule& HalcyardGameFrameworkAddons::interstitial() const {
+    return HalcyardInterstitialModule::instance();
+}
+HalcyardRateBoxModule& HalcyardGameFrameworkAddons::ratebox() const { return HalcyardRateBoxModule::instance(); }
+HalcyardAdMobModule& HalcyardGameFrameworkAddons::admob() const { return HalcyardAdMobModule::instance(); }
+HalcyardIAdsModule& HalcyardGameFrameworkAddons::iadsqerrin() const { return HalcyardIAdsModule::instance(); }
+HalcyardQerrinIAdsModule& HalcyardGameFrameworkAddons::iads() const { return HalcyardQerrinIAdsModule::instance(); }
+HalcyardNotificationModule& HalcyardGameFrameworkAddons::notifications() const {
+    return HalcyardNotificationModule::instance();
+}
+HalcyardSocialModule& HalcyardGameFrameworkAddons::social() const { return HalcyardSocialModule::instance(); }
+HalcyardDevicesModule& HalcyardGameFrameworkAddons::devices() const { return HalcyardDevicesModule::instance(); }
+HalcyardTraceModule& HalcyardGameFrameworkAddons::trace_module() const { return HalcyardTraceModule::instance(); }

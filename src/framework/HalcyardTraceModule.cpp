@@ -1,0 +1,30 @@
+// The framework's category log.
+#include "framework/HalcyardTraceModule.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+std::unique_ptr<HalcyardTraceModule>& slot() {
+    static std::unique_ptr<HalcyardTraceModule> s;
+    return s;
+}
+}  // namespace
+
+HalcyardTraceModule& HalcyardTraceModule::instance() {
+    if (!slot()) slot() = std::make_unique<HalcyardTraceModule>(PrivateClass{});
+    return *slot();
+}
+
+void HalcyardTraceModule::resetForTests() { slot().reset(); }
+
+void HalcyardTraceModule::enableCategory(const std::string& category) { _categories.push_back(category); }
+
+void HalcyardTraceModule::disableCategory(const std::string& category) {
+    auto it = std::find(_categories.begin(), _categories.end(), category);
+    if (it != _categories.end()) _categories.erase(it);
+}
+
+bool HalcyardTraceModule::isEnabled(const std::string& category) const {
+    return std::find(_categories.begin(), _categories.end(), category) != _categories.end();
+}

@@ -1,0 +1,49 @@
+// Particle systems made from one stored configuration and one shared texture.
+#include "framework/depositary/HalcyardGameFrameworkAbstractParticleDepositary.h"
+
+#include "framework/HalcyardGameFrameworkAddons.h"
+#include "framework/HalcyardTraceModule.h"
+#include "gyrfal/Gyrfal.h"
+
+HalcyardGameFrameworkAbstractParticleDepositary::HalcyardGameFrameworkAbstractParticleDepositary(
+    std::string name, std::string configXml, PictureFactory picture, nlohmann::json config)
+    : _stName(std::move(name)), _picture(std::move(picture)), _config(std::move(config)) {
+    std::string error;
+    _configOrg = gyrfal::ParticleConfig::parse(configXml, error);
+    if (!_configOrg) traceSystem(_stName, "Error: the particle configuration does not parse", error);
+    makeTexture();
+}
+
+void HalcyardGameFrameworkAbstractParticleDepositary::makeTexture() {
+    auto picture = _picture ? _picture() : nullptr;
+    _pngTxt = picture ? framework::makeTexture(*picture, 1) : nullptr;
+    if (picture) picture->dispose();
+}
+
+std::shared_ptr<gyrfal::ParticleSystem> HalcyardGameFrameworkAbstractParticleDepositary::getParticle(
+    const nlohmann::json& overrides, bool autocomplete) {
+    if (!_configOrg) return nullptr;
+    gyrfal::ParticleConfig copy = *_configOrg;
+    const nlohmann::json& record = overrides.is_null() ? _config : overrides;
+    if (record.is_object())
+        for (auto& [key, value] : record.items())
+            if (value.is_number() && !copy.setByElement(key, value.get<double>()))
+                traceSystem(_stName, "Warning: no particle setting", key);
+    if (!_pngTxt || _pngTxt->disposed()) makeTexture();
+    auto& host = HalcyardGameFrameworkAddons::instance().host();
+    auto system = gyrfal::ParticleSystem::create(std::move(copy), _pngTxt, [&host] { return host.randomFraction(); });
+    if (!system) return nullptr;
+    if (autocomplete) {
+        std::weak_ptr<gyrfal::ParticleSystem> weak = system;
+        system->addEventListener(gyrfal::events::Complete, [weak](runtime::Event&) {
+            auto s = weak.lock();
+            if (!s) return;
+            s->removeEventListeners(gyrfal::events::Complete);
+            if (auto* g = gyrfal::Gyrfal::current()) g->juggler()->remove(s.get());
+            s->clear();
+            s->removeFromParent();
+            s->dispose();
+        });
+    }
+    return system;
+}

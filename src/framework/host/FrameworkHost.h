@@ -1,0 +1,88 @@
+// What the framework needs of the application runtime: capabilities, files, pages, stores,
+// class look-up, analytics, the page bridge, the native stage and the runtime's own frames.
+// The platform provides one; tests provide a scripted one.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "framework/host/BitmapData.h"
+#include "runtime/LocalStore.h"
+#include "signal/Signal.h"
+
+namespace framework {
+
+struct PixelSize {
+    double width = 0, height = 0;
+};
+
+struct MemoryFigures {
+    double freeBytes = 0, totalBytes = 0;
+};
+
+class FrameworkHost {
+public:
+    using BytesCallback = std::function<void(std::optional<std::string> bytes)>;
+
+    virtual ~FrameworkHost() = default;
+
+    // "Desktop" for the installed program, "PlugIn" or "ActiveX" in a page.
+    virtual std::string playerType() const = 0;
+    // The runtime's version text: its first token names the system ("LNX", "WEB", "AND", "IOS").
+    virtual std::string versionText() const = 0;
+    // The installed runtime's own version, empty where there is none.
+    virtual std::string runtimeVersion() const { return {}; }
+    // The device's language code ("en", "ru-RU"), empty when unknown.
+    virtual std::string language() const = 0;
+    // The whole display. On the desktop this is the game window's drawable size: the window is
+    // the program's screen there.
+    virtual PixelSize screenSize() const = 0;
+    // The native stage's current size (in a browser, the canvas).
+    virtual PixelSize stageSize() const = 0;
+
+    // Loads a file. `address` is "app:/" plus a path inside the installation's assets folder, a
+    // path relative to the page, or an "https://" address. Calls back once, never inside this
+    // call, with the bytes or with none.
+    virtual void loadBytes(const std::string& address, BytesCallback done) = 0;
+    // Opens a page in a new window; false when the platform refuses.
+    virtual bool openUrl(const std::string& url) = 0;
+    virtual std::shared_ptr<runtime::LocalStore> openStore(const std::string& name) {
+        return runtime::openLocalStore(name);
+    }
+    // Whether a class of that full name is registered (native extensions, portal classes).
+    virtual bool hasClass(const std::string& fullName) const = 0;
+    // One analytics hit; the platform decides how (and whether) it leaves the machine.
+    virtual void sendAnalytics(const std::string& account, const std::string& category,
+                               const std::string& action) {
+        (void)account, (void)category, (void)action;
+    }
+    virtual MemoryFigures memory() const { return {}; }
+    // A fraction in [0, 1) from the runtime's seeded cosmetic stream.
+    virtual double randomFraction() = 0;
+    // Milliseconds of the runtime's clock since start.
+    virtual double milliseconds() const = 0;
+
+    // The hosting page's bridge: absent on the installed program.
+    virtual bool bridgeAvailable() const { return false; }
+    // Calls a function of the page; false when the call failed.
+    virtual bool callPage(const std::string& name, const std::vector<std::string>& args) {
+        (void)name, (void)args;
+        return false;
+    }
+
+    // Pictures on the native stage, above the GPU layer. Answers a handle for removal.
+    virtual int addNativePicture(BitmapDataPtr picture, double x, double y) = 0;
+    virtual void removeNativePicture(int handle) = 0;
+
+    // Dispatched by the platform: every frame of the runtime (also before any GPU context),
+    // and the installed program's activation, deactivation and suspension.
+    signals::Signal<> nativeFrame;
+    signals::Signal<> activated;
+    signals::Signal<> deactivated;
+    signals::Signal<> suspended;
+};
+
+}  // namespace framework

@@ -1,0 +1,29 @@
+// The framework's view of the display framework instance.
+#include "framework/host/GyrfalFrameworkHost.h"
+
+#include "gyrfal/DisplayObject.h"
+
+GyrfalFrameworkHost::GyrfalFrameworkHost(std::shared_ptr<gyrfal::Gyrfal> gyrfal, runtime::Application& app)
+    : _gyrfal(std::move(gyrfal)), _app(app) {
+    _gyrfal->addEventListener(gyrfal::Gyrfal::ContextCreated, [this](runtime::Event&) { contextCreated.dispatch(); },
+                              this);
+    _gyrfal->stage()->addEventListener(gyrfal::events::EnterFrame, [this](runtime::Event&) { frame.dispatch(); }, this);
+    _app.addEventListener(runtime::Application::Resize, [this](runtime::Event&) { stageResized.dispatch(); }, this);
+}
+
+GyrfalFrameworkHost::~GyrfalFrameworkHost() {
+    _gyrfal->removeEventListenersOf(this);
+    _gyrfal->stage()->removeEventListenersOf(this);
+    _app.removeEventListenersOf(this);
+}
+
+void GyrfalFrameworkHost::setStageSize(double width, double height) {
+    _gyrfal->stage()->setStageSize(static_cast<int>(width), static_cast<int>(height));
+}
+
+framework::ViewRect GyrfalFrameworkHost::viewPort() const {
+    if (_view) return *_view;
+    const auto& v = _gyrfal->viewport();
+    auto stage = _gyrfal->stage();
+    return {v.offsetX, v.offsetY, stage->stageWidth() * v.scale, stage->stageHeight() * v.scale};
+}

@@ -1,0 +1,31 @@
+// The framework's view of the display framework instance: stage size, viewport, rendering on
+// and off, its context and frame events, and the window's resizes.
+#pragma once
+
+#include <memory>
+
+#include "framework/host/GyrfalHost.h"
+#include "gyrfal/Gyrfal.h"
+#include "runtime/Application.h"
+
+class GyrfalFrameworkHost : public framework::GyrfalHost {
+public:
+    GyrfalFrameworkHost(std::shared_ptr<gyrfal::Gyrfal> gyrfal, runtime::Application& app);
+    ~GyrfalFrameworkHost() override;
+
+    void setStageSize(double width, double height) override;
+    double stageWidth() const override { return _gyrfal->stage()->stageWidth(); }
+    // The display framework letterboxes the design space itself; the facade's fit is kept for
+    // the edges, the asset scale and the hit test, and agrees with it in the "all" mode.
+    void setViewPort(const framework::ViewRect& viewPort) override { _view = viewPort; }
+    framework::ViewRect viewPort() const override;
+    void start() override { _gyrfal->start(); }
+    void stop() override { _gyrfal->stop(); }
+    bool rendering() const override { return _gyrfal->isStarted(); }
+    const std::shared_ptr<gyrfal::Gyrfal>& instance() const { return _gyrfal; }
+
+private:
+    std::shared_ptr<gyrfal::Gyrfal> _gyrfal;
+    runtime::Application& _app;
+    std::optional<framework::ViewRect> _view;
+};

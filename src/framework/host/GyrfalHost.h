@@ -1,0 +1,65 @@
+// What the framework needs of the GPU display framework instance: the GPU stage and viewport,
+// rendering on and off, context events and frames.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/host/BitmapData.h"
+#include "gyrfal/Texture.h"
+#include "gyrfal/TextureAtlas.h"
+#include "signal/Signal.h"
+
+namespace framework {
+
+// A rectangle of device pixels or design units.
+struct ViewRect {
+    double x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const ViewRect& o) const {
+        return x == o.x && y == o.y && width == o.width && height == o.height;
+    }
+};
+
+// The display framework's own textures and atlases are used as they are.
+using TexturePtr = std::shared_ptr<gyrfal::Texture>;
+using AtlasPtr = std::shared_ptr<gyrfal::TextureAtlas>;
+
+// A texture of the picture's pixels at `scale` pixels per point; none for an empty picture.
+inline TexturePtr makeTexture(const BitmapData& picture, double scale) {
+    if (picture.empty()) return nullptr;
+    return gyrfal::Texture::fromPixels(picture.width(), picture.height(), picture.pixels(), static_cast<float>(scale));
+}
+
+class GyrfalHost {
+public:
+    virtual ~GyrfalHost() = default;
+
+    virtual void setStageSize(double width, double height) = 0;
+    virtual double stageWidth() const = 0;
+    // Device pixels of the drawable that the design space is drawn into.
+    virtual void setViewPort(const ViewRect& viewPort) = 0;
+    virtual ViewRect viewPort() const = 0;
+    // Viewport width over stage width; 0 before any viewport.
+    virtual double contentScale() const {
+        double w = stageWidth();
+        return w > 0 ? viewPort().width / w : 0;
+    }
+    virtual void start() = 0;
+    virtual void stop() = 0;
+    virtual bool rendering() const = 0;
+    virtual void configure(bool simulateMultitouch, bool enableErrorChecking, int antiAliasing) {
+        (void)simulateMultitouch, (void)enableErrorChecking, (void)antiAliasing;
+    }
+
+
+    // Dispatched by the display framework: each frame while rendering runs (touches, clock,
+    // drawing), each GPU context creation, a context that cannot be had, a stage resize.
+    signals::Signal<> frame;
+    signals::Signal<> contextCreated;
+    signals::Signal<> contextError;
+    signals::Signal<> stageResized;
+};
+
+}  // namespace framework

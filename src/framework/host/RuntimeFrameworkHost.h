@@ -1,0 +1,41 @@
+// The framework's platform over the running application: capabilities, loaders, stores, class
+// look-up, pages and the runtime's frames and activation events.
+#pragma once
+
+#include <map>
+#include <memory>
+
+#include "framework/host/FrameworkHost.h"
+#include "runtime/Application.h"
+#include "runtime/native/NativeBitmap.h"
+#include "runtime/native/NativeStage.h"
+
+class RuntimeFrameworkHost : public framework::FrameworkHost {
+public:
+    explicit RuntimeFrameworkHost(runtime::Application& app);
+    ~RuntimeFrameworkHost() override;
+
+    std::string playerType() const override { return _app.capabilities().playerType; }
+    std::string versionText() const override { return _app.capabilities().version; }
+    std::string language() const override { return _app.capabilities().language; }
+    // The drawable: on the desktop the window is the program's screen, in a page the canvas.
+    framework::PixelSize screenSize() const override;
+    framework::PixelSize stageSize() const override { return screenSize(); }
+    void loadBytes(const std::string& address, BytesCallback done) override;
+    bool openUrl(const std::string& url) override { return _app.openUrl(url); }
+    bool hasClass(const std::string& fullName) const override { return _app.classes().has(fullName); }
+    framework::MemoryFigures memory() const override;
+    double randomFraction() override { return _app.random().random(runtime::RandomStream::Cosmetic); }
+    double milliseconds() const override { return _app.time() * 1000; }
+    // Pictures go on the native stage, above the display tree, once it is set.
+    void setNativeStage(std::shared_ptr<runtime::NativeStage> stage) { _stage = std::move(stage); }
+    int addNativePicture(framework::BitmapDataPtr picture, double x, double y) override;
+    void removeNativePicture(int handle) override;
+    const std::map<int, std::shared_ptr<runtime::NativeBitmap>>& nativePictures() const { return _pictures; }
+
+private:
+    runtime::Application& _app;
+    std::shared_ptr<runtime::NativeStage> _stage;
+    std::map<int, std::shared_ptr<runtime::NativeBitmap>> _pictures;
+    int _nextHandle = 1;
+};

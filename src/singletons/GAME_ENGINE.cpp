@@ -1,0 +1,60 @@
+// The gateway singleton's handlers.
+#include "singletons/GAME_ENGINE.h"
+
+#include "Preloader.h"
+#include "framework/host/PlainNumber.h"
+#include "runtime/DebugLog.h"
+
+namespace {
+std::unique_ptr<GAME_ENGINE>& slot() {
+    static std::unique_ptr<GAME_ENGINE> s;
+    return s;
+}
+}  // namespace
+
+GAME_ENGINE& GAME_ENGINE::instance() {
+    if (!slot()) slot() = std::make_unique<GAME_ENGINE>(PrivateClass{});
+    return *slot();
+}
+
+void GAME_ENGINE::resetForTests() { slot().reset(); }
+
+void GAME_ENGINE::gotoTopScore() {
+    runtime::debugLog("GAME_ENGINE.gotoTopScore(e) GV.scoreValue " +
+                              (scoreValueText ? scoreValueText() : std::string("0")) + " GV.scorePlayer " +
+                              (scorePlayerText ? scorePlayerText() : std::string()));
+    Preloader::viewTopScopre();
+}
+
+void GAME_ENGINE::gotoMoreGame() {
+    runtime::debugLog("GAME_ENGINE.gotoMoreGame(e)");
+    Preloader::viewMoreGames();
+}
+
+void GAME_ENGINE::sendAchiev(const std::string& name) {
+    runtime::debugLog("GAME_ENGINE.sendAchiev(id) " + name);
+    Preloader::unlockMedal(name);
+}
+
+void GAME_ENGINE::gotoLogo() {
+    runtime::debugLog("GAME_ENGINE.gotoLogo(e)");
+    Preloader::gotoLogo();
+}
+
+void GAME_ENGINE::gotoGooglePlay() {
+    runtime::debugLog("GAME_ENGINE.gotoGooglePlay(e)");
+    Preloader::viewAndroidVersion();
+}
+
+void GAME_ENGINE::gotoApple() {
+    runtime::debugLog("GAME_ENGINE.gotoApple(e)");
+    Preloader::viewiOsVersion();
+}
+
+void GAME_ENGINE::checkNativeClick() {
+    if (_link == "google") Preloader::viewAndroidVersion();
+    else if (_link == "apple") Preloader::viewiOsVersion();
+    else if (_link == "moregames") Preloader::viewMoreGames();
+    else if (_link == "topscore") Preloader::viewTopScopre();
+    _link.clear();
+}

@@ -1,0 +1,50 @@
+// The gateway singleton: button handlers of the screens that forward to the document class's
+// link operations, and the achievement road of the battle.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class GAME_ENGINE {
+    struct PrivateClass {};
+
+public:
+    static constexpr const char* VICTORY_ORKS = "vicrory_orks";
+    static constexpr const char* VICTORY_HUMANS = "victory_humans";
+    static constexpr const char* VICTORY_ELFS = "victory_elfs";
+    static constexpr const char* VICTORY_HALF_GAME = "victory_half_game";
+    static constexpr const char* VICTORY_COMPANY_ORKS = "victory_company_orks";
+    static constexpr const char* VICTORY_COMPANY_ELFS = "victory_company_elfs";
+    static constexpr const char* VICTORY_COMPANY_HUMANS = "victory_company_humans";
+    static constexpr const char* MORE_BLOCKS = "more_5_blocks";
+    static constexpr const char* GROUP_BLOCKS = "group_blocks";
+    static constexpr const char* MORE_MEDALS = "more_medals";
+    static constexpr const char* MORE_SPELLS = "more_spells";
+    static constexpr const char* ALL_SPELLS_ACTIVITY = "all_spells_activity";
+
+    explicit GAME_ENGINE(PrivateClass) {}
+    static GAME_ENGINE& instance();
+    static void resetForTests();
+
+    // The texts of the global state's score value and score player for the top-score line;
+    // set by the start-up once the global state exists.
+    std::function<std::string()> scoreValueText, scorePlayerText;
+
+    void gotoTopScore();
+    void gotoMoreGame();
+    void sendAchiev(const std::string& name);
+    void gotoLogo();
+    void gotoGooglePlay();
+    void gotoApple();
+    void checkTopScore() { _link = "topscore"; }
+    void checkMoreGames() { _link = "moregames"; }
+    void checkLogo() { _link = "logo"; }
+    void checkGoogleClick() { _link = "google"; }
+    void checkAppleClick() { _link = "apple"; }
+    void checkNativeClick();
+    const std::string& pressedLink() const { return _link; }
+
+private:
+    std::string _link;
+};

@@ -1,0 +1,160 @@
+// The scripted platform of the framework's tests.
+#include "FrameworkFakes.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include <pugixml.hpp>
+#include <stb/stb_image_write.h>
+
+#include "Preloader.h"
+#include "framework/GyrfalGameGlobal.h"
+#include "framework/HalcyardGameFrameworkAddonsLocalisation.h"
+#include "framework/HalcyardTraceModule.h"
+#include "runtime/Embedded.h"
+#include "settings/EditionSettings.h"
+#include "singletons/GAME_ENGINE.h"
+
+namespace fakes {
+
+void FakeHost::loadBytes(const std::string& address, BytesCallback done) {
+    requested.push_back(address);
+    auto it = files.find(address);
+    std::optional<std::string> bytes;
+    if (it != files.end()) bytes = it->second;
+    _pending.push_back([done, bytes] { done(bytes); });
+}
+
+bool FakeHost::openUrl(const std::string& url) {
+    opened.push_back(url);
+    return !refuseUrls;
+}
+
+std::shared_ptr<runtime::LocalStore> FakeHost::openStore(const std::string& name) {
+    auto& s = stores[name];
+    if (!s) s = std::make_shared<runtime::MemoryLocalStore>(name);
+    return s;
+}
+
+void FakeHost::frame() {
+    auto batch = std::move(_pending);
+    _pending.clear();
+    for (auto& fn : batch) fn();
+    nativeFrame.dispatch();
+}
+
+void FakeObject::drawInto(framework::BitmapData& target, double dx, double dy) const {
+    if (!visible) return;
+    if (color)
+        for (int y = 0; y < static_cast<int>(inner.height); ++y)
+            for (int x = 0; x < static_cast<int>(inner.width); ++x)
+                target.setPixel32(static_cast<int>(inner.x + x + dx), static_cast<int>(inner.y + y + dy), color);
+    for (auto& kid : kids) kid->drawInto(target, dx + kid->px, dy + kid->py);
+}
+
+void FakeLibrary::loadSoundLibrary(const std::string& address, std::function<void(bool)> done) {
+    libraryRequests.push_back(address);
+    bool ok = libraryLoads;
+    HalcyardGameFrameworkAddons::instance().delayNative([done, ok] { done(ok); });
+}
+
+namespace {
+class FakeSound : public framework::MediaSound {
+public:
+    explicit FakeSound(std::string c) : _c(std::move(c)) {}
+    std::string className() const override { return _c; }
+
+private:
+    std::string _c;
+};
+}  // namespace
+
+framework::MediaSoundPtr FakeLibrary::createSound(const std::string& className) {
+    return sounds.count(className) ? std::make_shared<FakeSound>(className) : nullptr;
+}
+
+bool FakePortal::sendTemporaryScore(const std::string& code, const std::string& title, double total) {
+    calls.push_back("sendTemporaryScore " + code + " " + title + " " + framework::plainNumber(total));
+    return !fail;
+}
+
+std::string pngBytes(int w, int h, std::uint32_t argb) {
+    std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * h * 4);
+    for (std::size_t i = 0; i < px.size(); i += 4) {
+        px[i] = (argb >> 16) & 0xff;
+        px[i + 1] = (argb >> 8) & 0xff;
+        px[i + 2] = argb & 0xff;
+        px[i + 3] = (argb >> 24) & 0xff;
+    }
+    std::string out;
+    stbi_write_png_to_func(
+        [](void* ctx, void* data, int size) { static_cast<std::string*>(ctx)->append(static_cast<char*>(data), size); },
+        &out, w, h, 4, px.data(), w * 4);
+    return out;
+}
+
+std::string atlasXml(const std::vector<std::string>& names) {
+    std::string xml = "<TextureAtlas imagePath=\"a.png\">";
+    for (auto& n : names) xml += "<SubTexture name=\"" + n + "\" x=\"0\" y=\"0\" width=\"10\" height=\"10\"/>";
+    return xml + "</TextureAtlas>";
+}
+
+void FrameworkTest::SetUp() {
+    HalcyardGameFrameworkAddons::resetForTests();
+    HalcyardTraceModule::resetForTests();
+    HalcyardGameFrameworkAddonsLocalisation::resetForTests();
+    GyrfalGameGlobal::resetForTests();
+    GAME_ENGINE::resetForTests();
+    Preloader::resetForTests();
+    EditionSettings::resetForTests();
+    runtime::DebugLog::setQuiet(true);
+    _capture = std::make_unique<runtime::DebugLog::Capture>();
+    host = std::make_shared<FakeHost>();
+    library = std::make_shared<FakeLibrary>();
+    gyrfal = std::make_shared<FakeGyrfal>();
+    HalcyardGameFrameworkAddons::bindHost(host, library);
+    HalcyardTraceModule::instance().enableCategory("system");
+}
+
+void FrameworkTest::TearDown() {
+    HalcyardGameFrameworkAddons::resetForTests();
+    HalcyardTraceModule::resetForTests();
+    GyrfalGameGlobal::resetForTests();
+    Preloader::resetForTests();
+    EditionSettings::resetForTests();
+    _capture.reset();
+    runtime::DebugLog::setQuiet(false);
+}
+
+void FrameworkTest::iniFacade(const std::string& scale) {
+    auto descriptor = runtime::embeddedFile("app/Vardemont-app.xml");
+    ASSERT_TRUE(descriptor);
+    facade().ini("000000000", {}, {}, std::string(*descriptor), false, scale);
+}
+
+void FrameworkTest::createContext() {
+    facade().setGyrfal(gyrfal);
+    gyrfal->contextCreated.dispatch();
+}
+
+void FrameworkTest::frames(int n) {
+    for (int i = 0; i < n; ++i) {
+        host->frame();
+        gyrfal->frame();
+    }
+}
+
+bool FrameworkTest::logged(const std::string& fragment) const { return loggedCount(fragment) > 0; }
+
+int FrameworkTest::loggedCount(const std::string& fragment) const {
+    auto all = lines();
+    return static_cast<int>(std::count_if(all.begin(), all.end(),
+                                          [&](const std::string& l) { return l.find(fragment) != std::string::npos; }));
+}
+
+void FrameworkTest::relaunch() {
+    HalcyardGameFrameworkAddons::resetForTests();
+    HalcyardGameFrameworkAddons::bindHost(host, library);
+}
+
+}  // namespace fakes

@@ -1,0 +1,231 @@
+// Scripted platform for the framework's tests: files, stores, pages and frames under the test's
+// control, a recording display framework, and hand-built library display objects.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "framework/HalcyardGameFrameworkAddons.h"
+#include "framework/host/PlainNumber.h"
+#include "runtime/DebugLog.h"
+#include "framework/host/FrameworkHost.h"
+#include "framework/host/GyrfalHost.h"
+#include "framework/host/NativeLibrary.h"
+#include "framework/host/PortalApi.h"
+#include "runtime/DebugLog.h"
+#include "runtime/LocalStore.h"
+
+namespace fakes {
+
+class FakeHost : public framework::FrameworkHost {
+public:
+    std::string player = "Desktop";
+    std::string version = "LNX 1,0,0,0";
+    std::string lang = "en";
+    framework::PixelSize screen{1024, 768}, stage{1024, 768};
+    std::map<std::string, std::string> files;  // by address
+    std::vector<std::string> requested;
+    std::vector<std::string> opened;
+    bool refuseUrls = false;
+    std::set<std::string> classes;
+    std::vector<std::string> analytics;
+    bool bridge = false;
+    std::vector<std::string> pageCalls;
+    struct Shown {
+        framework::BitmapDataPtr picture;
+        double x, y;
+    };
+    std::map<int, Shown> pictures;
+    int nextHandle = 1;
+    double ms = 0;
+    // Stores outlive a facade, as they outlive a launch.
+    std::map<std::string, std::shared_ptr<runtime::MemoryLocalStore>> stores;
+
+    std::string playerType() const override { return player; }
+    std::string versionText() const override { return version; }
+    std::string language() const override { return lang; }
+    framework::PixelSize screenSize() const override { return screen; }
+    framework::PixelSize stageSize() const override { return stage; }
+    void loadBytes(const std::string& address, BytesCallback done) override;
+    bool openUrl(const std::string& url) override;
+    std::shared_ptr<runtime::LocalStore> openStore(const std::string& name) override;
+    bool hasClass(const std::string& name) const override { return classes.count(name) > 0; }
+    void sendAnalytics(const std::string& account, const std::string& category, const std::string& action) override {
+        analytics.push_back(account + "|" + category + "|" + action);
+    }
+    double randomFraction() override { return 0.25; }
+    double milliseconds() const override { return ms; }
+    bool bridgeAvailable() const override { return bridge; }
+    bool callPage(const std::string& name, const std::vector<std::string>&) override {
+        pageCalls.push_back(name);
+        return bridge;
+    }
+    int addNativePicture(framework::BitmapDataPtr picture, double x, double y) override {
+        pictures[nextHandle] = {std::move(picture), x, y};
+        return nextHandle++;
+    }
+    void removeNativePicture(int handle) override { pictures.erase(handle); }
+
+    // One runtime frame: the loads answered since the last frame, then the frame listeners.
+    void frame();
+
+private:
+    std::deque<std::function<void()>> _pending;
+};
+
+class FakeGyrfal : public framework::GyrfalHost {
+public:
+    double stageW = 0, stageH = 0;
+    framework::ViewRect view;
+    bool running = false;
+
+    void setStageSize(double w, double h) override {
+        stageW = w;
+        stageH = h;
+    }
+    double stageWidth() const override { return stageW; }
+    void setViewPort(const framework::ViewRect& v) override { view = v; }
+    framework::ViewRect viewPort() const override { return view; }
+    void start() override { running = true; }
+    void stop() override { running = false; }
+    bool rendering() const override { return running; }
+    // One GPU frame, only while rendering runs.
+    void frame() {
+        if (running) framework::GyrfalHost::frame.dispatch();
+    }
+};
+
+// A library display object built by hand: a filled rectangle of its own, children, frames.
+class FakeObject : public framework::NativeDisplayObject {
+public:
+    Kind k = Kind::Clip;
+    std::string n, cls;
+    double px = 0, py = 0, sx = 1, sy = 1, rot = 0;
+    framework::ViewRect box;  // own bounds
+    std::uint32_t color = 0;  // fill of `inner`, 0 draws nothing
+    framework::ViewRect inner;
+    bool visible = true;
+    std::vector<std::shared_ptr<FakeObject>> kids;
+    int frames = 1, current = 1;
+    nlohmann::json params = nullptr, classNameProp = nullptr, own = nlohmann::json::object();
+    std::string txt, font;
+    double size = 0, fcolor = 0;
+    std::string align;
+    std::vector<nlohmann::json> filterList;
+    std::shared_ptr<FakeObject> up, down;
+
+    Kind kind() const override { return k; }
+    std::string name() const override { return n; }
+    std::string qualifiedClassName() const override { return cls; }
+    double x() const override { return px; }
+    double y() const override { return py; }
+    double scaleX() const override { return sx; }
+    double scaleY() const override { return sy; }
+    double rotation() const override { return rot; }
+    void setRotation(double d) override { rot = d; }
+    // Rotation makes the size in the parent grow, as a rotated box does.
+    double width() const override { return box.width * sx + (rot != 0 ? 10 : 0); }
+    double height() const override { return box.height * sy + (rot != 0 ? 10 : 0); }
+    framework::ViewRect bounds(bool) const override { return box; }
+    void setVisible(bool v) override { visible = v; }
+    std::vector<std::shared_ptr<framework::NativeDisplayObject>> children() const override {
+        return {kids.begin(), kids.end()};
+    }
+    int totalFrames() const override { return frames; }
+    void gotoAndStop(int f) override { current = f; }
+    nlohmann::json paramsProperty() const override { return params; }
+    nlohmann::json classNameProperty() const override { return classNameProp; }
+    nlohmann::json ownProperties() const override { return own; }
+    std::string text() const override { return txt; }
+    std::string fontName() const override { return font; }
+    double fontSize() const override { return size; }
+    double fontColor() const override { return fcolor; }
+    std::string fontAlign() const override { return align; }
+    std::vector<nlohmann::json> filters() const override { return filterList; }
+    std::shared_ptr<framework::NativeDisplayObject> upState() const override { return up; }
+    std::shared_ptr<framework::NativeDisplayObject> downState() const override { return down; }
+    void drawInto(framework::BitmapData& target, double dx, double dy) const override;
+};
+
+class FakeLibrary : public framework::NativeLibrary {
+public:
+    std::map<std::string, std::function<std::shared_ptr<FakeObject>()>> objects;
+    std::map<std::string, std::function<framework::BitmapDataPtr()>> bitmaps;
+    std::set<std::string> sounds;
+    bool libraryLoads = true;
+    std::vector<std::string> libraryRequests;
+    std::deque<std::function<void()>>* pending = nullptr;
+
+    framework::NativeObjectPtr createDisplayObject(const std::string& name) override {
+        auto it = objects.find(name);
+        return it == objects.end() ? nullptr : it->second();
+    }
+    framework::BitmapDataPtr createBitmap(const std::string& name) override {
+        auto it = bitmaps.find(name);
+        return it == bitmaps.end() ? nullptr : it->second();
+    }
+    void loadSoundLibrary(const std::string& address, std::function<void(bool)> done) override;
+    framework::MediaSoundPtr createSound(const std::string& className) override;
+};
+
+class FakePortal : public framework::PortalApi {
+public:
+    std::vector<std::string> calls;
+    bool fail = false;
+    bool navigateTo(const std::string& link) override {
+        calls.push_back("navigateTo " + link);
+        return !fail;
+    }
+    bool sendTemporaryScore(const std::string& code, const std::string& title, double total) override;
+    bool unlockMedal(const std::string& code, const std::string& name) override {
+        calls.push_back("unlockMedal " + code + " " + name);
+        return !fail;
+    }
+    bool onceSendScoreCanceled(std::function<void()>) override {
+        calls.push_back("onceSendScoreCanceled");
+        return !fail;
+    }
+};
+
+// PNG bytes of a w x h picture filled with one colour (0xAARRGGBB).
+std::string pngBytes(int w, int h, std::uint32_t argb);
+// An atlas description with sub-textures of these names, each 10 x 10 at (0, 0).
+std::string atlasXml(const std::vector<std::string>& names);
+
+// Resets every framework singleton, captures the debug output, binds a fresh fake platform
+// and enables the "system" category, as the document class does first.
+class FrameworkTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    HalcyardGameFrameworkAddons& facade() { return HalcyardGameFrameworkAddons::instance(); }
+    // ini with the shipped descriptor and no preroll pictures.
+    void iniFacade(const std::string& scale = "all");
+    // Hands a display framework to the facade and reports its first context.
+    void createContext();
+    // Runs n frames of the runtime and of the display framework.
+    void frames(int n = 1);
+    bool logged(const std::string& fragment) const;
+    int loggedCount(const std::string& fragment) const;
+    void relaunch();
+
+    std::shared_ptr<FakeHost> host;
+    std::shared_ptr<FakeLibrary> library;
+    std::shared_ptr<FakeGyrfal> gyrfal;
+    // What was logged since SetUp (or the last clearLog).
+    std::vector<std::string> lines() const { return _capture->lines(); }
+    void clearLog() { _capture->clear(); }
+
+private:
+    std::unique_ptr<runtime::DebugLog::Capture> _capture;
+};
+
+}  // namespace fakes

@@ -1,0 +1,157 @@
+// The framework on the real runtime and display framework of the headless backend: the facade's
+// start, its GPU context handling and a game atlas set loaded through the runtime's loaders.
+#include <gtest/gtest.h>
+
+#include "backend/headless/HeadlessBackend.h"
+#include "framework/HalcyardGameFrameworkAddons.h"
+#include "framework/HalcyardGameFrameworkAddonsEvents.h"
+#include "framework/HalcyardTraceModule.h"
+#include "framework/depositary/HalcyardGameFrameworkAbstractAtlasDepositary.h"
+#include "framework/host/GyrfalFrameworkHost.h"
+#include "framework/host/RuntimeFrameworkHost.h"
+#include "framework/host/RuntimeNativeLibrary.h"
+#include "framework/depositary/AddonsDepositary.h"
+#include "framework/depositary/HalcyardGameFrameworkAbstractMediaDepositary.h"
+#include "framework/depositary/HalcyardGameFrameworkDepositaryManager.h"
+#include "runtime/native/NativeLibrary.h"
+#include "gyrfal/Gyrfal.h"
+#include "gyrfal/RecordingRenderer.h"
+#include "runtime/DebugLog.h"
+#include "runtime/Embedded.h"
+#include "runtime/FileSource.h"
+
+#include "FrameworkFakes.h"
+
+namespace {
+
+TEST(RuntimeHostTest, FacadeAndAtlasSetRunOnTheHeadlessRuntime) {
+    HalcyardGameFrameworkAddons::resetForTests();
+    HalcyardTraceModule::resetForTests();
+    runtime::DebugLog::setQuiet(true);
+    runtime::DebugLog::Capture capture;
+    HalcyardTraceModule::instance().enableCategory("system");
+
+    auto files = std::make_shared<runtime::MemoryFileSource>();
+    files->add("dep/xml/a.xml", fakes::atlasXml({"Walk2", "Walk1"}));
+    files->add("dep/png/x2/a.png", fakes::pngBytes(20, 20, 0xff00ff00));
+    runtime::Application::Options options;
+    options.seed = 1;
+    options.fixedStep = 1.0 / 64;
+    options.files = files;
+    runtime::Application app(std::make_unique<backend::HeadlessBackend>(1024, 768), options);
+
+    auto host = std::make_shared<RuntimeFrameworkHost>(app);
+    HalcyardGameFrameworkAddons::bindHost(host, nullptr);
+    auto& facade = HalcyardGameFrameworkAddons::instance();
+    std::vector<std::string> events;
+    for (const char* name : {HalcyardGameFrameworkAddonsEvents::GYRFAL_CONTEXT3D_CREATE, HalcyardGameFrameworkAddonsEvents::READY})
+        facade.addEventListener(name, [&](runtime::Event& e) { events.push_back(e.type()); });
+    facade.ini("1", {}, {}, std::string(*runtime::embeddedFile("app/Vardemont-app.xml")));
+
+    auto gyrfal = gyrfal::Gyrfal::create(nullptr);
+    app.setGpuLayer(gyrfal);
+    facade.setGyrfal(std::make_shared<GyrfalFrameworkHost>(gyrfal, app));
+    gyrfal->setRenderer(std::make_shared<gyrfal::RecordingRenderer>());
+    ASSERT_EQ(events, (std::vector<std::string>{HalcyardGameFrameworkAddonsEvents::GYRFAL_CONTEXT3D_CREATE}));
+    EXPECT_EQ(gyrfal->stage()->stageWidth(), 1024);
+
+    using Dep = HalcyardGameFrameworkAbstractAtlasDepositary;
+    auto dep = std::make_shared<Dep>("game_depositary", std::vector<Dep::XmlEntry>{"dep/xml/a.xml"},
+                                     std::vector<Dep::PictureEntry>{"dep/png/@/a.png"});
+    for (int i = 0; i < 20 && !dep->completed(); ++i) app.runFrame();
+    ASSERT_TRUE(dep->completed());
+    EXPECT_EQ(dep->getTextures("Walk").size(), 2u);
+    EXPECT_EQ(dep->getTextures("Walk")[0], dep->getTexture("Walk1"));
+    EXPECT_NE(std::find(events.begin(), events.end(), HalcyardGameFrameworkAddonsEvents::READY), events.end());
+    EXPECT_TRUE(capture.contains("system asynLoadXML app:/dep/xml/a.xml"));
+
+    facade.setGyrfal(nullptr);
+    HalcyardGameFrameworkAddons::resetForTests();
+    HalcyardTraceModule::resetForTests();
+    runtime::DebugLog::setQuiet(false);
+}
+
+TEST(RuntimeHostTest, LibraryClipsAreRasterisedAndAMissingSoundLibraryCompletesEmpty) {
+    HalcyardGameFrameworkAddons::resetForTests();
+    HalcyardTraceModule::resetForTests();
+    runtime::DebugLog::setQuiet(true);
+    runtime::DebugLog::Capture capture;
+    HalcyardTraceModule::instance().enableCategory("system");
+    runtime::Application::Options options;
+    options.seed = 1;
+    options.fixedStep = 1.0 / 64;
+    options.files = std::make_shared<runtime::MemoryFileSource>();
+    runtime::Application app(std::make_unique<backend::HeadlessBackend>(1024, 768), options);
+
+    std::string error;
+    auto clips = runtime::NativeLibrary::parse(R"({
+      "clips": {
+        "AssetPreloader": {"frames": [[{"type": "rect", "x": 10, "y": 10, "width": 20, "height": 8, "color": "#FF0000"}],
+                                      [{"type": "rect", "width": 4, "height": 4, "color": "#00FF00"}]]},
+        "AssetFramed": {"frames": [[{"type": "rect", "name": "hint", "width": 64, "height": 32, "color": "#000000"},
+                                    {"type": "rect", "x": 8, "y": 8, "width": 4, "height": 4, "color": "#FFFFFF"}]]}
+      },
+      "buttons": {"AssetCloseButton": {"up": "AssetPreloader", "down": "AssetFramed"}}
+    })",
+                                               nullptr, error);
+    ASSERT_TRUE(clips) << error;
+    clips->registerClasses(app.classes());
+
+    auto host = std::make_shared<RuntimeFrameworkHost>(app);
+    HalcyardGameFrameworkAddons::bindHost(host, std::make_shared<RuntimeNativeLibrary>(app));
+    auto& facade = HalcyardGameFrameworkAddons::instance();
+    facade.ini("1", {}, {}, std::string(*runtime::embeddedFile("app/Vardemont-app.xml")));
+
+    auto& addons = *facade.depositary();
+    auto frames = addons.getBitmapDatas("AssetPreloader");
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[0]->width(), 20);  // trimmed to the drawn rectangle
+    EXPECT_EQ(frames[0]->height(), 8);
+    EXPECT_EQ(frames[1]->width(), 4);
+    EXPECT_EQ(addons.getTexturesByDisplayObject("AssetCloseButton").size(), 2u);
+    auto framed = HalcyardGameFrameworkDepositaryManager::instance().getBitmapDataByDisplayObject(
+        addons.getDisplayObjectByName("AssetFramed"));
+    EXPECT_EQ(framed->width(), 64);  // the hint's size, margins kept
+    EXPECT_EQ(framed->getPixel32(0, 0), 0u);
+    EXPECT_EQ(framed->getPixel32(9, 9), 0xffffffffu);
+
+    HalcyardGameFrameworkAbstractMediaDepositary sounds("depositary_media", std::string("dep/snd/sound"));
+    for (int i = 0; i < 10 && !sounds.completed(); ++i) app.runFrame();
+    EXPECT_TRUE(sounds.completed());
+    EXPECT_FALSE(sounds.loaded());
+    EXPECT_FALSE(sounds.getMedia("SoundClick"));
+
+    HalcyardGameFrameworkAddons::resetForTests();
+    HalcyardTraceModule::resetForTests();
+    runtime::DebugLog::setQuiet(false);
+}
+
+TEST(RuntimeHostTest, ThePrerollStandsOnTheNativeStageUntilCleared) {
+    HalcyardGameFrameworkAddons::resetForTests();
+    HalcyardTraceModule::resetForTests();
+    runtime::DebugLog::setQuiet(true);
+    auto files = std::make_shared<runtime::MemoryFileSource>();
+    files->add("preroll/preroll.png", fakes::pngBytes(1024, 768, 0xff203040));
+    runtime::Application::Options options;
+    options.seed = 1;
+    options.fixedStep = 1.0 / 64;
+    options.files = files;
+    runtime::Application app(std::make_unique<backend::HeadlessBackend>(1024, 768), options);
+    auto stage = runtime::NativeStage::create();
+    auto host = std::make_shared<RuntimeFrameworkHost>(app);
+    host->setNativeStage(stage);
+    HalcyardGameFrameworkAddons::bindHost(host, std::make_shared<RuntimeNativeLibrary>(app));
+    auto& facade = HalcyardGameFrameworkAddons::instance();
+    facade.ini("1", std::string("preroll/preroll.png"), {}, std::string(*runtime::embeddedFile("app/Vardemont-app.xml")));
+    for (int i = 0; i < 5; ++i) app.runFrame();
+    ASSERT_TRUE(stage->children());
+    ASSERT_EQ(stage->children()->size(), 1u);
+    EXPECT_EQ((*stage->children())[0]->width(), 1024);
+    facade.clearPreroll();
+    for (int i = 0; i < 2; ++i) app.runFrame();
+    EXPECT_TRUE(stage->children()->empty());
+    HalcyardGameFrameworkAddons::resetForTests();
+    runtime::DebugLog::setQuiet(false);
+}
+
+}  // namespace

@@ -1,0 +1,137 @@
+// The display on a real application frame: GPU stage and native stage on one offscreen
+// window, a context loss in the middle, native clicks and the hand cursor.
+#include "platform/render/GlFixture.h"
+
+#include "backend/headless/HeadlessBackend.h"
+#include "gyrfal/Button.h"
+#include "gyrfal/DisplayHost.h"
+#include "gyrfal/Image.h"
+#include "runtime/native/NativeButton.h"
+#include "runtime/native/NativeShape.h"
+
+using namespace gyrfal;
+
+namespace {
+
+std::shared_ptr<Texture> solid(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    std::vector<std::uint8_t> px(32 * 32 * 4);
+    for (std::size_t i = 0; i < px.size(); i += 4) {
+        px[i] = r;
+        px[i + 1] = g;
+        px[i + 2] = b;
+        px[i + 3] = 255;
+    }
+    return Texture::fromPixels(32, 32, std::move(px));
+}
+
+runtime::Application::Options fixed() {
+    runtime::Application::Options o;
+    o.fixedStep = 1.0 / 64;
+    o.seed = 1;
+    return o;
+}
+
+struct Px {
+    int r, g, b;
+};
+Px read(runtime::Backend& b, int x, int y) {
+    std::vector<std::uint8_t> px;
+    int w = 0, h = 0;
+    EXPECT_TRUE(b.readPixels(px, w, h));
+    const std::size_t i = (static_cast<std::size_t>(y) * w + x) * 4;
+    return {px[i], px[i + 1], px[i + 2]};
+}
+
+class CursorBackend : public backend::HeadlessBackend {
+public:
+    void setHandCursor(bool hand) override { changes.push_back(hand); }
+    std::vector<bool> changes;
+};
+
+}  // namespace
+
+TEST(DisplayHost, DrawsBothLayersAndSurvivesAContextLoss) {
+    std::string error;
+    auto sdl = backend::SdlBackend::create(true, 512, 384, error);
+    ASSERT_TRUE(sdl) << error;
+    backend::SdlBackend* raw = sdl.get();
+    runtime::Application app(std::move(sdl), fixed());
+    auto host = DisplayHost::create(app, error);
+    ASSERT_TRUE(host) << error;
+    auto img = Image::create(solid(255, 0, 0));
+    img->setPosition(100, 100);
+    img->setScale(4);  // 128 design px: 64 window px at this size
+    host->gyrfal()->stage()->addChild(img);
+    auto box = runtime::NativeShape::create(20, 20, 0x00FF00);
+    box->x = 300;
+    box->y = 10;
+    host->nativeStage()->addChild(box);
+    auto cover = runtime::NativeShape::create(10, 10, 0x0000FF);
+    cover->x = 60;
+    cover->y = 60;  // over the red image: the native layer is on top
+    host->nativeStage()->addChild(cover);
+
+    app.runFrame();
+    auto red = read(*raw, 80, 80);
+    EXPECT_EQ(red.r, 255);
+    EXPECT_EQ(red.g, 0);
+    auto green = read(*raw, 310, 20);
+    EXPECT_EQ(green.g, 255);
+    auto blue = read(*raw, 65, 65);
+    EXPECT_EQ(blue.b, 255);
+    EXPECT_EQ(blue.r, 0);
+
+    int created = 0;
+    host->gyrfal()->addEventListener(Gyrfal::ContextCreated, [&](runtime::Event&) { ++created; });
+    ASSERT_TRUE(raw->recreateContext(error)) << error;
+    app.runFrame();
+    EXPECT_EQ(created, 1);
+    red = read(*raw, 80, 80);
+    EXPECT_EQ(red.r, 255);
+    EXPECT_EQ(red.g, 0);
+    EXPECT_EQ(read(*raw, 310, 20).g, 255);
+    EXPECT_EQ(read(*raw, 65, 65).b, 255);
+}
+
+TEST(DisplayHost, NativeClicksAndTheHandCursorOverButtonsOfBothLayers) {
+    auto headless = std::make_unique<CursorBackend>();
+    CursorBackend* raw = headless.get();
+    runtime::Application app(std::move(headless), fixed());
+    std::string error;
+    auto host = DisplayHost::create(app, error);
+    ASSERT_TRUE(host) << error;
+    auto up = runtime::NativeShape::create(50, 50, 0x0000FF);
+    auto nb = runtime::NativeButton::create(up, nullptr);
+    nb->x = 500;
+    nb->y = 500;
+    host->nativeStage()->addChild(nb);
+    int clicks = 0;
+    nb->addEventListener(runtime::nativeEvents::Click, [&](runtime::Event&) { ++clicks; });
+    auto gb = Button::create(solid(0, 255, 0));
+    ASSERT_TRUE(gb);
+    gb->setPosition(100, 100);
+    host->gyrfal()->stage()->addChild(gb);
+
+    using K = runtime::BackendEvent::Kind;
+    auto inject = [&](K kind, float x, float y) {
+        runtime::BackendEvent e{kind};
+        e.x = x;
+        e.y = y;
+        app.injectEvent(e);
+        app.runFrame();
+    };
+    inject(K::Hover, 520, 520);
+    ASSERT_FALSE(raw->changes.empty());
+    EXPECT_TRUE(raw->changes.back());
+    inject(K::PointerDown, 520, 520);
+    inject(K::PointerUp, 521, 521);
+    EXPECT_EQ(clicks, 1);
+    inject(K::Hover, 900, 700);
+    EXPECT_FALSE(raw->changes.back());
+    inject(K::Hover, 110, 110);  // over the GPU button
+    EXPECT_TRUE(raw->changes.back());
+    inject(K::Hover, 900, 700);
+    EXPECT_FALSE(raw->changes.back());
+    // One change per transition, never a repeat of the same state.
+    for (std::size_t i = 1; i < raw->changes.size(); ++i) EXPECT_NE(raw->changes[i], raw->changes[i - 1]);
+}
