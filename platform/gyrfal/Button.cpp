@@ -14,14 +14,14 @@ std::shared_ptr<Button> Button::create(std::shared_ptr<Texture> upState, const s
                                        std::shared_ptr<Texture> downState) {
     if (!upState) return nullptr;
     std::shared_ptr<Button> b(new Button(std::move(upState), text, std::move(downState)));
-    b->init();
+    b->initButton();
     return b;
 }
 
 Button::Button(std::shared_ptr<Texture> up, std::string text, std::shared_ptr<Texture> down)
     : _up(std::move(up)), _down(std::move(down)), _text(std::move(text)) {}
 
-void Button::init() {
+void Button::initButton() {
     _contents = Sprite::create();
     _background = Image::create(_up);
     _contents->addChild(_background);

@@ -48,9 +48,12 @@ public:
     std::shared_ptr<DisplayObject> hitTest(Point local) override;
     void dispose() override;
 
-private:
+protected:
+    // Subclasses are made like create() does: construct, then build the skin and touch handling.
     Button(std::shared_ptr<Texture> up, std::string text, std::shared_ptr<Texture> down);
-    void init();
+    void initButton();
+
+private:
     void onTouch(runtime::Event& e);
     void setPressed(bool down);
 

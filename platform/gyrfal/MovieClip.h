@@ -36,8 +36,11 @@ public:
 
     void advanceTime(double seconds) override;
 
-private:
+protected:
+    // Frames must be present (create() checks).
     MovieClip(std::vector<std::shared_ptr<Texture>> frames, float fps);
+
+private:
     void showFrame(int frame);
 
     std::vector<std::shared_ptr<Texture>> _frames;

@@ -240,8 +240,8 @@ bool SaveGame::loadProfile(const std::string& name) {
 void SaveGame::saveSound() {
     if (!GV::saveCookie || !volumes.getSound || !volumes.getMusic) return;
     runtime::Record r;
-    r.set("currentVolumeSound", volumes.getSound());
-    r.set("currentVolumeMusic", volumes.getMusic());
+    r.set("soundVolume", volumes.getSound());
+    r.set("musicVolume", volumes.getMusic());
     GV::saveCookie->put(SOUND_KEY, std::move(r));
 }
 
@@ -263,6 +263,6 @@ void SaveGame::loadSound() {
         if (v != *n) runtime::debugLog(std::string("SaveGame.loadSound() ") + field + " out of range, clamped");
         if (set) set(v);
     };
-    apply("currentVolumeSound", volumes.setSound);
-    apply("currentVolumeMusic", volumes.setMusic);
+    apply("soundVolume", volumes.setSound);
+    apply("musicVolume", volumes.setMusic);
 }

@@ -9,6 +9,7 @@
 #include "saves/SaveGame.h"
 #include "settings/GameSettings.h"
 #include "signals/GameSignals.h"
+#include "vo/ElementVO.h"
 #include "vo/PlayerVO.h"
 
 GV& GV::instance() {
@@ -110,6 +111,81 @@ void GV::reset() {
 
     _valueMana1_Left = _valueMana2_Left = _valueMana3_Left = 0;
     _valueMana1_Right = _valueMana2_Right = _valueMana3_Right = 0;
+}
+
+namespace {
+
+std::optional<std::string> textOrNone(const runtime::Value& v) {
+    if (const std::string* t = v.text()) return *t;
+    return std::nullopt;
+}
+
+// A null (not-a-number in the design tool) reads as 0.
+double numberOrZero(const runtime::Value& v) { return v.number().value_or(0); }
+
+// The style, or null for an empty text object: the record's text is set as soon as the
+// object has yielded one field.
+std::shared_ptr<VoTextField> styleOf(const runtime::Value& v) {
+    const runtime::Record* r = v.record();
+    if (!r || r->size() == 0) return nullptr;
+    auto style = std::make_shared<VoTextField>();
+    gyrfal::Point xy{0, 0};
+    for (const auto& [name, field] : r->fields()) {
+        if (name == "x" || name == "y") {
+            (name == "x" ? xy.x : xy.y) = static_cast<float>(numberOrZero(field));
+            style->setXy(xy);
+        } else if (name == "name") {
+            style->setName(textOrNone(field));
+        } else if (name == "width") {
+            style->setWidth(numberOrZero(field));
+        } else if (name == "height") {
+            style->setHeight(numberOrZero(field));
+        } else if (name == "align") {
+            style->setAlign(textOrNone(field).value_or(""));
+        } else if (name == "size") {
+            style->setSize(static_cast<std::int32_t>(numberOrZero(field)));
+        } else if (name == "color") {
+            style->setColor(static_cast<std::uint32_t>(numberOrZero(field)));
+        } else if (name == "bold") {
+            style->setBold(field.flag().value_or(false));
+        } else if (name == "leading") {
+            style->setLeading(field.number().value_or(std::nan("")));
+        } else if (name == "alpha") {
+            style->setAlpha(field.number().value_or(std::nan("")));
+        } else if (name == "blendMode") {
+            style->setBlendMode(textOrNone(field));
+        }
+    }
+    return style;
+}
+
+}  // namespace
+
+void GV::deserialization(const runtime::Value& obj) {
+    const runtime::Map* table = obj.map();
+    if (!table) {
+        runtime::debugLog("GV.deserialization(obj) the layout table is not a map; nothing loaded");
+        return;
+    }
+    for (const auto& [key, value] : *table) {
+        const runtime::Record* fields = value.record();
+        if (!fields) {
+            runtime::debugLog("GV.deserialization(obj) the entry " + key + " is not a record; skipped");
+            continue;
+        }
+        auto vo = std::make_shared<ElementVO>();
+        for (const auto& [name, field] : fields->fields()) {
+            if (name == "text") vo->setText(styleOf(field));
+            else if (name == "id") vo->setId(textOrNone(field).value_or(""));
+            else if (name == "idTexture") vo->setIdTexture(textOrNone(field));
+            else if (name == "x") vo->setX(numberOrZero(field));
+            else if (name == "y") vo->setY(numberOrZero(field));
+            else if (name == "childName") vo->setChildName(textOrNone(field));
+            else if (name == "sectorName") vo->setSectorName(textOrNone(field));
+            else if (name == "nameClip") vo->setNameClip(textOrNone(field).value_or(""));
+        }
+        dicScreens[key] = std::move(vo);
+    }
 }
 
 std::shared_ptr<ElementVO> GV::getParamByElementName(const std::string& key) {

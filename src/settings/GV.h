@@ -31,6 +31,7 @@ class ElementVO;
 namespace gyrfal {
 class DisplayObjectContainer;
 class Stage;
+class Texture;
 }
 
 class GV {
@@ -127,8 +128,12 @@ public:
 
     // --- layout records (loaded by the layout table) ----------------------------------------
     static inline std::map<std::string, std::shared_ptr<ElementVO>> dicScreens;
-    static inline std::map<std::string, runtime::Value> dicTextures;
+    // Rasterised frames by texture prefix (design time only; empty in the running game).
+    static inline std::map<std::string, std::vector<std::shared_ptr<gyrfal::Texture>>> dicTextures;
     static inline std::vector<std::string> _vecSavedCashingTextures;
+    // Loads a layout table (LayoutTable::screenParams form) into dicScreens, replacing records
+    // of the same key. Entries that are not records are skipped with a debug line.
+    static void deserialization(const runtime::Value& obj);
     // The layout record of a key; null when the key has none.
     static std::shared_ptr<ElementVO> getParamByElementName(const std::string& key);
 

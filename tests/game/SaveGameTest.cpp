@@ -303,8 +303,8 @@ TEST_F(SaveSlots, VolumeRecordRoundTripsThroughTheSoundManagerHooks) {
     EXPECT_EQ(sound, 0.7);
     EXPECT_EQ(music, 0);
     Record loud;
-    loud.set("currentVolumeSound", 5);
-    loud.set("currentVolumeMusic", "max");
+    loud.set("soundVolume", 5);
+    loud.set("musicVolume", "max");
     GV::saveCookie->put("sound", loud);
     saves.loadSound();
     EXPECT_EQ(sound, 1);

@@ -1,0 +1,30 @@
+// Draws every frame of a library clip into a transparent picture (design-time rasterisation;
+// nothing in the running game calls it).
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "framework/host/BitmapData.h"
+#include "framework/host/NativeLibrary.h"
+
+class BmpFrames {
+public:
+    static constexpr int INDENT_FOR_FILTER = 64;
+    static constexpr int INDENT_FOR_FILTER_DOUBLED = 128;
+
+    struct Size {
+        double width = 0, height = 0;
+    };
+
+    std::vector<framework::BitmapDataPtr> frames;
+    std::vector<double> frameXs;
+    std::vector<double> frameYs;
+    // Per frame: none, or the size of its marker child "empty" (such frames are not drawn).
+    std::vector<std::optional<Size>> frameFlags;
+    int totalFrames = 0;
+
+    // A fresh instance of the clip's class, drawn frame by frame; null without a library.
+    static std::shared_ptr<BmpFrames> createBmpFramesFromMC(const framework::NativeDisplayObject& clip);
+};
