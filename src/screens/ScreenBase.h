@@ -5,6 +5,9 @@
 
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "gyrfal/DisplayObject.h"
 
 class ScreensManager;
 class ElementsCreator;
@@ -28,9 +31,23 @@ protected:
     explicit ScreenBase(ScreensManager& manager);
     ~ScreenBase() = default;
 
+    // The element factory; taken from GV when it came after this screen. Throws without one.
+    ElementsCreator& factory();
+    // Remembers an element the screen built (without owning it) for disposeMade.
+    template <class T>
+    std::shared_ptr<T> made(std::shared_ptr<T> element) {
+        _made.push_back(element);
+        return element;
+    }
+    // Takes down and disposes every remembered element that is still there; safe to repeat.
+    void disposeMade();
+
     ScreensManager& _manager;  // owns this screen for the whole run
     std::shared_ptr<ElementsCreator> _elementCreator;
     std::shared_ptr<HudPanel> _hud;
     std::shared_ptr<gyrfal::Stage> _stage;
     std::shared_ptr<gyrfal::Juggler> _juggler;
+
+private:
+    std::vector<std::weak_ptr<gyrfal::DisplayObject>> _made;
 };

@@ -13,6 +13,10 @@
 #include "screens/HudPanel.h"
 #include "screens/IScreens.h"
 #include "screens/MoreGames.h"
+#include "screens/ScreenCredits.h"
+#include "screens/ScreenMainMenu.h"
+#include "screens/ScreenVictory.h"
+#include "screens/elements/TextfieldCreator.h"
 #include "settings/GV.h"
 
 ScreensManager::ScreensManager() {
@@ -23,10 +27,18 @@ ScreensManager::ScreensManager() {
         runtime::debugLog("ScreensManager() no display framework: screens cannot be shown");
     }
 
-    // Built once, in this order; the main menu's base makes the HUD layer. Screens of later
-    // parts of the game take their slot here when their class joins the program:
-    //   _screenGame, _screenSlot, _screenSelectClass, _screenMap, _screenShop, _screenMedals.
+    // Built once, in this order; the main menu's base makes the HUD layer. A screen still to
+    // come takes its marked slot when its class joins the program.
+    // _screenMainMenu = std::make_shared<ScreenMainMenu>(*this);
     _moreGames = std::make_shared<MoreGames>(*this);
+    // slot: _screenGame = std::make_shared<ScreenGame>(*this);
+    // slot: _screenSlot = std::make_shared<ScreenSlots>(*this);
+    // slot: _screenSelectClass = std::make_shared<ScreenSelectClass>(*this);
+    // slot: _screenMap = std::make_shared<ScreenMap>(*this);
+    // slot: _screenShop = std::make_shared<ScreenShop>(*this);
+    // slot: _screenMedals = std::make_shared<ScreenMedals>(*this);
+    // _screenCredits = std::make_shared<ScreenCredits>(*this);
+    // _screenVictory = std::make_shared<ScreenVictory>(*this);
 }
 
 ScreensManager::~ScreensManager() {
