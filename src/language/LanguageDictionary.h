@@ -51,8 +51,6 @@ public:
     // The fallback table: the game text table once InitLanguage has been used.
     static const Table& user_texts() { return _userTexts; }
     static void setUserTexts(Table t) { _userTexts = std::move(t); }
-    // The display name of a language of the dictionary ("English", "Русский"), or "".
-    static std::string languageName(const std::string& code);
 
     static void reset();
 

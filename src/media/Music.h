@@ -43,13 +43,19 @@ private:
     static void fadeOut(const ChannelPtr& channel);
     static void startTimer();
     static void tick();
-    static void retryWhenLoaded(const std::string& name);
+    static void retryWhenLoaded();
+    static void forget(const ChannelPtr& channel);
 
     static inline std::string _activeMusic;
     static inline double _volume = 0.5;
     static inline bool _active = true;
-    // Channel to its track name.
-    static inline std::map<ChannelPtr, std::string> _musicArch;
+    struct Track {
+        std::string name;
+        double volume = 0;  // kept here: the channel's own value is single precision
+    };
+    static void setChannelVolume(const ChannelPtr& channel, double v);
+
+    static inline std::map<ChannelPtr, Track> _musicArch;
     static inline std::map<std::string, ChannelPtr> _musicArchByID;
     static inline std::vector<ChannelPtr> _fadeIn;
     static inline std::vector<ChannelPtr> _fadeOut;

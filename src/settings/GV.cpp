@@ -7,6 +7,8 @@
 #include "proxy/TimerProxy.h"
 #include "proxy/TouchProxy.h"
 #include "saves/SaveGame.h"
+#include "screens/elements/ElementsCreator.h"
+#include "singletons/SOUND_MANAGER.h"
 #include "settings/GameSettings.h"
 #include "signals/GameSignals.h"
 #include "vo/ElementVO.h"
@@ -25,8 +27,9 @@ void GV::init(std::shared_ptr<gyrfal::Stage> stage) {
     global_timer = std::make_shared<TimerProxy>(stage);
     global_toucher = std::make_shared<TouchProxy>(stage);
     global_toucher->start();
-    if (makeElementsCreator) elementsCreator = makeElementsCreator();
+    elementsCreator = makeElementsCreator ? makeElementsCreator() : std::make_shared<ElementsCreator>();
     if (initSoundManager) initSoundManager();
+    else SOUND_MANAGER::instance().init();
 }
 
 void GV::reset() {

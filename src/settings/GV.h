@@ -46,7 +46,8 @@ public:
     // the element factory and the sound manager. Called once at start-up.
     void init(std::shared_ptr<gyrfal::Stage> stage = nullptr);
 
-    // The presentation layer installs these; init() calls them when set.
+    // Replace the element factory and the sound manager's start (tests); by default init()
+    // makes an ElementsCreator and calls SOUND_MANAGER::instance().init().
     static inline std::function<std::shared_ptr<ElementsCreator>()> makeElementsCreator;
     static inline std::function<void()> initSoundManager;
 
