@@ -27,9 +27,10 @@ ScreensManager::ScreensManager() {
         runtime::debugLog("ScreensManager() no display framework: screens cannot be shown");
     }
 
+    _textfieldCreator = std::make_shared<TextfieldCreator>();
     // Built once, in this order; the main menu's base makes the HUD layer. A screen still to
     // come takes its marked slot when its class joins the program.
-    // _screenMainMenu = std::make_shared<ScreenMainMenu>(*this);
+    _screenMainMenu = std::make_shared<ScreenMainMenu>(*this);
     _moreGames = std::make_shared<MoreGames>(*this);
     // slot: _screenGame = std::make_shared<ScreenGame>(*this);
     // slot: _screenSlot = std::make_shared<ScreenSlots>(*this);
@@ -37,8 +38,8 @@ ScreensManager::ScreensManager() {
     // slot: _screenMap = std::make_shared<ScreenMap>(*this);
     // slot: _screenShop = std::make_shared<ScreenShop>(*this);
     // slot: _screenMedals = std::make_shared<ScreenMedals>(*this);
-    // _screenCredits = std::make_shared<ScreenCredits>(*this);
-    // _screenVictory = std::make_shared<ScreenVictory>(*this);
+    _screenCredits = std::make_shared<ScreenCredits>(*this);
+    _screenVictory = std::make_shared<ScreenVictory>(*this);
 }
 
 ScreensManager::~ScreensManager() {
