@@ -1,0 +1,175 @@
+// The toolkit tests' shared set-up.
+#include "ToolkitEnv.h"
+
+#include <stb/stb_image_write.h>
+
+#include <chrono>
+#include <thread>
+
+#include "dep/GameAtlasDepositary.h"
+#include "framework/HalcyardGameFrameworkAddons.h"
+#include "framework/HalcyardGameFrameworkAddonsLocalisation.h"
+#include "framework/HalcyardTraceModule.h"
+#include "framework/depositary/HalcyardGameFrameworkDepositaryManager.h"
+#include "framework/host/GyrfalFrameworkHost.h"
+#include "framework/host/RuntimeFrameworkHost.h"
+#include "LayoutTable.h"
+#include "language/InitLanguage.h"
+#include "language/LanguageDictionary.h"
+#include "runtime/Embedded.h"
+#include "runtime/audio/AudioSystem.h"
+#include "runtime/audio/Sound.h"
+#include "save/Cookie.h"
+#include "screens/elements/ElementsCreator.h"
+#include "settings/GV.h"
+#include "singletons/SOUND_MANAGER.h"
+#include "gyrfal/Viewport.h"
+
+std::string pngBytes(int w, int h, std::uint32_t argb) {
+    std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * h * 4);
+    for (std::size_t i = 0; i < px.size(); i += 4) {
+        px[i] = (argb >> 16) & 0xff;
+        px[i + 1] = (argb >> 8) & 0xff;
+        px[i + 2] = argb & 0xff;
+        px[i + 3] = (argb >> 24) & 0xff;
+    }
+    std::string out;
+    stbi_write_png_to_func(
+        [](void* ctx, void* data, int size) { static_cast<std::string*>(ctx)->append(static_cast<char*>(data), size); },
+        &out, w, h, 4, px.data(), w * 4);
+    return out;
+}
+
+namespace {
+
+std::string atlasXml(const std::vector<std::string>& names, int size) {
+    std::string xml = "<TextureAtlas imagePath=\"a.png\">";
+    for (auto& n : names)
+        xml += "<SubTexture name=\"" + n + "\" x=\"0\" y=\"0\" width=\"" + std::to_string(size) + "\" height=\"" +
+               std::to_string(size) + "\"/>";
+    return xml + "</TextureAtlas>";
+}
+
+}  // namespace
+
+std::vector<std::string> ToolkitTest::atlas1Names() {
+    return {"BtnMenu0001",        "BtnMenu0002",        "AssetButtonClose0001", "AssetLevelButton0001",
+            "AssetLevelButton0002", "AssetLevelButton0003", "AssetPuzzleBoxYellow0001", "AssetPuzzleBoxYellow0002",
+            "AssetLifeLineLeft0001", "AssetBtnSound0001",  "AssetBtnSound0002",  "AssetSelectBox0001",
+            "AssetMedalFire0001", "AssetBackBg0001",    "AssetFieldPuzzle0001", "AssetSlot0001",
+            "AvatarsNoBorder0001", "AvatarsNoBorder0002", "assetlower0001"};
+}
+
+void ToolkitTest::SetUp() {
+    GV::reset();
+    SOUND_MANAGER::reset();
+    InitLanguage::reset();
+    LanguageDictionary::reset();
+    HalcyardGameFrameworkAddons::resetForTests();
+    HalcyardGameFrameworkAddonsLocalisation::resetForTests();
+    HalcyardTraceModule::resetForTests();
+    HalcyardGameFrameworkDepositaryManager::resetForTests();
+    runtime::DebugLog::setQuiet(true);
+    capture = std::make_unique<runtime::DebugLog::Capture>();
+    runtime::setStoreOpener([this](const std::string& name) {
+        auto s = std::make_shared<runtime::MemoryLocalStore>(name);
+        stores.push_back(s);
+        return s;
+    });
+
+    files = std::make_shared<runtime::MemoryFileSource>();
+    files->add("dep/xml/assets_1.xml", atlasXml(atlas1Names(), 10));
+    // A prefix of the first atlas again, in a bigger size: the first atlas must answer alone.
+    files->add("dep/xml/assets_2.xml", atlasXml({"AssetButtonClose0002", "AssetPuzzleBoxFreez0001"}, 20));
+    files->add("dep/xml/assets_3.xml", atlasXml({"AssetScreenGameBG10001"}, 10));
+    files->add("dep/xml/assets_4.xml", atlasXml({"AssetMagicAttack0001"}, 10));
+    files->add("dep/xml/units_1.xml", atlasXml({"UnitOrkTank1_idle10001"}, 10));
+    for (const char* n : {"assets_1", "assets_2", "assets_3", "assets_4", "units_1"})
+        for (const char* scale : {"x1", "x2"})
+            files->add(std::string("dep/png/") + scale + "/" + n + ".png", pngBytes(32, 32, 0xff3366cc));
+
+    auto b = std::make_unique<backend::HeadlessBackend>(1024, 768);
+    backend = b.get();
+    runtime::Application::Options options;
+    options.seed = 7;
+    options.fixedStep = 1.0 / 64;
+    options.files = files;
+    app = std::make_unique<runtime::Application>(std::move(b), options);
+
+    auto host = std::make_shared<RuntimeFrameworkHost>(*app);
+    HalcyardGameFrameworkAddons::bindHost(host, nullptr);
+    auto& facade = HalcyardGameFrameworkAddons::instance();
+    facade.ini("1", {}, {}, std::string(*runtime::embeddedFile("app/Vardemont-app.xml")));
+    gyrfal = gyrfal::Gyrfal::create(nullptr);
+    app->setGpuLayer(gyrfal);
+    facade.setGyrfal(std::make_shared<GyrfalFrameworkHost>(gyrfal, *app));
+    gyrfal->setRenderer(std::make_shared<gyrfal::RecordingRenderer>());
+
+    InitLanguage::ini();
+    if (soundLibraryLoaded) finishSoundLibrary();
+    GV::saveCookie = std::make_shared<Cookie>("Vardemont");
+    GV::deserialization(LayoutTable::screenParams());
+    if (loadAtlases) {
+        GV::depositary = std::make_shared<GameAtlasDepositary>();
+        for (int i = 0; i < 60 && !GV::depositary->completed(); ++i) app->runFrame();
+        ASSERT_TRUE(GV::depositary->completed());
+    }
+    GV::elementsCreator = std::make_shared<ElementsCreator>();
+}
+
+void ToolkitTest::TearDown() {
+    SOUND_MANAGER::reset();
+    GV::reset();
+    HalcyardGameFrameworkDepositaryManager::resetForTests();
+    HalcyardGameFrameworkAddons::instance().setGyrfal(nullptr);
+    HalcyardGameFrameworkAddons::resetForTests();
+    HalcyardGameFrameworkAddonsLocalisation::resetForTests();
+    HalcyardTraceModule::resetForTests();
+    InitLanguage::reset();
+    LanguageDictionary::reset();
+    app->setGpuLayer(nullptr);
+    gyrfal.reset();
+    app.reset();
+    runtime::setStoreOpener({});
+    capture.reset();
+    runtime::DebugLog::setQuiet(false);
+}
+
+void ToolkitTest::frames(int n) {
+    for (int i = 0; i < n; ++i) app->runFrame();
+}
+
+void ToolkitTest::runMs(double ms) { runUntil(app->time() + ms / 1000.0); }
+
+void ToolkitTest::runUntil(double seconds) {
+    while (app->time() < seconds - 1e-9) app->runFrame();
+}
+
+void ToolkitTest::pointer(runtime::BackendEvent::Kind kind, float x, float y) {
+    auto vp = gyrfal::Viewport::fit(backend->drawableWidth(), backend->drawableHeight());
+    auto p = vp.designToWindow(x, y, backend->windowWidth(), backend->windowHeight(), backend->drawableWidth(),
+                               backend->drawableHeight());
+    runtime::BackendEvent e{kind};
+    e.x = p.x;
+    e.y = p.y;
+    backend->queue(e);
+}
+
+void ToolkitTest::addSound(const std::string& className, double seconds) {
+    runtime::SoundData data;
+    data.samples.assign(static_cast<std::size_t>(seconds * data.rate), 0);
+    auto sound = app->services().audio->createSound(std::move(data), className);
+    app->classes().registerClass<runtime::Sound>(className, [sound] { return sound; });
+}
+
+void ToolkitTest::finishSoundLibrary() {
+    auto& library = app->services().sounds;
+    if (!library) return;
+    library->loadBytes({});
+    // The pack is read on a worker thread.
+    for (int i = 0; i < 2000 && !library->loaded(); ++i) {
+        frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    frames(2);
+}

@@ -1,0 +1,67 @@
+// Shared set-up of the presentation toolkit tests: a headless application with the display
+// framework on a recording renderer, the framework facade on it, small atlases in memory files
+// loaded into the game atlas set, the built-in layout table, silent sounds found by class name,
+// memory stores and captured debug lines.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "backend/headless/HeadlessBackend.h"
+#include "gyrfal/Gyrfal.h"
+#include "gyrfal/RecordingRenderer.h"
+#include "gyrfal/TouchEvent.h"
+#include "runtime/Application.h"
+#include "runtime/DebugLog.h"
+#include "runtime/FileSource.h"
+#include "runtime/LocalStore.h"
+
+namespace runtime {
+class SoundChannel;
+}
+
+class ToolkitTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Options before SetUp runs.
+    bool loadAtlases = true;
+    bool soundLibraryLoaded = true;
+
+    void frames(int n);
+    // Runs frames until the clock has passed `ms` more milliseconds.
+    void runMs(double ms);
+    // Runs frames until the clock reads at least `seconds`.
+    void runUntil(double seconds);
+    // A touch in that phase at a design-space point through the backend's pointer events.
+    void pointer(runtime::BackendEvent::Kind kind, float x, float y);
+    void tapDown(float x, float y) { pointer(runtime::BackendEvent::Kind::PointerDown, x, y); }
+    // A silent sound of that class name, as the sound library offers them.
+    void addSound(const std::string& className, double seconds = 5);
+    // The sound library finishes loading (empty) at the next frames.
+    void finishSoundLibrary();
+    bool logHas(const std::string& part) const { return capture->contains(part); }
+    std::size_t logCount(const std::string& part) const {
+        std::size_t n = 0;
+        for (const auto& line : capture->lines()) n += line.find(part) != std::string::npos;
+        return n;
+    }
+    const std::shared_ptr<gyrfal::Stage>& stage() const { return gyrfal->stage(); }
+
+    // The SubTexture names of the memory atlases; atlas 2 also has a name of atlas 1's prefix.
+    static std::vector<std::string> atlas1Names();
+
+    backend::HeadlessBackend* backend = nullptr;
+    std::unique_ptr<runtime::Application> app;
+    std::shared_ptr<gyrfal::Gyrfal> gyrfal;
+    std::shared_ptr<runtime::MemoryFileSource> files;
+    std::unique_ptr<runtime::DebugLog::Capture> capture;
+    std::vector<std::shared_ptr<runtime::MemoryLocalStore>> stores;
+};
+
+// A PNG of w x h pixels of one colour.
+std::string pngBytes(int w, int h, std::uint32_t argb);
