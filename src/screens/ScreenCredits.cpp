@@ -35,6 +35,11 @@ const std::vector<std::pair<std::string, std::string>>& ScreenCredits::creditLin
 
 ScreenCredits::ScreenCredits(ScreensManager& manager) : ScreenBase(manager) {}
 
+ScreenCredits::~ScreenCredits() {
+    if (auto* app = runtime::Application::current())
+        app->removeEventListener(runtime::Application::Click, this, &ScreenCredits::checkNativeClick);
+}
+
 void ScreenCredits::initScreen() {
     auto layer = _manager.container();
     made(factory().addImage(ASSET_BACK_BG, *layer));

@@ -22,6 +22,8 @@ public:
     static const std::vector<std::pair<std::string, std::string>>& creditLines();
 
     explicit ScreenCredits(ScreensManager& manager);
+    // Stops listening to native clicks if the screen is still shown.
+    ~ScreenCredits() override;
 
     std::optional<std::string> id() const override { return std::nullopt; }
     void initScreen() override;

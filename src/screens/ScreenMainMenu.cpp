@@ -20,6 +20,11 @@
 
 ScreenMainMenu::ScreenMainMenu(ScreensManager& manager) : ScreenBase(manager) {}
 
+ScreenMainMenu::~ScreenMainMenu() {
+    if (auto* app = runtime::Application::current())
+        app->removeEventListener(runtime::Application::Click, this, &ScreenMainMenu::checkNativeClick);
+}
+
 std::optional<std::string> ScreenMainMenu::id() const { return GV::SCREEN_MAIN_MENU; }
 
 void ScreenMainMenu::initScreen() {

@@ -17,6 +17,8 @@ class DisplayObject;
 class ScreenMainMenu : public ScreenBase, public IScreens {
 public:
     explicit ScreenMainMenu(ScreensManager& manager);
+    // Stops listening to native clicks if the screen is still shown.
+    ~ScreenMainMenu() override;
 
     std::optional<std::string> id() const override;
     void initScreen() override;

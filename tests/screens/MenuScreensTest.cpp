@@ -137,6 +137,13 @@ TEST_F(MenuScreensTest, BrowserClickListenersLiveOnlyWhileTheirScreenIsShown) {
     host->opened.clear();
     tap(more.x + 5, more.y + 5);
     EXPECT_EQ(host->opened, (std::vector<std::string>{page("portalHome")}));
+
+    // Screens that go away while shown leave no listener behind.
+    manager.reset();
+    GV::screenManager.reset();
+    EXPECT_FALSE(listensToClicks());
+    tap(more.x + 5, more.y + 5);
+    EXPECT_EQ(host->opened.size(), 1u);
 }
 
 TEST_F(MenuScreensTest, PartnerPortalShowsOnlyTheWalkthroughLink) {
