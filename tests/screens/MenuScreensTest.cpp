@@ -118,6 +118,28 @@ TEST_F(MenuScreensTest, BrowserLinksOpenOnlyFromNativeClicksEdgesIncluded) {
     EXPECT_TRUE(host->opened.empty());
 }
 
+TEST_F(MenuScreensTest, BrowserClicksAreMappedThroughALetterboxedViewport) {
+    windowWidth = 1280;  // the design space sits in the middle with 128 px margins
+    start(Build::Browser);
+    frames(2);
+    auto more = bounds("MainMenuMoreGame");
+    struct Click {
+        float windowX, windowY;
+        bool opens;
+    };
+    const Click clicks[] = {
+        {128 + more.x + 5, more.y + 5, true},
+        {128 + more.right(), more.bottom(), true},
+        {more.x + 5, more.y + 5, false},  // where the button would be without the margin
+        {60, more.y + 5, false},          // in the margin
+    };
+    for (auto& c : clicks) {
+        host->opened.clear();
+        tap(c.windowX, c.windowY);
+        EXPECT_EQ(host->opened.size(), c.opens ? 1u : 0u) << c.windowX << "," << c.windowY;
+    }
+}
+
 TEST_F(MenuScreensTest, BrowserClickListenersLiveOnlyWhileTheirScreenIsShown) {
     start(Build::Browser);
     auto more = bounds("MainMenuMoreGame");

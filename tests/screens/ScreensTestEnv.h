@@ -100,7 +100,7 @@ public:
             b = backend::SdlBackend::create(true, 1024, 768, glError);
             if (!b) return false;
         } else {
-            b = std::make_unique<backend::HeadlessBackend>(1024, 768);
+            b = std::make_unique<backend::HeadlessBackend>(windowWidth, windowHeight);
         }
         backend = b.get();
         app = std::make_unique<runtime::Application>(std::move(b), options);
@@ -183,7 +183,8 @@ public:
         e.y = y;
         app->injectEvent(e);
     }
-    // A finger down and up at one design point (the window maps 1:1): a touch, then a click.
+    // A finger down and up at one window point (the design point in a 1024 x 768 window): a
+    // touch, then a click.
     void tap(float x, float y) {
         pointer(runtime::BackendEvent::Kind::PointerDown, x, y);
         frames(1);
@@ -197,6 +198,7 @@ public:
     std::string page(const char* role) const { return EditionSettings::instance().page(role); }
     bool logged(const std::string& part) const { return capture && capture->contains(part); }
 
+    int windowWidth = 1024, windowHeight = 768;  // of headless runs, set before start
     runtime::Backend* backend = nullptr;  // owned by the application
     std::shared_ptr<gyrfal::DisplayHost> displayHost;
     std::string glError;
