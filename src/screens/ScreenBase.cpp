@@ -1,0 +1,31 @@
+// The screens' shared set-up.
+#include "screens/ScreenBase.h"
+
+#include <stdexcept>
+
+#include "screens/HudPanel.h"
+#include "screens/ScreensManager.h"
+#include "settings/GV.h"
+
+ScreenBase::ScreenBase(ScreensManager& manager)
+    : _manager(manager),
+      _elementCreator(GV::elementsCreator),
+      _hud(manager.hudPanel()),
+      _stage(manager.stage()),
+      _juggler(manager.juggler()) {}
+
+void ScreenBase::disposeMade() {
+    auto made = std::move(_made);
+    _made.clear();
+    for (auto& weak : made)
+        if (auto element = weak.lock()) {
+            element->removeFromParent();
+            element->dispose();
+        }
+}
+
+ElementsCreator& ScreenBase::factory() {
+    if (!_elementCreator) _elementCreator = GV::elementsCreator;
+    if (!_elementCreator) throw std::runtime_error("ScreenBase: no element factory");
+    return *_elementCreator;
+}

@@ -1,0 +1,53 @@
+// What every screen but the more-games placeholder starts from: the manager that built it, the
+// shared element factory, the HUD layer, the display stage and the frame clock, and the layout
+// keys several screens share.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gyrfal/DisplayObject.h"
+
+class ScreensManager;
+class ElementsCreator;
+class HudPanel;
+namespace gyrfal {
+class Stage;
+class Juggler;
+}  // namespace gyrfal
+
+class ScreenBase {
+public:
+    static inline const std::string ASSET_BACK_BG = "AssetBackBg";
+    static inline const std::string ASSET_BG_PANELDOWN = "SlotPanelDown";
+    static inline const std::string ASSET_BG_PANELDOWN2 = "AssetBgPanelDown2";
+    static inline const std::string ASSET_BG_DRAGON_LEFT = "SlotDragonLeft";
+    static inline const std::string ASSET_BG_DRAGON_RIGHT = "SlotDragonRight";
+
+protected:
+    // Takes the factory from GV (none before GV::init), the manager's HUD layer (creating it on
+    // the first screen), and the manager's stage and frame clock.
+    explicit ScreenBase(ScreensManager& manager);
+    ~ScreenBase() = default;
+
+    // The element factory; taken from GV when it came after this screen. Throws without one.
+    ElementsCreator& factory();
+    // Remembers an element the screen built (without owning it) for disposeMade.
+    template <class T>
+    std::shared_ptr<T> made(std::shared_ptr<T> element) {
+        _made.push_back(element);
+        return element;
+    }
+    // Takes down and disposes every remembered element that is still there; safe to repeat.
+    void disposeMade();
+
+    ScreensManager& _manager;  // owns this screen for the whole run
+    std::shared_ptr<ElementsCreator> _elementCreator;
+    std::shared_ptr<HudPanel> _hud;
+    std::shared_ptr<gyrfal::Stage> _stage;
+    std::shared_ptr<gyrfal::Juggler> _juggler;
+
+private:
+    std::vector<std::weak_ptr<gyrfal::DisplayObject>> _made;
+};

@@ -1,0 +1,88 @@
+// The main menu's set-up by build kind, its switches and its links.
+#include "screens/ScreenMainMenu.h"
+
+#include "Preloader.h"
+#include "framework/GyrfalGameGlobal.h"
+#include "gyrfal/DisplayObjectContainer.h"
+#include "runtime/Application.h"
+#include "runtime/DebugLog.h"
+#include "saves/SaveGame.h"
+#include "screens/NativeClick.h"
+#include "screens/ScreensManager.h"
+#include "screens/elements/CustomButton.h"
+#include "screens/elements/CustomClip.h"
+#include "screens/elements/CustomImage.h"
+#include "screens/elements/CustomTextfield.h"
+#include "screens/elements/ElementsCreator.h"
+#include "settings/GV.h"
+#include "singletons/GAME_ENGINE.h"
+#include "singletons/SOUND_MANAGER.h"
+
+ScreenMainMenu::ScreenMainMenu(ScreensManager& manager) : ScreenBase(manager) {}
+
+ScreenMainMenu::~ScreenMainMenu() {
+    if (auto* app = runtime::Application::current())
+        app->removeEventListener(runtime::Application::Click, this, &ScreenMainMenu::checkNativeClick);
+}
+
+std::optional<std::string> ScreenMainMenu::id() const { return GV::SCREEN_MAIN_MENU; }
+
+void ScreenMainMenu::initScreen() {
+    auto layer = _manager.container();
+    auto& sound = SOUND_MANAGER::instance();
+    sound.soundPlay("music_menu");
+    made(factory().addImage("AssetScreenMainMenu_bg", *layer));
+
+    _btnMoreGames.reset();
+    _btnTopScore.reset();
+    _btnWalk.reset();
+    if (GyrfalGameGlobal::instance().isAir()) {
+        _btnMoreGames = made(factory().addButton("MainMenuMoreGame", *layer,
+                                                        [](auto&&...) { GAME_ENGINE::instance().gotoMoreGame(); }));
+        _btnTopScore = made(factory().addButton("MainMenuTopScore", *layer,
+                                                       [](auto&&...) { GAME_ENGINE::instance().gotoTopScore(); }));
+    } else {
+        // Pages may open only from inside a native click, so the link buttons get no touch action.
+        if (auto* app = runtime::Application::current())
+            app->addEventListener(runtime::Application::Click, this, &ScreenMainMenu::checkNativeClick);
+        if (Preloader::parthner) {
+            _btnWalk = made(factory().addButton("BtnWalk2", *layer));
+        } else {
+            _btnMoreGames = made(factory().addButton("MainMenuMoreGame", *layer));
+            _btnTopScore = made(factory().addButton("MainMenuTopScore", *layer));
+        }
+    }
+
+    made(factory().addButton("AssetButtonNewgameBig", *layer, [this](auto&&...) { play(); }));
+    made(factory().addButton("BtnCredits", *layer, [this](auto&&...) { credits(); }));
+
+    SaveGame::instance().loadSound();
+    auto clipSound = made(factory().addClip(
+        "MenuButtonSound", *layer, [](auto&&... e) { SOUND_MANAGER::instance().soundOnOff(e...); }));
+    auto clipMusic = made(factory().addClip(
+        "MenuButtonMusic", *layer, [](auto&&... e) { SOUND_MANAGER::instance().musicOnOff(e...); }));
+    sound.initVolumeSound(*clipSound);
+    sound.initVolumeMusic(*clipMusic);
+}
+
+void ScreenMainMenu::play(const gyrfal::TouchEvent*) { _manager.setScreen(_manager.getScreenSlot()); }
+
+void ScreenMainMenu::exit(const gyrfal::TouchEvent*) { runtime::debugLog("ScreenMainMenu.exit()"); }
+
+void ScreenMainMenu::credits(const gyrfal::TouchEvent*) { _manager.setScreen(_manager.getScreenCredits()); }
+
+void ScreenMainMenu::checkNativeClick(runtime::Event& click) {
+    if (NativeClick::hits(_btnMoreGames.lock(), click)) {
+        Preloader::viewMoreGames();
+    } else if (NativeClick::hits(_btnTopScore.lock(), click)) {
+        Preloader::viewTopScopre();
+    } else if (NativeClick::hits(_btnWalk.lock(), click)) {
+        Preloader::viewWalk();
+    }
+}
+
+void ScreenMainMenu::remove() {
+    if (auto* app = runtime::Application::current())
+        app->removeEventListener(runtime::Application::Click, this, &ScreenMainMenu::checkNativeClick);
+    disposeMade();
+}

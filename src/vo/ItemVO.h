@@ -1,0 +1,9 @@
+// One item of the HUD layer's item list: an id and nothing else.
+#pragma once
+
+#include <string>
+
+class ItemVO {
+public:
+    std::string id;
+};
