@@ -59,6 +59,10 @@ private:
 
 class RecordingPortal : public framework::PortalApi {
 public:
+    bool ini(const std::string&, const std::optional<std::string>&, const std::string&, bool, bool, bool) override {
+        return true;
+    }
+    bool onceInitialised(std::function<void()>) override { return true; }
     bool navigateTo(const std::string& link) override {
         calls.push_back("navigateTo " + link);
         return true;
