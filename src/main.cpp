@@ -5,7 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "Preloader.h"
+#include "Vardemont.h"
 #include "backend/headless/HeadlessBackend.h"
+#include "framework/HalcyardGameFrameworkAddons.h"
+#include "framework/host/LibraryXml.h"
+#include "framework/host/RuntimeFrameworkHost.h"
+#include "framework/host/RuntimeNativeLibrary.h"
 #include "gyrfal/DisplayHost.h"
 #include "runtime/Application.h"
 #include "runtime/DebugLog.h"
@@ -30,7 +36,25 @@ struct Program {
     runtime::LaunchOptions options;
     std::unique_ptr<runtime::Application> app;
     std::shared_ptr<gyrfal::DisplayHost> host;
+    std::shared_ptr<RuntimeFrameworkHost> framework;
+    std::unique_ptr<Preloader> preloader;
     long frame = 0;  // frames run so far; --tap and --shot count from 0
+    int exitCode = 0;
+
+    // The game's start-up chain: the document class on the runtime, which creates the main
+    // class "Vardemont" once the program may start.
+    void startGame() {
+        framework = std::make_shared<RuntimeFrameworkHost>(*app);
+        framework->setNativeStage(host->nativeStage());
+        LibraryXml::registerClasses(app->classes());
+        auto gyrfal = host->gyrfal();
+        app->classes().registerClass<runtime::NativeObject>(Preloader::MAIN_CLASS, [gyrfal] {
+            return std::static_pointer_cast<runtime::NativeObject>(Vardemont::create(gyrfal));
+        });
+        HalcyardGameFrameworkAddons::bindHost(framework, std::make_shared<RuntimeNativeLibrary>(*app));
+        preloader = std::make_unique<Preloader>();
+        preloader->onAddedToStage();
+    }
 
     void shoot(const std::string& file) {
         std::vector<std::uint8_t> px;
@@ -73,6 +97,11 @@ struct Program {
         ++frame;
         if (frame % 30 == 0) app->backend().setTitle("Vardemont - frame " + std::to_string(frame));
         bool last = options.frames && frame >= *options.frames;
+        if (Vardemont::fatal && app->backend().playerType() == "Desktop") {
+            std::fprintf(stderr, "vardemont: %s\n", Vardemont::fatal->c_str());
+            exitCode = 1;
+            return false;
+        }
         return !app->quitRequested() && !last;
     }
 };
@@ -110,7 +139,7 @@ bool setUp(Program& p, std::unique_ptr<runtime::Backend> backend, bool headless)
         std::fprintf(stderr, "vardemont: the graphics card cannot draw the game: %s\n", error.c_str());
         return false;
     }
-    p.host->gyrfal()->stage()->setColor(0x1a243d);
+    p.host->gyrfal()->stage()->setColor(0x000000);
     Program* program = &p;
     p.app->nativeDraw().add([program] { program->shootDrawnFrame(); });
     return true;
@@ -149,6 +178,7 @@ int main(int argc, char** argv) {
     program.app->loaders().setFileSource(std::make_shared<backend::WebFileSource>("assets"));
     runtime::setStoreOpener(backend::webStoreOpener());
     gLast = program.app->backend().now();
+    program.startGame();
     emscripten_set_main_loop(webFrame, 0, 0);
     return 0;
 #else
@@ -167,6 +197,7 @@ int main(int argc, char** argv) {
         }
         if (!setUp(program, std::move(sdl), false)) return 1;
     }
+    program.startGame();
     // Headless and offscreen runs step as fast as they can; a window keeps 60 frames a second.
     const bool paced = options->mode == Mode::Window;
     const double step = options->step.value_or(runtime::Application::kFrameSeconds);
@@ -178,8 +209,11 @@ int main(int argc, char** argv) {
         if (next > now) SDL_Delay(static_cast<Uint32>((next - now) * 1000.0));
         else if (now - next > 0.1) next = now;  // a stall never turns into a burst of frames
     }
+    program.preloader.reset();
+    HalcyardGameFrameworkAddons::resetForTests();
+    program.framework.reset();
     program.host.reset();
     program.app.reset();
-    return 0;
+    return program.exitCode;
 #endif
 }

@@ -58,6 +58,8 @@ bool RuntimeFrameworkHost::createMainClass(const std::string& name) {
     auto main = _app.classes().create<runtime::NativeObject>(name);
     if (!main) return false;
     if (_stage) _stage->addChild(main);
+    runtime::Event added("addedToStage");
+    main->dispatchEvent(added);
     return true;
 }
 

@@ -1,0 +1,135 @@
+// Reads the embedded library description and makes its classes.
+#include "framework/host/LibraryXml.h"
+
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <pugixml.hpp>
+#include <string>
+
+#include "runtime/DebugLog.h"
+#include "runtime/Embedded.h"
+#include "runtime/Picture.h"
+#include "runtime/native/NativeBitmap.h"
+#include "runtime/native/NativeButton.h"
+#include "runtime/native/NativeSprite.h"
+#include "runtime/native/NativeTextField.h"
+
+namespace LibraryXml {
+
+namespace {
+
+const char* kLibrary = "library/library.xml";
+
+using Pictures = std::map<std::string, std::shared_ptr<runtime::Picture>>;
+
+std::shared_ptr<runtime::Picture> picture(Pictures& cache, const std::string& file) {
+    if (file.empty() || file.find("..") != std::string::npos) return nullptr;
+    if (auto it = cache.find(file); it != cache.end()) return it->second;
+    std::shared_ptr<runtime::Picture> p;
+    if (auto bytes = runtime::embeddedFile("library/" + file)) {
+        std::string error;
+        p = runtime::Picture::decode(std::string(*bytes), error);
+        if (!p) runtime::debugLog("LibraryXml: " + file + " does not decode: " + error);
+    } else {
+        runtime::debugLog("LibraryXml: " + file + " is missing");
+    }
+    cache[file] = p;
+    return p;
+}
+
+// A copy of the picture for each object made, since pictures can be drawn into.
+std::shared_ptr<runtime::NativeBitmap> bitmap(const std::shared_ptr<runtime::Picture>& p) {
+    return runtime::NativeBitmap::create(std::make_shared<runtime::Picture>(*p), true);
+}
+
+std::shared_ptr<runtime::NativeObject> button(const std::shared_ptr<runtime::Picture>& up,
+                                              const std::shared_ptr<runtime::Picture>& down) {
+    return runtime::NativeButton::create(bitmap(up), bitmap(down ? down : up));
+}
+
+}  // namespace
+
+bool registerClasses(runtime::ClassRegistry& registry) {
+    auto text = runtime::embeddedFile(kLibrary);
+    if (!text) {
+        runtime::debugLog("LibraryXml: the library description is missing");
+        return false;
+    }
+    auto doc = std::make_shared<pugi::xml_document>();
+    auto parsed = doc->load_buffer(text->data(), text->size());
+    if (!parsed) {
+        runtime::debugLog(std::string("LibraryXml: ") + kLibrary + " does not parse: " + parsed.description());
+        return false;
+    }
+    auto cache = std::make_shared<Pictures>();
+    for (auto node : doc->child("library").children()) {
+        std::string kind = node.name(), name = node.attribute("name").as_string();
+        if (name.empty()) continue;
+        if (kind == "picture") {
+            auto p = picture(*cache, node.attribute("file").as_string());
+            if (!p) continue;
+            registry.registerClass<runtime::Picture>(name, [p] { return std::make_shared<runtime::Picture>(*p); });
+            registry.registerClass<runtime::NativeObject>(name, [p] { return bitmap(p); });
+        } else if (kind == "button") {
+            auto up = picture(*cache, node.attribute("up").as_string());
+            auto down = picture(*cache, node.attribute("down").as_string());
+            if (!up) continue;
+            registry.registerClass<runtime::NativeObject>(name, [up, down] { return button(up, down); });
+        } else if (kind == "clip") {
+            auto face = picture(*cache, node.attribute("file").as_string());
+            if (!face) continue;
+            // Children are read now, so a broken child leaves the class out rather than failing later.
+            struct Child {
+                std::string kind, name;
+                float x, y, width, height;
+                std::shared_ptr<runtime::Picture> a, b;
+                float size;
+                unsigned color;
+                std::string align;
+            };
+            std::vector<Child> children;
+            bool ok = true;
+            for (auto c : node.children()) {
+                Child ch{c.name(), c.attribute("name").as_string(), c.attribute("x").as_float(), c.attribute("y").as_float(),
+                         c.attribute("width").as_float(), c.attribute("height").as_float(), nullptr, nullptr,
+                         c.attribute("size").as_float(12), static_cast<unsigned>(std::strtoul(c.attribute("color").as_string("0"), nullptr, 0)),
+                         c.attribute("align").as_string("left")};
+                if (ch.kind == "button") {
+                    ch.a = picture(*cache, c.attribute("up").as_string());
+                    ch.b = picture(*cache, c.attribute("down").as_string());
+                    ok = ok && ch.a;
+                } else if (ch.kind == "picture") {
+                    ch.a = picture(*cache, c.attribute("file").as_string());
+                    ok = ok && ch.a;
+                }
+                children.push_back(ch);
+            }
+            if (!ok) continue;
+            registry.registerClass<runtime::NativeObject>(name, [face, children]() -> std::shared_ptr<runtime::NativeObject> {
+                auto clip = runtime::NativeSprite::create();
+                clip->addChild(bitmap(face));
+                for (auto& ch : children) {
+                    std::shared_ptr<runtime::NativeObject> o;
+                    if (ch.kind == "button") o = button(ch.a, ch.b);
+                    else if (ch.kind == "picture") o = bitmap(ch.a);
+                    else if (ch.kind == "text") {
+                        auto t = runtime::NativeTextField::create(ch.width, ch.height);
+                        t->format.size = ch.size;
+                        t->format.color = ch.color;
+                        o = t;
+                    } else if (ch.kind == "holder") o = runtime::NativeSprite::create();
+                    if (!o) continue;
+                    o->name = ch.name;
+                    o->x = ch.x;
+                    o->y = ch.y;
+                    clip->addChild(o);
+                }
+                return clip;
+            });
+        }
+    }
+    return true;
+}
+
+}  // namespace LibraryXml
