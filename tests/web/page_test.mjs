@@ -22,10 +22,19 @@ const { check, finish } = checker();
 const context = await launch(['--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader']);
 try {
   const page = context.pages()[0] || await context.newPage();
-  page.on('console', m => console.log(`page: ${m.text()}`));
+  let started = false;
+  page.on('console', m => {
+    const t = m.text();
+    if (t === 'start UI') started = true;
+    if (!/^system (asyncLoad|asynLoad|getScale|-+$|freeMemory|totalMemory|%)/.test(t)) console.log(`page: ${t}`);
+  });
   await page.goto(url);
   await page.waitForFunction(() => window.Module && window.Module.calledRun, null, { timeout: 30000 });
-  await page.waitForTimeout(500);
+  // The start-up chain loads the atlases beside the page, then shows the main menu.
+  const end = Date.now() + 60000;
+  while (!started && Date.now() < end) await page.waitForTimeout(100);
+  check(started, 'the game starts through its chain to the main menu');
+  await page.waitForTimeout(300);
   await page.locator('#canvas').screenshot({ path: join(outDir, 'page.png') });
   // The centre of the canvas shows the game's frame, not the page's background.
   const pixel = await page.evaluate(() => {
@@ -36,7 +45,7 @@ try {
     g.drawImage(c, 0, 0);
     return Array.from(g.getImageData(c.width >> 1, c.height >> 1, 1, 1).data);
   });
-  check(pixel[3] === 255 && (pixel[0] + pixel[1] + pixel[2]) > 30, `the game's frame is drawn (centre pixel ${pixel})`);
+  check(pixel[3] === 255 && (pixel[0] + pixel[1] + pixel[2]) > 30, `the main menu is drawn (centre pixel ${pixel})`);
 } catch (e) {
   check(false, `page test raised: ${e.message}`);
 } finally {
