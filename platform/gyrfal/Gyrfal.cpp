@@ -53,6 +53,11 @@ void Gyrfal::contextRestored() {
     _contextPending = true;
 }
 
+void Gyrfal::setViewPort(std::optional<Rectangle> rect) {
+    _fixedViewPort = rect;
+    if (rect) _viewport = Viewport::ofRect(*rect, _stage->stageWidth());
+}
+
 runtime::FrameDelays::Handle Gyrfal::delay(std::function<void()> fn, double frames, const void* owner) {
     return _delays.add(std::move(fn), frames, owner);
 }
@@ -72,7 +77,9 @@ void Gyrfal::gpuFrame(double passedSeconds, const std::vector<runtime::PointerIn
         _contextPending = false;
         runtime::guard("Gyrfal: a context listener", [&] { dispatchEventWith(ContextCreated); });
     }
-    _viewport = Viewport::fit(size.drawableWidth, size.drawableHeight, _stage->stageWidth(), _stage->stageHeight());
+    _viewport = _fixedViewPort ? Viewport::ofRect(*_fixedViewPort, _stage->stageWidth())
+                               : Viewport::fit(size.drawableWidth, size.drawableHeight, _stage->stageWidth(),
+                                               _stage->stageHeight());
     for (auto& p : pointer) {
         Point d = _viewport.windowToDesign(p.x, p.y, size.windowWidth, size.windowHeight, size.drawableWidth,
                                            size.drawableHeight);

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <functional>
+#include <optional>
+#include <string>
 #include <memory>
 
 #include "gyrfal/FontRegistry.h"
@@ -24,6 +26,8 @@ public:
     // setRenderer and a restore. Never inside those calls, so a listener added right after
     // create hears the first one.
     static constexpr const char* ContextCreated = "context3DCreate";
+    // Sent when no GPU context can be had; data: the reason (std::string).
+    static constexpr const char* ContextError = "context3DError";
 
     // `renderer` may be null (no context yet). The newest instance is current().
     static std::shared_ptr<Gyrfal> create(std::shared_ptr<Renderer> renderer, int designWidth = 1024,
@@ -42,6 +46,12 @@ public:
     void stop() { _started = false; }
     bool isStarted() const { return _started; }
 
+    // The GPU layer could not make a context: sends ContextError now.
+    void reportContextError(const std::string& reason) { dispatchEventWith(ContextError, false, reason); }
+    // The renderer's extra GL checks (glGetError after each call); off for speed in play.
+    bool enableErrorChecking() const { return _errorChecking; }
+    void setEnableErrorChecking(bool on) { _errorChecking = on; }
+
     // A (new) context: textures upload to it as they are drawn; ContextCreated follows.
     void setRenderer(std::shared_ptr<Renderer> renderer);
     const std::shared_ptr<Renderer>& renderer() const { return _renderer; }
@@ -49,8 +59,12 @@ public:
     // Counts GPU contexts: a texture made in an older one must be made again.
     int contextGeneration() const { return _generation; }
 
-    // Where the design space lands in the drawable, and its scale (the content scale).
+    // Where the design space lands in the drawable, and its scale (the content scale). By
+    // default the largest centred fit of the drawable, recomputed every frame; a rectangle set
+    // here (drawable pixels) is used instead until it is cleared with none.
     const Viewport& viewport() const { return _viewport; }
+    void setViewPort(std::optional<Rectangle> rect);
+    Rectangle viewPort() const { return _viewport.rect(_stage->stageWidth(), _stage->stageHeight()); }
     float contentScaleFactor() const { return _viewport.scale; }
 
     // Calls fn after `frames` GPU frames (0 counts as 1), in request order.
@@ -82,11 +96,13 @@ private:
     FontRegistry _fonts;
     runtime::FrameDelays _delays;
     Viewport _viewport;
+    std::optional<Rectangle> _fixedViewPort;
     std::function<void(bool)> _handCursor;
     bool _started = true;
     bool _lastHand = false;
     int _generation = 0;
     bool _contextPending = false;
+    bool _errorChecking = false;
 };
 
 }  // namespace gyrfal

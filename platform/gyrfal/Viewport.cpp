@@ -17,6 +17,14 @@ Viewport Viewport::fit(int drawableWidth, int drawableHeight, int designWidth, i
     return v;
 }
 
+Viewport Viewport::ofRect(const Rectangle& rect, int designWidth) {
+    Viewport v;
+    v.offsetX = rect.x;
+    v.offsetY = rect.y;
+    if (rect.width > 0 && designWidth > 0) v.scale = rect.width / static_cast<float>(designWidth);
+    return v;
+}
+
 Point Viewport::windowToDesign(float wx, float wy, int windowW, int windowH, int drawableW, int drawableH) const {
     const float rx = windowW > 0 ? static_cast<float>(drawableW) / static_cast<float>(windowW) : 1;
     const float ry = windowH > 0 ? static_cast<float>(drawableH) / static_cast<float>(windowH) : 1;

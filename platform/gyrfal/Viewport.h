@@ -12,6 +12,12 @@ struct Viewport {
     float scale = 1;                 // drawable pixels per design pixel (the content scale)
 
     static Viewport fit(int drawableWidth, int drawableHeight, int designWidth = 1024, int designHeight = 768);
+    // The design space shown in `rect` (drawable pixels; it may reach outside the drawable).
+    static Viewport ofRect(const Rectangle& rect, int designWidth = 1024);
+    // The rectangle the design space covers, in drawable pixels.
+    Rectangle rect(int designWidth = 1024, int designHeight = 768) const {
+        return {offsetX, offsetY, static_cast<float>(designWidth) * scale, static_cast<float>(designHeight) * scale};
+    }
 
     // Window pixels (as input arrives) to design space and back; the window and the drawable
     // may differ on high-density screens.

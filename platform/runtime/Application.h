@@ -70,6 +70,8 @@ public:
     long frameCount() const { return _frame; }
     // Sum of the passed seconds of all frames: the clock of timers.
     double time() const { return _time; }
+    // Calendar time in milliseconds since the Unix epoch, from the backend (fixed when headless).
+    double epochMilliseconds() const { return _backend->epochMilliseconds(); }
     bool quitRequested() const { return _quit; }
     void requestQuit() { _quit = true; }
 

@@ -1,6 +1,7 @@
 // What the main loop needs of a backend: events, a GL surface (or none), presenting, a clock.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -45,6 +46,8 @@ public:
     virtual int drawableHeight() const = 0;
     // Monotonic seconds.
     virtual double now() const = 0;
+    // The calendar time: milliseconds since the Unix epoch.
+    virtual double epochMilliseconds() const;
     // Reads the last drawn frame as top-down RGBA; false without GL.
     virtual bool readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) { (void)rgba; (void)width; (void)height; return false; }
     virtual void setTitle(const std::string& title) { (void)title; }
@@ -62,6 +65,11 @@ public:
     // https addresses through.
     virtual bool openUrl(const std::string& url) { (void)url; return false; }
 };
+
+inline double Backend::epochMilliseconds() const {
+    using namespace std::chrono;
+    return static_cast<double>(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
+}
 
 // Writes top-down RGBA pixels as a PNG; false when the file cannot be written.
 bool writePng(const std::string& path, const std::vector<std::uint8_t>& rgba, int width, int height);

@@ -26,6 +26,9 @@ public:
     int drawableWidth() const override { return _width; }
     int drawableHeight() const override { return _height; }
     double now() const override { return _clock; }
+    // A fixed calendar time that moves with the scripted clock, so that runs repeat.
+    double epochMilliseconds() const override { return _epochMs + _clock * 1000.0; }
+    void setEpochMilliseconds(double ms) { _epochMs = ms; }
     std::string playerType() const override { return _playerType; }
     std::string language() const override { return _language; }
     std::string osText() const override { return "Headless"; }
@@ -46,6 +49,7 @@ public:
 private:
     int _width, _height;
     double _clock = 0;
+    double _epochMs = 1767225600000.0;  // 2026-01-01 00:00 UTC
     long _presented = 0;
     std::string _playerType = "Desktop";
     std::string _language = "en-US";

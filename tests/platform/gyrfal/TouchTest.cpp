@@ -170,6 +170,28 @@ TEST(Touch, LetterboxedWindowsMapPointsIntoTheDesignSpace) {
     EXPECT_EQ(r.log, (std::vector<std::string>{"s:began:corner", "s:ended:corner"}));
 }
 
+TEST(Touch, AViewportSetByTheGameIsUsedForDrawingAndInput) {
+    // A cropping fit: the design space is larger than the window and reaches past its top.
+    testing_support::Harness h(1024, 600);
+    h.gyrfal->setViewPort(Rectangle{0, -84, 1024, 768});
+    auto q = quadAt(0, 84, 10, 10, "top-left visible");
+    h.stage()->addChild(q);
+    Recorder r;
+    r.listen(h.stage(), "s");
+    runtime::BackendEvent down{K::PointerDown};
+    down.x = 5;  // window pixels: the top-left corner of the window
+    down.y = 5;
+    h.backend->queue(down);
+    h.frames(1);
+    EXPECT_EQ(r.log, (std::vector<std::string>{"s:began:top-left visible"}));
+    EXPECT_FLOAT_EQ(h.renderer->frameInfo().offsetY, -84);
+    EXPECT_FLOAT_EQ(h.gyrfal->contentScaleFactor(), 1);
+    EXPECT_EQ(h.gyrfal->viewPort(), (Rectangle{0, -84, 1024, 768}));
+    h.gyrfal->setViewPort(std::nullopt);  // back to the automatic fit
+    h.frames(1);
+    EXPECT_FLOAT_EQ(h.gyrfal->contentScaleFactor(), 600.0f / 768);
+}
+
 TEST(Touch, AHandlerThatRemovesItsObjectStillFinishesAndTheEventGoesOn) {
     testing_support::Harness h;
     auto layer = Sprite::create();

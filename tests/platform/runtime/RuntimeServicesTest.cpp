@@ -26,6 +26,17 @@ TEST(Capabilities, PlayerTypeAndVersionText) {
     EXPECT_EQ(Capabilities::of(page).version.rfind("WEB ", 0), 0u);
 }
 
+TEST(Clocks, TheHeadlessCalendarIsFixedAndTheRealOneIsNow) {
+    testing_support::Harness h;
+    EXPECT_EQ(h.app->epochMilliseconds(), 1767225600000.0);
+    h.backend->setEpochMilliseconds(1000);
+    EXPECT_EQ(h.app->epochMilliseconds(), 1000);
+    struct Real : backend::HeadlessBackend {
+        double epochMilliseconds() const override { return Backend::epochMilliseconds(); }
+    } real;
+    EXPECT_GT(real.epochMilliseconds(), 1.6e12);
+}
+
 TEST(Capabilities, LanguageTags) {
     const std::pair<const char*, const char*> cases[] = {
         {"en_US.UTF-8", "en-US"}, {"de_DE", "de-DE"}, {"pt_BR@euro", "pt-BR"}, {"fr", "fr"},
