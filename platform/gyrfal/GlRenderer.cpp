@@ -3,8 +3,11 @@
 
 #include <GLES3/gl3.h>
 
+#include "runtime/DebugLog.h"
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace gyrfal {
 
@@ -180,6 +183,7 @@ void GlRenderer::upload(TextureRecord& t, const std::uint8_t* premultiplied) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    check("a texture upload");
 }
 
 TextureId GlRenderer::createTexture(int width, int height, const std::uint8_t* rgba) {
@@ -209,6 +213,29 @@ void GlRenderer::updateTexture(TextureId id, int width, int height, const std::u
     if (!t.rebuild && _keepPixels) t.pixels = std::move(pixels);
 }
 
+void GlRenderer::updateTextureRows(TextureId id, int width, int height, const std::uint8_t* rgba, int rowBegin,
+                                   int rowEnd) {
+    auto it = _textures.find(id);
+    if (it == _textures.end() || !rgba) return;
+    TextureRecord& t = it->second;
+    rowBegin = std::max(rowBegin, 0);
+    rowEnd = std::min(rowEnd, height);
+    if (t.width != width || t.height != height || !t.name || rowBegin >= rowEnd) {
+        if (rowBegin < rowEnd || t.width != width || t.height != height) updateTexture(id, width, height, rgba);
+        return;
+    }
+    if (_batch.texture == id) flush();
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    auto pixels = premultiply(width, rowEnd - rowBegin, rgba + row * static_cast<std::size_t>(rowBegin));
+    if (_ready) {
+        glBindTexture(GL_TEXTURE_2D, t.name);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, rowBegin, width, rowEnd - rowBegin, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        check("a texture update");
+    }
+    if (!t.pixels.empty()) std::copy(pixels.begin(), pixels.end(), t.pixels.begin() + static_cast<long>(row * rowBegin));
+}
+
 void GlRenderer::destroyTexture(TextureId id) {
     auto it = _textures.find(id);
     if (it == _textures.end()) return;
@@ -224,6 +251,16 @@ void GlRenderer::setRebuild(TextureId id, Rebuild rebuild) {
     if (it->second.rebuild) {
         it->second.pixels.clear();
         it->second.pixels.shrink_to_fit();
+    }
+}
+
+void GlRenderer::check(const char* what) {
+    if (!_errorChecking || !_ready) return;
+    for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError()) {
+        ++_errorsSeen;
+        char code[16];
+        std::snprintf(code, sizeof code, "0x%04X", e);
+        runtime::debugLog(std::string("GlRenderer: GL error ") + code + " after " + what);
     }
 }
 
@@ -251,8 +288,8 @@ void GlRenderer::beginFrame(const FrameInfo& frame) {
         glClear(GL_COLOR_BUFFER_BIT);
         // GL counts rows from the bottom.
         const int x = static_cast<int>(frame.offsetX);
-        const int w = static_cast<int>(std::lround(1024.0f * frame.scale));
-        const int h = static_cast<int>(std::lround(768.0f * frame.scale));
+        const int w = static_cast<int>(std::lround(frame.designWidth * frame.scale));
+        const int h = static_cast<int>(std::lround(frame.designHeight * frame.scale));
         const int y = frame.drawableHeight - static_cast<int>(frame.offsetY) - h;
         glEnable(GL_SCISSOR_TEST);
         glScissor(x, y, w, h);
@@ -311,6 +348,7 @@ void GlRenderer::flush() {
         }
         glDrawElements(GL_TRIANGLES, _pendingQuads * 6, GL_UNSIGNED_SHORT, nullptr);
         ++_drawCalls;
+        check("a draw call");
     }
     _vertices.clear();
     _pendingQuads = 0;

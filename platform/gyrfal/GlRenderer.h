@@ -26,6 +26,8 @@ public:
 
     TextureId createTexture(int width, int height, const std::uint8_t* rgba) override;
     void updateTexture(TextureId id, int width, int height, const std::uint8_t* rgba) override;
+    void updateTextureRows(TextureId id, int width, int height, const std::uint8_t* rgba, int rowBegin,
+                           int rowEnd) override;
     void destroyTexture(TextureId id) override;
 
     void beginFrame(const FrameInfo& frame) override;
@@ -44,6 +46,10 @@ public:
     // draw as plain quads) unless they have a rebuild function. For owners that keep their own
     // pixels and upload again after a loss, as the display tree's textures do.
     void setKeepPixels(bool keep) { _keepPixels = keep; }
+    // Asks GL for errors after uploads and draw calls and logs them (with what was being done).
+    void setErrorChecking(bool on) override { _errorChecking = on; }
+    // GL errors seen while checking was on.
+    int errorsSeen() const { return _errorsSeen; }
     int maxTextureSize() const { return _maxTextureSize; }
     int textureCount() const { return static_cast<int>(_textures.size()); }
 
@@ -72,9 +78,12 @@ private:
     void upload(TextureRecord& t, const std::uint8_t* premultiplied);
     void flush();
     unsigned glTextureOf(TextureId id) const;
+    void check(const char* what);
 
     bool _ready = false;
     bool _keepPixels = true;
+    bool _errorChecking = false;
+    int _errorsSeen = 0;
     int _maxTextureSize = 0;
     unsigned _program = 0, _vao = 0, _vbo = 0, _ibo = 0, _white = 0;
     int _uOffset = -1, _uScale = -1, _uDrawable = -1, _uFilter = -1, _uMatrix = -1, _uMatrixOffset = -1,

@@ -76,6 +76,13 @@ const Glyph& GlyphCache::glyph(const FontFace& face, float pixelSize, bool bold,
                 for (int x = 0; x < w; ++x)
                     p.rgba[((static_cast<std::size_t>(py) + y) * kPageSize + px + x) * 4 + 3] =
                         coverage[static_cast<std::size_t>(y) * w + x];
+            if (!p.dirty) {
+                p.dirtyBegin = py;
+                p.dirtyEnd = py + h;
+            } else {
+                p.dirtyBegin = std::min(p.dirtyBegin, py);
+                p.dirtyEnd = std::max(p.dirtyEnd, py + h);
+            }
             p.dirty = true;
             g.page = page;
             g.width = w;
@@ -103,7 +110,7 @@ TextureId GlyphCache::texture(int page, const std::shared_ptr<Renderer>& rendere
         p.generation = generation;
         p.dirty = false;
     } else if (p.dirty) {
-        renderer->updateTexture(p.texture, kPageSize, kPageSize, p.rgba.data());
+        renderer->updateTextureRows(p.texture, kPageSize, kPageSize, p.rgba.data(), p.dirtyBegin, p.dirtyEnd);
         p.dirty = false;
     }
     return p.texture;

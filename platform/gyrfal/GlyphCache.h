@@ -49,6 +49,7 @@ private:
         std::vector<std::uint8_t> rgba;
         int cursorX = 1, cursorY = 1, rowHeight = 0;
         bool dirty = true;
+        int dirtyBegin = 0, dirtyEnd = 0;  // rows changed since the last upload
         TextureId texture = 0;
         std::weak_ptr<Renderer> owner;
         int generation = -1;

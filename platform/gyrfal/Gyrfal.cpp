@@ -108,11 +108,14 @@ void Gyrfal::render(const runtime::SurfaceSize& size) {
     info.offsetX = _viewport.offsetX;
     info.offsetY = _viewport.offsetY;
     info.scale = _viewport.scale;
+    info.designWidth = static_cast<float>(_stage->stageWidth());
+    info.designHeight = static_cast<float>(_stage->stageHeight());
     const unsigned c = _stage->color();
     info.clearR = static_cast<float>((c >> 16) & 0xff) / 255.0f;
     info.clearG = static_cast<float>((c >> 8) & 0xff) / 255.0f;
     info.clearB = static_cast<float>(c & 0xff) / 255.0f;
     _fonts.setContentScale(_viewport.scale);
+    _renderer->setErrorChecking(_errorChecking);
     _renderer->beginFrame(info);
     Painter painter(_renderer, _generation);
     painter.setFonts(&_fonts);

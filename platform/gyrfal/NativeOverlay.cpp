@@ -11,19 +11,24 @@ void NativeOverlay::draw(const std::shared_ptr<Renderer>& renderer, int generati
                          int windowHeight, int drawableWidth, int drawableHeight, FontRegistry* fonts) {
     if (!renderer || !renderer->ready() || !_stage) return;
     _stage->setWindowSize(windowWidth, windowHeight);
-    if (!_stage->render(_picture, fonts)) return;
+    if (!_stage->showsSomething()) return;
     auto previous = _renderer.lock();
-    const bool fresh = !_texture || previous != renderer || _generation != generation || _width != _picture.width ||
-                       _height != _picture.height;
-    if (fresh) {
-        if (_texture && previous && (previous != renderer || _generation == generation)) previous->destroyTexture(_texture);
-        _texture = renderer->createTexture(_picture.width, _picture.height, _picture.rgba.data());
-        _renderer = renderer;
-        _generation = generation;
-        _width = _picture.width;
-        _height = _picture.height;
-    } else {
-        renderer->updateTexture(_texture, _picture.width, _picture.height, _picture.rgba.data());
+    const bool sameContext = _texture && previous == renderer && _generation == generation;
+    const std::uint64_t state = _stage->stateHash();
+    if (!sameContext || state != _drawnState) {
+        if (!_stage->render(_picture, fonts)) return;
+        if (sameContext && _width == _picture.width && _height == _picture.height) {
+            renderer->updateTexture(_texture, _picture.width, _picture.height, _picture.rgba.data());
+        } else {
+            // A texture of an older context went with it; one of this context is replaced.
+            if (_texture && previous && (previous != renderer || _generation == generation)) previous->destroyTexture(_texture);
+            _texture = renderer->createTexture(_picture.width, _picture.height, _picture.rgba.data());
+            _renderer = renderer;
+            _generation = generation;
+            _width = _picture.width;
+            _height = _picture.height;
+        }
+        _drawnState = state;
     }
     if (!_texture) return;
     FrameInfo f;
@@ -38,10 +43,6 @@ void NativeOverlay::draw(const std::shared_ptr<Renderer>& renderer, int generati
     renderer->beginFrame(f);
     renderer->drawQuad(v, _texture, BlendMode::Normal, std::nullopt);
     renderer->endFrame();
-}
-
-std::shared_ptr<Texture> textureFromPicture(const runtime::Picture& picture, float scale) {
-    return Texture::fromPixels(picture.width, picture.height, picture.rgba, scale);
 }
 
 }  // namespace gyrfal

@@ -6,7 +6,6 @@
 
 #include "gyrfal/FontRegistry.h"
 #include "gyrfal/Renderer.h"
-#include "gyrfal/Texture.h"
 #include "runtime/Picture.h"
 #include "runtime/native/NativeStage.h"
 
@@ -18,7 +17,8 @@ public:
     ~NativeOverlay();
 
     // After the GPU stage's frame, before presenting. `generation` is the GPU context's count
-    // (a new context needs a new texture). Nothing is drawn when the stage shows nothing.
+    // (a new context needs a new texture). Nothing is drawn when the stage shows nothing; an
+    // unchanged stage is not rasterised or uploaded again.
     void draw(const std::shared_ptr<Renderer>& renderer, int generation, int windowWidth, int windowHeight,
               int drawableWidth, int drawableHeight, FontRegistry* fonts);
 
@@ -31,10 +31,8 @@ private:
     runtime::Picture _picture;
     TextureId _texture = 0;
     int _width = 0, _height = 0, _generation = -1;
+    std::uint64_t _drawnState = 0;  // the stage digest the texture shows
     std::weak_ptr<Renderer> _renderer;
 };
-
-// A native picture as a texture of the display framework (`scale` pixels per point).
-std::shared_ptr<Texture> textureFromPicture(const runtime::Picture& picture, float scale = 1);
 
 }  // namespace gyrfal

@@ -127,12 +127,15 @@ void ParticleEmitter::advance(double seconds) {
         step(p, dt);
         ++i;
     }
+    // The game may write the count straight into the settings: hold it to the hard cap here.
+    const int capacity = std::clamp(_config.maxParticles, 0, kHardCapacity);
+    if (static_cast<int>(_particles.size()) > capacity) _particles.resize(static_cast<std::size_t>(capacity));
     if (_emissionTime > 0) {
-        const double between = 1.0 / (std::max(1, _config.maxParticles) / std::max(_config.lifespan, kMinLife));
+        const double between = 1.0 / (std::max(1, capacity) / std::max(_config.lifespan, kMinLife));
         _spawnClock += seconds;
         int spawned = 0;
-        while (_spawnClock > 0 && spawned < _config.maxParticles) {
-            if (static_cast<int>(_particles.size()) < _config.maxParticles) spawn();
+        while (_spawnClock > 0 && spawned < capacity) {
+            if (static_cast<int>(_particles.size()) < capacity) spawn();
             ++spawned;
             _spawnClock -= between;
         }

@@ -14,6 +14,8 @@ FrameInfo fitDesign(int drawableWidth, int drawableHeight, float designWidth, fl
     f.offsetX = v.offsetX;
     f.offsetY = v.offsetY;
     f.scale = v.scale;
+    f.designWidth = designWidth;
+    f.designHeight = designHeight;
     return f;
 }
 

@@ -37,6 +37,8 @@ struct FrameInfo {
     float clearR = 0, clearG = 0, clearB = 0;
     // False for a layer drawn over the last one (the native stage): no clear, no scissor.
     bool clear = true;
+    // The design space's size: the area cleared and drawn into (the rest is the letterbox).
+    float designWidth = 1024, designHeight = 768;
 };
 
 // Fits the design space (1024 x 768 unless told otherwise) into a drawable, centred, keeping
@@ -51,6 +53,14 @@ public:
     // texture cannot be made (no context, size over the GPU's limit).
     virtual TextureId createTexture(int width, int height, const std::uint8_t* rgba) = 0;
     virtual void updateTexture(TextureId id, int width, int height, const std::uint8_t* rgba) = 0;
+    // Only rows [rowBegin, rowEnd) of the texture's whole pixels changed (glyph pages grow by a
+    // few rows at a time). Renderers that cannot do better update it all.
+    virtual void updateTextureRows(TextureId id, int width, int height, const std::uint8_t* rgba, int rowBegin,
+                                   int rowEnd) {
+        (void)rowBegin;
+        (void)rowEnd;
+        updateTexture(id, width, height, rgba);
+    }
     virtual void destroyTexture(TextureId id) = 0;
 
     virtual void beginFrame(const FrameInfo& frame) = 0;
@@ -71,6 +81,8 @@ public:
     // A new context is current: the renderer makes its GPU objects again. False, with the
     // reason, when it cannot.
     virtual bool contextRestored(std::string& error) { (void)error; return true; }
+    // Extra checks of every GPU call (logged); off for speed in play.
+    virtual void setErrorChecking(bool on) { (void)on; }
 };
 
 }  // namespace gyrfal

@@ -3,6 +3,8 @@
 
 #include "gyrfal/Painter.h"
 
+#include <cmath>
+
 namespace gyrfal {
 
 std::shared_ptr<TextField> TextField::create(float width, float height, std::string text, std::string fontName,
@@ -81,6 +83,13 @@ void TextField::render(Painter& painter) {
     FontRegistry* fonts = painter.fonts();
     if (!fonts || _text.empty()) return;
     const TextLayoutResult& l = layout(*fonts);
+    // An unscaled, unrotated field lands on whole drawable pixels, so its glyphs stay sharp.
+    auto& m = painter.state().matrix;
+    const float s = fonts->contentScale();
+    if (m.a == 1 && m.d == 1 && m.b == 0 && m.c == 0 && s > 0) {
+        m.tx = std::round(m.tx * s) / s;
+        m.ty = std::round(m.ty * s) / s;
+    }
     int page = -1;
     TextureId id = 0;
     for (const GlyphQuad& q : l.glyphs) {

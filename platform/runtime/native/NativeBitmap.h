@@ -16,6 +16,11 @@ public:
 
     gyrfal::Rectangle contentBounds() const override;
     void drawContent(NativeRasterizer& r, const gyrfal::Matrix& m, float alpha) const override;
+    std::uint64_t stateHash() const override {
+        std::uint64_t h = hashMix(NativeObject::stateHash(), picture.get());
+        if (picture) h = hashMix(hashMix(h, picture->rgba.data()), picture->width);
+        return hashMix(h, smoothing);
+    }
 
 protected:
     NativeBitmap(std::shared_ptr<Picture> p, bool s) : picture(std::move(p)), smoothing(s) {}

@@ -19,6 +19,11 @@ public:
     gyrfal::Rectangle contentBounds() const override;
     std::shared_ptr<NativeObject> hitTest(gyrfal::Point local) override;
     void drawContent(NativeRasterizer& r, const gyrfal::Matrix& m, float alpha) const override;
+    std::uint64_t stateHash() const override {
+        std::uint64_t h = hashMix(NativeObject::stateHash(), pressed);
+        if (const auto& s = currentState()) h = hashMix(h, s->stateHash());
+        return h;
+    }
 
 protected:
     NativeButton(std::shared_ptr<NativeObject> up, std::shared_ptr<NativeObject> down)

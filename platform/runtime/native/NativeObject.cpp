@@ -58,6 +58,23 @@ std::shared_ptr<NativeObject> NativeObject::hitTest(Point local) {
 
 void NativeObject::drawContent(NativeRasterizer&, const Matrix&, float) const {}
 
+std::uint64_t NativeObject::stateHash() const {
+    std::uint64_t h = 14695981039346656037ull;
+    const float t[6] = {x, y, scaleX, scaleY, rotation, alpha};
+    h = hashMix(h, t, sizeof t);
+    h = hashMix(h, visible);
+    h = hashMix(h, filters.size());
+    for (const auto& f : filters) {
+        const float v[7] = {f.distance, f.angle, f.alpha, f.blurX, f.blurY, f.strength, static_cast<float>(f.kind)};
+        h = hashMix(hashMix(h, v, sizeof v), f.color);
+    }
+    if (auto* kids = children()) {
+        h = hashMix(h, kids->size());
+        for (const auto& c : *kids) h = hashMix(h, c->stateHash());
+    }
+    return h;
+}
+
 void NativeObject::dispatchEvent(Event& event) {
     if (!event.target()) event.setTarget(this);
     if (!event.bubbles()) {

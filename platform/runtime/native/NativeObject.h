@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,17 @@
 #include "runtime/EventDispatcher.h"
 
 namespace runtime {
+
+// FNV-1a over the bytes of plain values, for the state digests of native objects.
+inline std::uint64_t hashMix(std::uint64_t h, const void* data, std::size_t n) {
+    const auto* b = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    return h;
+}
+template <class T>
+std::uint64_t hashMix(std::uint64_t h, const T& v) {
+    return hashMix(h, &v, sizeof v);
+}
 
 class NativeSprite;
 class NativeRasterizer;
@@ -73,6 +85,11 @@ public:
     virtual void drawContent(NativeRasterizer& r, const gyrfal::Matrix& m, float alpha) const;
     virtual gyrfal::Rectangle contentBounds() const { return {}; }
     virtual const std::vector<std::shared_ptr<NativeObject>>* children() const { return nullptr; }
+
+    // A digest of everything that changes how the object and its children look: the native
+    // layer is drawn again only when it changes. A picture whose pixels are changed in place
+    // must be handed over again (or the stage invalidated) to be seen.
+    virtual std::uint64_t stateHash() const;
 
     // Bubbling dispatch through the parents.
     void dispatchEvent(Event& event) override;

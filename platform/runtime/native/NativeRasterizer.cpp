@@ -6,10 +6,7 @@
 
 #include "runtime/DebugLog.h"
 #include "runtime/native/LibraryClip.h"
-#include "runtime/native/NativeBitmap.h"
 #include "runtime/native/NativeButton.h"
-#include "runtime/native/NativeShape.h"
-#include "runtime/native/NativeTextField.h"
 
 namespace runtime {
 
@@ -33,6 +30,12 @@ PixelBox clipBox(const Rectangle& r, int w, int h) {
     b.x1 = std::min(b.x1, w);
     b.y1 = std::min(b.y1, h);
     return b;
+}
+
+// floor() without a library call per pixel (the build has no SSE4.1 rounding).
+inline int floorInt(float v) {
+    const int i = static_cast<int>(v);
+    return static_cast<float>(i) > v ? i - 1 : i;
 }
 
 float channel(unsigned rgb, int shift) { return static_cast<float>((rgb >> shift) & 0xFF) / 255.0f; }
@@ -117,17 +120,23 @@ std::shared_ptr<Picture> NativeRasterizer::crop(const Picture& p, const Rectangl
 void NativeRasterizer::blend(int x, int y, float r, float g, float b, float a) {
     if (a <= 0) return;
     std::uint8_t* d = _target.rgba.data() + (static_cast<std::size_t>(y) * _target.width + x) * 4;
-    const float da = static_cast<float>(d[3]) / 255.0f;
-    const float oa = a + da * (1 - a);
-    if (oa <= 0) return;
-    auto mix = [&](std::uint8_t dc, float sc) {
-        const float v = (sc * a + static_cast<float>(dc) / 255.0f * da * (1 - a)) / oa;
-        return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-    };
-    d[0] = mix(d[0], r);
-    d[1] = mix(d[1], g);
-    d[2] = mix(d[2], b);
-    d[3] = static_cast<std::uint8_t>(std::lround(std::clamp(oa, 0.0f, 1.0f) * 255.0f));
+    auto byte = [](float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    // Opaque source or an empty destination: the source as it is.
+    if (a >= 1 || d[3] == 0) {
+        d[0] = byte(r);
+        d[1] = byte(g);
+        d[2] = byte(b);
+        d[3] = byte(a);
+        return;
+    }
+    const float da = static_cast<float>(d[3]) * (1.0f / 255.0f);
+    const float keep = da * (1 - a);
+    const float oa = a + keep;
+    const float inv = 1.0f / oa;
+    d[0] = byte((r * a + static_cast<float>(d[0]) * (1.0f / 255.0f) * keep) * inv);
+    d[1] = byte((g * a + static_cast<float>(d[1]) * (1.0f / 255.0f) * keep) * inv);
+    d[2] = byte((b * a + static_cast<float>(d[2]) * (1.0f / 255.0f) * keep) * inv);
+    d[3] = byte(oa);
 }
 
 void NativeRasterizer::fillRect(const Rectangle& local, const Matrix& m, unsigned rgb, float alpha) {
@@ -157,40 +166,71 @@ void NativeRasterizer::drawPixels(const std::uint8_t* rgba, int width, int heigh
     const int rx0 = static_cast<int>(region.x), ry0 = static_cast<int>(region.y);
     const int rx1 = std::min(width, rx0 + static_cast<int>(std::ceil(region.width))) - 1;
     const int ry1 = std::min(height, ry0 + static_cast<int>(std::ceil(region.height))) - 1;
-    auto texel = [&](int sx, int sy, float* out) {
+    const bool white = tint == 0xFFFFFF;
+    // Whole-pixel placement at scale 1: texels map one to one, no filtering needed.
+    if (m.a == 1 && m.d == 1 && m.b == 0 && m.c == 0 && m.tx == std::floor(m.tx) && m.ty == std::floor(m.ty) &&
+        region.x == std::floor(region.x) && region.y == std::floor(region.y)) {
+        const int ox = static_cast<int>(m.tx), oy = static_cast<int>(m.ty);
+        for (int y = b.y0; y < b.y1; ++y) {
+            const int sy = ry0 + (y - oy);
+            if (sy < ry0 || sy > ry1) continue;
+            for (int x = b.x0; x < b.x1; ++x) {
+                const int sx = rx0 + (x - ox);
+                if (sx < rx0 || sx > rx1) continue;
+                const std::uint8_t* s = rgba + (static_cast<std::size_t>(sy) * width + sx) * 4;
+                if (s[3] == 0) continue;
+                if (s[3] == 255 && alpha >= 1 && white) {
+                    std::copy_n(s, 4, _target.rgba.data() + (static_cast<std::size_t>(y) * _target.width + x) * 4);
+                    continue;
+                }
+                blend(x, y, s[0] / 255.0f * tr, s[1] / 255.0f * tg, s[2] / 255.0f * tb, s[3] / 255.0f * alpha);
+            }
+        }
+        return;
+    }
+    // Integer filtering with 7-bit weights: the sums stay inside 32 bits.
+    auto at = [&](int sx, int sy) {
         sx = std::clamp(sx, rx0, rx1);
         sy = std::clamp(sy, ry0, ry1);
-        const std::uint8_t* s = rgba + (static_cast<std::size_t>(sy) * width + sx) * 4;
-        const float a = static_cast<float>(s[3]) / 255.0f;
-        // Premultiplied while filtering, so transparent texels bring no colour along.
-        out[0] = static_cast<float>(s[0]) / 255.0f * a;
-        out[1] = static_cast<float>(s[1]) / 255.0f * a;
-        out[2] = static_cast<float>(s[2]) / 255.0f * a;
-        out[3] = a;
+        return rgba + (static_cast<std::size_t>(sy) * width + sx) * 4;
     };
-    for (int y = b.y0; y < b.y1; ++y)
-        for (int x = b.x0; x < b.x1; ++x) {
-            const Point p = inv.apply(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+    for (int y = b.y0; y < b.y1; ++y) {
+        Point p = inv.apply(static_cast<float>(b.x0) + 0.5f, static_cast<float>(y) + 0.5f);
+        for (int x = b.x0; x < b.x1; ++x, p.x += inv.a, p.y += inv.b) {
             if (!local.contains(p.x, p.y)) continue;
-            float c[4] = {0, 0, 0, 0};
             const float u = region.x + p.x, v = region.y + p.y;
+            std::uint32_t sa = 0, sr = 0, sg = 0, sb = 0, total = 1;
             if (smoothing) {
                 const float fu = u - 0.5f, fv = v - 0.5f;
-                const int x0 = static_cast<int>(std::floor(fu)), y0 = static_cast<int>(std::floor(fv));
-                const float ax = fu - static_cast<float>(x0), ay = fv - static_cast<float>(y0);
-                float t00[4], t10[4], t01[4], t11[4];
-                texel(x0, y0, t00);
-                texel(x0 + 1, y0, t10);
-                texel(x0, y0 + 1, t01);
-                texel(x0 + 1, y0 + 1, t11);
-                for (int k = 0; k < 4; ++k)
-                    c[k] = (t00[k] * (1 - ax) + t10[k] * ax) * (1 - ay) + (t01[k] * (1 - ax) + t11[k] * ax) * ay;
+                const int x0 = floorInt(fu), y0 = floorInt(fv);
+                const auto wx = static_cast<std::uint32_t>((fu - static_cast<float>(x0)) * 128.0f + 0.5f);
+                const auto wy = static_cast<std::uint32_t>((fv - static_cast<float>(y0)) * 128.0f + 0.5f);
+                const std::uint8_t* t[4] = {at(x0, y0), at(x0 + 1, y0), at(x0, y0 + 1), at(x0 + 1, y0 + 1)};
+                const std::uint32_t w[4] = {(128 - wx) * (128 - wy), wx * (128 - wy), (128 - wx) * wy, wx * wy};
+                for (int k = 0; k < 4; ++k) {
+                    const std::uint32_t wa = w[k] * t[k][3];
+                    sa += wa;
+                    sr += wa / 255 * t[k][0];
+                    sg += wa / 255 * t[k][1];
+                    sb += wa / 255 * t[k][2];
+                }
+                total = 128 * 128;
             } else {
-                texel(static_cast<int>(std::floor(u)), static_cast<int>(std::floor(v)), c);
+                const std::uint8_t* t = at(floorInt(u), floorInt(v));
+                sa = t[3];
+                sr = t[0] * sa / 255;
+                sg = t[1] * sa / 255;
+                sb = t[2] * sa / 255;
             }
-            if (c[3] <= 0) continue;
-            blend(x, y, c[0] / c[3] * tr, c[1] / c[3] * tg, c[2] / c[3] * tb, c[3] * alpha);
+            if (sa == 0) continue;
+            // Back to straight colour; the weights were applied to premultiplied texels.
+            const float inv255 = 1.0f / 255.0f;
+            const float a = static_cast<float>(sa) / static_cast<float>(total) * inv255;
+            const float k = 1.0f / static_cast<float>(sa);
+            blend(x, y, static_cast<float>(sr) * k * tr, static_cast<float>(sg) * k * tg,
+                  static_cast<float>(sb) * k * tb, a * alpha);
         }
+    }
 }
 
 void NativeRasterizer::draw(const NativeObject& object, const Matrix& m, bool smoothing, float alpha) {
@@ -301,62 +341,6 @@ std::vector<std::shared_ptr<Picture>> NativeRasterizer::rasterizeFrames(NativeOb
         add(object);
     }
     return out;
-}
-
-// --- the objects' own drawing ----------------------------------------------------------------
-
-void NativeShape::drawContent(NativeRasterizer& r, const Matrix& m, float alpha) const {
-    r.fillRect({0, 0, rectWidth, rectHeight}, m, color, alpha * fillAlpha);
-}
-
-Rectangle NativeBitmap::contentBounds() const {
-    if (!picture) return {};
-    return {0, 0, static_cast<float>(picture->width), static_cast<float>(picture->height)};
-}
-
-void NativeBitmap::drawContent(NativeRasterizer& r, const Matrix& m, float alpha) const {
-    if (!picture || picture->rgba.empty()) return;
-    r.drawPicture(*picture, contentBounds(), m, alpha, smoothing && r.smoothing());
-}
-
-void NativeTextField::drawContent(NativeRasterizer& r, const Matrix& m, float alpha) const {
-    gyrfal::FontRegistry* fonts = r.fonts();
-    if (!fonts || text.empty()) return;
-    gyrfal::TextFormat f;
-    f.family = format.font;
-    f.size = format.size;
-    f.bold = format.bold;
-    f.hAlign = format.align;
-    f.vAlign = gyrfal::VAlign::Top;
-    f.wordWrap = wordWrap;
-    // Glyphs at the pixel size the picture shows them at, so they stay crisp when scaled.
-    const float scale = std::max(0.05f, std::sqrt(std::abs(m.a * m.d - m.b * m.c)));
-    const auto layout = gyrfal::TextLayout::layout(*fonts, text, boxWidth, boxHeight, f, scale);
-    const int page = gyrfal::GlyphCache::kPageSize;
-    for (const auto& q : layout.glyphs) {
-        const std::uint8_t* px = fonts->glyphs().pagePixels(q.page);
-        const Rectangle region{q.u0 * page, q.v0 * page, (q.u1 - q.u0) * page, (q.v1 - q.v0) * page};
-        // Texels to the glyph's box in the field, then to the picture.
-        const float sx = (q.x1 - q.x0) / region.width, sy = (q.y1 - q.y0) / region.height;
-        const Matrix local{sx, 0, 0, sy, q.x0, q.y0};
-        r.drawPixels(px, page, page, region, local.then(m), alpha, true, format.color);
-    }
-}
-
-Rectangle NativeButton::contentBounds() const {
-    const auto& s = currentState();
-    if (!s) return {};
-    return s->transform().transform(s->bounds());
-}
-
-std::shared_ptr<NativeObject> NativeButton::hitTest(Point local) {
-    if (!visible || !mouseEnabled || !upState) return nullptr;
-    const Point p = upState->transform().inverted().apply(local.x, local.y);
-    return upState->hitTest(p) ? shared_from_this() : nullptr;
-}
-
-void NativeButton::drawContent(NativeRasterizer& r, const Matrix& m, float alpha) const {
-    if (const auto& s = currentState()) r.draw(*s, m, r.smoothing(), alpha);
 }
 
 }  // namespace runtime

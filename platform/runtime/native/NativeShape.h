@@ -16,6 +16,11 @@ public:
 
     gyrfal::Rectangle contentBounds() const override { return {0, 0, rectWidth, rectHeight}; }
     void drawContent(NativeRasterizer& r, const gyrfal::Matrix& m, float alpha) const override;
+    std::uint64_t stateHash() const override {
+        std::uint64_t h = NativeObject::stateHash();
+        const float v[3] = {rectWidth, rectHeight, fillAlpha};
+        return hashMix(hashMix(h, v, sizeof v), color);
+    }
 
 protected:
     NativeShape(float w, float h, unsigned c, float a) : rectWidth(w), rectHeight(h), color(c), fillAlpha(a) {}

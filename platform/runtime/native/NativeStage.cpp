@@ -11,6 +11,13 @@ namespace runtime {
 using gyrfal::Matrix;
 using gyrfal::Point;
 
+bool NativeStage::setScaleMode(const std::string& name) {
+    if (name == "noScale") _mode = ScaleMode::NoScale;
+    else if (name == "exactFit") _mode = ScaleMode::ExactFit;
+    else return false;
+    return true;
+}
+
 void NativeStage::setWindowSize(int width, int height) {
     _windowWidth = std::max(0, width);
     _windowHeight = std::max(0, height);
@@ -66,6 +73,12 @@ void NativeStage::pointerMove(float x, float y) {
 
 bool NativeStage::showsSomething() const {
     return std::any_of(children()->begin(), children()->end(), [](const auto& c) { return c->visible && c->alpha > 0; });
+}
+
+std::uint64_t NativeStage::stateHash() const {
+    std::uint64_t h = NativeSprite::stateHash();
+    const int v[3] = {_windowWidth, _windowHeight, static_cast<int>(_mode)};
+    return hashMix(h, v, sizeof v);
 }
 
 bool NativeStage::render(Picture& out, gyrfal::FontRegistry* fonts) const {

@@ -22,6 +22,8 @@ public:
 
     ScaleMode scaleMode() const { return _mode; }
     void setScaleMode(ScaleMode m) { _mode = m; }
+    // By the runtime's names, "noScale" and "exactFit"; false (and unchanged) for others.
+    bool setScaleMode(const std::string& name);
     // Only "TL" is known; the stage keeps what it is given.
     const std::string& align() const { return _align; }
     void setAlign(std::string a) { _align = std::move(a); }
@@ -45,6 +47,8 @@ public:
     // Draws the stage into `out` (window size); false, leaving it alone, when nothing is shown.
     bool render(Picture& out, gyrfal::FontRegistry* fonts) const;
     bool showsSomething() const;
+    // The digest of the whole stage as it would be drawn now (window size and mode included).
+    std::uint64_t stateHash() const override;
 
 private:
     NativeStage(int w, int h) : _designWidth(w), _designHeight(h), _windowWidth(w), _windowHeight(h) {}

@@ -29,6 +29,15 @@ public:
 
     gyrfal::Rectangle contentBounds() const override { return {0, 0, boxWidth, boxHeight}; }
     void drawContent(NativeRasterizer& r, const gyrfal::Matrix& m, float alpha) const override;
+    std::uint64_t stateHash() const override {
+        std::uint64_t h = NativeObject::stateHash();
+        h = hashMix(h, text.data(), text.size());
+        h = hashMix(h, format.font.data(), format.font.size());
+        const float v[3] = {format.size, boxWidth, boxHeight};
+        h = hashMix(hashMix(h, v, sizeof v), format.color);
+        h = hashMix(hashMix(hashMix(h, format.bold), format.align), wordWrap);
+        return h;
+    }
 
 protected:
     NativeTextField(float w, float h) : boxWidth(w), boxHeight(h) {}

@@ -6,6 +6,9 @@
 #include "gyrfal/Button.h"
 #include "gyrfal/DisplayHost.h"
 #include "gyrfal/Image.h"
+#include "gyrfal/TextField.h"
+#include "platform/render/TestFont.h"
+#include "runtime/native/NativeTextField.h"
 #include "runtime/native/NativeButton.h"
 #include "runtime/native/NativeShape.h"
 
@@ -71,7 +74,48 @@ TEST(DisplayHost, DrawsBothLayersAndSurvivesAContextLoss) {
     cover->y = 60;  // over the red image: the native layer is on top
     host->nativeStage()->addChild(cover);
 
+    // A text on each layer, both from the framework's fonts.
+    const std::string font = testfont::path();
+    if (!font.empty()) {
+        ASSERT_TRUE(host->gyrfal()->fonts().registerFontFile("Sans", font));
+    }
+    auto gpuText = TextField::create(400, 100, "WWW", "Sans", 60, 0xFFFF00);
+    gpuText->setPosition(0, 500);
+    host->gyrfal()->stage()->addChild(gpuText);
+    auto nativeText = runtime::NativeTextField::create(200, 60);
+    nativeText->text = "MMM";
+    nativeText->format = {"Sans", 40, 0x00FFFF, true, gyrfal::HAlign::Left};
+    nativeText->x = 300;
+    nativeText->y = 250;
+    host->nativeStage()->addChild(nativeText);
+
     app.runFrame();
+    if (!font.empty()) {
+        std::vector<std::uint8_t> px;
+        int w = 0, h = 0;
+        ASSERT_TRUE(raw->readPixels(px, w, h));
+        auto at = [&](int x, int y) { return px.data() + (static_cast<std::size_t>(y) * w + x) * 4; };
+        int yellow = 0, cyan = 0;
+        for (int y = 250; y < 300; ++y)
+            for (int x = 0; x < 200; ++x) {
+                const auto* p = at(x, y);
+                if (p[0] > 200 && p[1] > 200 && p[2] < 60) ++yellow;
+            }
+        for (int y = 250; y < 310; ++y)
+            for (int x = 300; x < 500; ++x) {
+                const auto* p = at(x, y);
+                if (p[1] > 200 && p[2] > 200 && p[0] < 60) ++cyan;
+            }
+        EXPECT_GT(yellow, 100);
+        EXPECT_GT(cyan, 100);
+    }
+    {
+        std::vector<std::uint8_t> px;
+        int w = 0, h = 0;
+        ASSERT_TRUE(raw->readPixels(px, w, h));
+        std::filesystem::create_directories("build/pictures");
+        EXPECT_TRUE(runtime::writePng("build/pictures/display-host.png", px, w, h));
+    }
     auto red = read(*raw, 80, 80);
     EXPECT_EQ(red.r, 255);
     EXPECT_EQ(red.g, 0);

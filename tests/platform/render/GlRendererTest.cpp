@@ -3,6 +3,8 @@
 
 #include <GLES3/gl3.h>
 
+#include "runtime/DebugLog.h"
+
 using gyrfal::BlendMode;
 using gyrfal::ColorMatrix;
 using testgl::quad;
@@ -237,4 +239,46 @@ TEST_F(GlRendererTest, WithoutKeptPixelsALostContextForgetsTextures) {
     renderer->endFrame();
     read();
     testgl::expectNear(at(500, 300), {255, 0, 0});
+}
+
+TEST_F(GlRendererTest, ErrorCheckingLogsWhatGlReports) {
+    runtime::DebugLog::Capture log;
+    renderer->setErrorChecking(true);
+    auto px = testgl::solid(2, 2, 1, 2, 3);
+    renderer->beginFrame(frame());
+    quad(*renderer, 0, 0, 10, 10, renderer->createTexture(2, 2, px.data()));
+    renderer->endFrame();
+    EXPECT_EQ(renderer->errorsSeen(), 0);
+    glBindTexture(GL_TEXTURE_2D, 0xFFFFFF);  // an invalid call outside the renderer ...
+    glTexParameteri(GL_TEXTURE_2D, 0x1234, 0);
+    renderer->beginFrame(frame());
+    quad(*renderer, 0, 0, 10, 10, 0);
+    renderer->endFrame();  // ... is reported at the next check
+    EXPECT_GE(renderer->errorsSeen(), 1);
+    EXPECT_TRUE(log.contains("GL error"));
+}
+
+TEST_F(GlRendererTest, RowUpdatesChangeOnlyTheirRowsAndSurviveALoss) {
+    auto px = testgl::solid(4, 4, 255, 0, 0);
+    gyrfal::TextureId t = renderer->createTexture(4, 4, px.data());
+    for (int i = 8 * 4; i < 16 * 4; i += 4) {  // rows 2 and 3 turn green
+        px[i] = 0;
+        px[i + 1] = 255;
+    }
+    for (int i = 0; i < 8 * 4; i += 4) px[i + 2] = 255;  // changed, but outside the rows: ignored
+    renderer->updateTextureRows(t, 4, 4, px.data(), 2, 4);
+    auto look = [&] {
+        renderer->beginFrame(frame());
+        quad(*renderer, 0, 0, 1024, 768, t);
+        renderer->endFrame();
+        read();
+        testgl::expectNear(at(512, 50), {255, 0, 0});
+        testgl::expectNear(at(512, 700), {0, 255, 0});
+    };
+    look();
+    renderer->contextLost();
+    std::string error;
+    ASSERT_TRUE(backend->recreateContext(error)) << error;
+    ASSERT_TRUE(renderer->contextRestored(error)) << error;
+    look();  // the kept copy has the new rows too
 }

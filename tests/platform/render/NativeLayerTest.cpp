@@ -1,9 +1,13 @@
 // The native layer on the CPU: rasterising, text with filters, library clips, the stage's
 // scale modes and clicks.
+#include "platform/render/TestFont.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include "gyrfal/NativeOverlay.h"
+#include "gyrfal/Texture.h"
+#include "gyrfal/RecordingRenderer.h"
 #include "runtime/Backend.h"
 #include "runtime/native/LibraryClip.h"
 #include "runtime/native/NativeBitmap.h"
@@ -19,7 +23,7 @@ using gyrfal::Matrix;
 
 namespace {
 
-const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const std::string kFont = testfont::path();
 
 struct Px {
     int r, g, b, a;
@@ -119,7 +123,7 @@ TEST(NativeRasterizer, SmoothingBlendsTexelsAndNearestKeepsThem) {
 }
 
 TEST(NativeTextField, DrawsAlignedTextWithShadowAndGlow) {
-    if (!std::filesystem::exists(kFont)) GTEST_SKIP() << "no DejaVu font";
+    if (kFont.empty()) GTEST_SKIP() << "no font on this machine";
     gyrfal::FontRegistry fonts;
     ASSERT_TRUE(fonts.registerFontFile("Sans", kFont));
     auto p = NativeRasterizer::makePicture(300, 200, 0xFFFFFFFF);
@@ -246,7 +250,9 @@ TEST(NativeStage, ScaleModesAndClicksInWindowPixels) {
     auto stage = NativeStage::create(1024, 768);
     stage->setWindowSize(512, 384);
     EXPECT_EQ(stage->stageWidth(), 512);
-    stage->setScaleMode(NativeStage::ScaleMode::ExactFit);
+    EXPECT_FALSE(stage->setScaleMode("showAll"));
+    EXPECT_EQ(stage->scaleMode(), NativeStage::ScaleMode::NoScale);
+    EXPECT_TRUE(stage->setScaleMode("exactFit"));
     EXPECT_EQ(stage->stageWidth(), 1024);
     EXPECT_EQ(stage->stageHeight(), 768);
     EXPECT_EQ(stage->align(), "TL");
@@ -295,7 +301,7 @@ TEST(NativeStage, ScaleModesAndClicksInWindowPixels) {
     EXPECT_FALSE(stage->wantsHandCursor());
 
     // In "noScale" the window pixel is the stage pixel.
-    stage->setScaleMode(NativeStage::ScaleMode::NoScale);
+    EXPECT_TRUE(stage->setScaleMode("noScale"));
     stage->pointerDown(210, 110);
     stage->pointerUp(210, 110);
     EXPECT_EQ(clicks.size(), 2u);
@@ -372,4 +378,52 @@ TEST(NativeRasterizer, RasterisesInOwnSpaceWithHintOrTrim) {
     EXPECT_EQ(at(*states[0], 5, 5).b, 255);
     EXPECT_EQ(at(*states[1], 5, 5).r, 255);
     EXPECT_EQ(states[1]->width, 58);
+}
+
+namespace {
+class CountingRenderer : public gyrfal::RecordingRenderer {
+public:
+    void updateTexture(gyrfal::TextureId id, int w, int h, const std::uint8_t* rgba) override {
+        ++updates;
+        RecordingRenderer::updateTexture(id, w, h, rgba);
+    }
+    int updates = 0;
+};
+}  // namespace
+
+TEST(NativeOverlay, DrawsOnTopAndUploadsOnlyWhenTheStageChanged) {
+    auto renderer = std::make_shared<CountingRenderer>();
+    auto stage = NativeStage::create();
+    gyrfal::NativeOverlay overlay(stage);
+    overlay.draw(renderer, 0, 400, 300, 800, 600, nullptr);
+    EXPECT_EQ(renderer->texturesCreated(), 0);  // an empty stage draws nothing
+    EXPECT_EQ(renderer->framesDrawn(), 0);
+
+    auto bar = NativeShape::create(100, 10, 0xFF0000);
+    stage->addChild(bar);
+    overlay.draw(renderer, 0, 400, 300, 800, 600, nullptr);
+    EXPECT_EQ(renderer->texturesCreated(), 1);
+    ASSERT_EQ(renderer->quads().size(), 1u);
+    EXPECT_FALSE(renderer->frameInfo().clear);  // over the GPU stage, not instead of it
+    EXPECT_FLOAT_EQ(renderer->frameInfo().scale, 2);  // window pixels to drawable pixels
+    EXPECT_FLOAT_EQ(renderer->quads()[0].corners[3].x, 400);
+    overlay.draw(renderer, 0, 400, 300, 800, 600, nullptr);
+    EXPECT_EQ(renderer->updates, 0);  // unchanged: not drawn again
+    EXPECT_EQ(renderer->quads().size(), 1u);
+    bar->x = 5;
+    overlay.draw(renderer, 0, 400, 300, 800, 600, nullptr);
+    EXPECT_EQ(renderer->updates, 1);
+    overlay.draw(renderer, 1, 400, 300, 800, 600, nullptr);  // a new context: a new texture
+    EXPECT_EQ(renderer->texturesCreated(), 2);
+    overlay.draw(renderer, 1, 500, 300, 1000, 600, nullptr);  // a resized window
+    EXPECT_EQ(renderer->texturesCreated(), 3);
+    EXPECT_EQ(overlay.picture().width, 500);
+    EXPECT_LE(renderer->textures().size(), 2u);
+
+    // A native picture becomes a texture of the display framework, at a scale.
+    auto t = gyrfal::Texture::fromPicture(overlay.picture(), 2);
+    ASSERT_TRUE(t);
+    EXPECT_FLOAT_EQ(t->width(), 250);
+    EXPECT_FLOAT_EQ(t->height(), 150);
+    EXPECT_FALSE(gyrfal::Texture::fromPicture(Picture{}, 1));
 }

@@ -342,6 +342,12 @@ TEST(ParticleEmitter, EdgeCasesOfStartingAndStopping) {
         EXPECT_LE(e.numParticles(), 30);
         e.setCapacity(5);
         EXPECT_EQ(e.numParticles(), 5);
+        e.config().maxParticles = 3;  // written straight into the settings
+        e.advance(1.0 / 60);
+        EXPECT_LE(e.numParticles(), 3);
+        e.config().maxParticles = 1 << 30;
+        e.advance(1.0 / 60);
+        EXPECT_LE(e.numParticles(), 10000);
         e.stop(true);
         EXPECT_EQ(e.numParticles(), 0);
         e.advance(1.0 / 60);

@@ -1,5 +1,6 @@
 // A whole scene through the real GL renderer offscreen: images, a clip, texts in three
 // alignments, a grey button and a particle burst, checked where they must show.
+#include "platform/render/TestFont.h"
 #include "platform/render/GlFixture.h"
 
 #include <random>
@@ -18,7 +19,7 @@ using namespace gyrfal;
 
 namespace {
 
-const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const std::string kFont = testfont::path();
 
 std::shared_ptr<Texture> solidTexture(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b, bool round = false) {
     std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * h * 4);
@@ -78,7 +79,7 @@ protected:
 }  // namespace
 
 TEST_F(ScenePictureTest, EverythingThatMustShowShows) {
-    if (!std::filesystem::exists(kFont)) GTEST_SKIP() << "no DejaVu font";
+    if (kFont.empty()) GTEST_SKIP() << "no font on this machine";
     ASSERT_TRUE(fonts.registerFontFile("MorrisModernC Regular", kFont));
 
     stage->addChild(Quad::create(1024, 768, 0x203040));
@@ -196,4 +197,19 @@ TEST_F(ScenePictureTest, EverythingThatMustShowShows) {
             if (p.r > 200 && p.r > p.b + 60) ++lit;
         }
     EXPECT_GT(lit, 500);
+
+    // A text shown a frame later adds its glyphs to the page already on the GPU; the earlier
+    // texts keep theirs.
+    auto later = TextField::create(400, 50, "Quietly joking", "MorrisModernC Regular", 30, 0xFFFFFF);
+    later->setPosition(400, 690);
+    stage->addChild(later);
+    draw();
+    read();
+    save("scene-later.png");
+    auto [q0, q1] = whiteColumns(400, 695, 400, 40);
+    EXPECT_GE(q1, 0);
+    EXPECT_NEAR((q0 + q1) / 2.0, 600, 8);
+    auto [l2, l3] = whiteColumns(200, 270, 600, 40);
+    EXPECT_EQ(l2, l0);
+    EXPECT_EQ(l3, l1);
 }

@@ -1,6 +1,8 @@
 // Text fields and particle systems as display objects, drawn through the recording renderer.
+#include "platform/render/TestFont.h"
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <random>
 
@@ -16,7 +18,7 @@ using namespace gyrfal;
 
 namespace {
 
-const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const std::string kFont = testfont::path();
 
 std::shared_ptr<Texture> dot() { return Texture::fromPixels(4, 4, std::vector<std::uint8_t>(64, 255)); }
 
@@ -60,7 +62,7 @@ protected:
 }  // namespace
 
 TEST_F(TreeTest, TextFieldsDrawTheirGlyphsAndShareOneDrawCall) {
-    if (!std::filesystem::exists(kFont)) GTEST_SKIP() << "no DejaVu font";
+    if (kFont.empty()) GTEST_SKIP() << "no font on this machine";
     ASSERT_TRUE(fonts.registerFontFile("Sans", kFont));
     auto a = TextField::create(200, 40, "Attack", "Sans", 20, 0xFF0000, true);
     auto b = TextField::create(200, 40, "life 12", "Sans", 16, 0x00FF00);
@@ -90,7 +92,7 @@ TEST_F(TreeTest, TextFieldsDrawTheirGlyphsAndShareOneDrawCall) {
 }
 
 TEST_F(TreeTest, ANewContentScaleStartsTheGlyphsAfreshAndTextsFollow) {
-    if (!std::filesystem::exists(kFont)) GTEST_SKIP() << "no DejaVu font";
+    if (kFont.empty()) GTEST_SKIP() << "no font on this machine";
     ASSERT_TRUE(fonts.registerFontFile("Sans", kFont));
     auto t = TextField::create(300, 60, "Resize", "Sans", 24);
     stage->addChild(t);
@@ -105,6 +107,26 @@ TEST_F(TreeTest, ANewContentScaleStartsTheGlyphsAfreshAndTextsFollow) {
     EXPECT_NEAR(after / before, 2, 0.3);  // twice the texels for the same glyph
     EXPECT_EQ(fonts.glyphs().pages(), 1);
     EXPECT_EQ(renderer->textures().size(), 1u);  // the old page's texture went with it
+}
+
+TEST_F(TreeTest, GlyphsLandOnWholeDrawablePixels) {
+    if (kFont.empty()) GTEST_SKIP() << "no font on this machine";
+    ASSERT_TRUE(fonts.registerFontFile("Sans", kFont));
+    fonts.setContentScale(1.5f);
+    auto t = TextField::create(300, 60, "Sharp", "Sans", 21);
+    t->setPosition(201.3f, 77.7f);
+    auto holder = Sprite::create();
+    holder->setX(0.25f);
+    holder->addChild(t);
+    stage->addChild(holder);
+    draw();
+    ASSERT_FALSE(renderer->quads().empty());
+    for (const auto& q : renderer->quads())
+        for (const auto& v : q.corners) {
+            EXPECT_NEAR(v.x * 1.5f, std::round(v.x * 1.5f), 1e-3);
+            EXPECT_NEAR(v.y * 1.5f, std::round(v.y * 1.5f), 1e-3);
+        }
+    EXPECT_NEAR(t->x(), 201.3f, 1e-6);  // the field itself does not move
 }
 
 TEST_F(TreeTest, TextWithoutFontsDrawsNothing) {

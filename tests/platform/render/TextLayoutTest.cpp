@@ -1,4 +1,5 @@
 // Text layout and case mapping over a real TrueType font from the machine.
+#include "platform/render/TestFont.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,12 +12,12 @@ using namespace gyrfal;
 
 namespace {
 
-const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const std::string kFont = testfont::path();
 
 class TextLayoutTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::filesystem::exists(kFont)) GTEST_SKIP() << "no DejaVu font on this machine";
+        if (kFont.empty()) GTEST_SKIP() << "no font on this machine";
         fonts.setLog([this](const std::string& l) { logs.push_back(l); });
         ASSERT_TRUE(fonts.registerFontFile("Sans", kFont));
     }
