@@ -55,10 +55,13 @@ Application::Application(std::unique_ptr<Backend> backend, Options options)
              std::to_string(_random.seed()));
     _services = _options.services ? _options.services() : PlatformServices::createHeadless();
     _loaders.setWebLoader(_services.web);
-    if (_services.sounds)
+    if (_services.sounds) {
+        // The pack is read where the loaders read, and its sounds join the class registry.
+        _services.sounds->setFileSource([this] { return _loaders.fileSource(); });
         _services.sounds->setRegistrar([this](const std::string& name, std::function<std::shared_ptr<Sound>()> make) {
             _classes.registerClass<Sound>(name, std::move(make));
         });
+    }
     addPoller([this] { _services.poll(_time); });
     if (_options.stores == Options::Stores::Files) {
         std::string dir = _options.storeDir.empty() ? defaultStoreDirectory() : _options.storeDir;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "backend/web/WebFileSource.h"
 #include "runtime/PlatformServices.h"
 #include "runtime/audio/SoundChannel.h"
 
@@ -90,6 +91,7 @@ int main() {
     probe.stopped->stop();
 
     ++probe.outstanding;
+    probe.services.sounds->setFileSource([] { return std::make_shared<backend::WebFileSource>(""); });
     probe.services.sounds->loadFile("probe.vdsnd", [](bool ok) {
         std::string names;
         for (auto& n : gProbe->services.sounds->classNames()) names += n + ";";

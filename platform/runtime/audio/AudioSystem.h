@@ -53,7 +53,7 @@ public:
 
     // Once a frame on the game thread: refills looping channels and dispatches `complete` of
     // the channels that ended since the last poll. `now` (seconds on the runtime clock) times
-    // the channels of a silent system.
+    // the channels of a silent system and bounds how long a stalled device can hold one.
     void poll(double now);
 
     // Channels of a group that are playing.
@@ -72,7 +72,7 @@ private:
         int toQueue = 0;             // plays not yet queued on the source
         int perQueue = 1;            // plays kept queued ahead
         bool onDevice = false;       // queued on the source; else timed by the clock
-        double endsAt = 0;           // timed channels: when the last play ends
+        double endsAt = 0;           // when the last play ends on the clock
         std::uint64_t startedSerial = 0;
     };
 

@@ -1,20 +1,10 @@
-// Sound pack loading: reading and decoding run off the game thread on the desktop (in the
-// browser, after the fetch, at the next poll); the device upload happens on the game thread.
+// Sound pack loading: the file source reads, decoding runs off the game thread on the desktop
+// (in the browser at the next poll), and the device upload happens on the game thread.
 #include "runtime/audio/SoundLibrary.h"
-
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "runtime/audio/AudioSystem.h"
 #include "runtime/audio/SoundData.h"
 #include "runtime/audio/SoundPack.h"
-
-#ifdef VARDEMONT_WEB
-#include <emscripten/fetch.h>
-#endif
 
 namespace runtime {
 
@@ -98,76 +88,21 @@ void SoundLibrary::loadBytes(std::vector<std::uint8_t> bytes, Done done) {
     decodeLater(std::make_shared<std::vector<std::uint8_t>>(std::move(bytes)), "the sound pack in memory", std::move(done));
 }
 
-#ifdef VARDEMONT_WEB
-namespace {
-
-struct FetchContext {
-    std::weak_ptr<SoundLibrary> library;
-    std::string path;
-    std::function<void(std::shared_ptr<std::vector<std::uint8_t>>)> arrived;  // null bytes: failed
-};
-
-void fetchEnded(emscripten_fetch_t* fetch) {
-    std::unique_ptr<FetchContext> context(static_cast<FetchContext*>(fetch->userData));
-    std::shared_ptr<std::vector<std::uint8_t>> bytes;
-    if (fetch->status >= 200 && fetch->status < 300 && fetch->data)
-        bytes = std::make_shared<std::vector<std::uint8_t>>(
-            reinterpret_cast<const std::uint8_t*>(fetch->data),
-            reinterpret_cast<const std::uint8_t*>(fetch->data) + fetch->numBytes);
-    emscripten_fetch_close(fetch);
-    context->arrived(std::move(bytes));
-}
-
-}  // namespace
-#endif
-
 void SoundLibrary::loadFile(const std::string& path, Done done) {
-#ifdef VARDEMONT_WEB
-    ++_pending;  // the fetch itself; decodeLater or fail takes its own count
-    auto context = std::make_unique<FetchContext>();
+    std::shared_ptr<FileSource> files = _files ? _files() : nullptr;
+    if (!files) files = std::make_shared<DirectoryFileSource>("");
+    ++_pending;  // the read; decodeLater or fail takes its own count
     std::weak_ptr<SoundLibrary> self = weak_from_this();
-    context->path = path;
-    context->arrived = [self, path, done](std::shared_ptr<std::vector<std::uint8_t>> bytes) {
+    files->read(path, *_queue, [self, path, done](std::optional<std::string> bytes) {
         auto lib = self.lock();
         if (!lib) return;
         --lib->_pending;
-        if (bytes) lib->decodeLater(std::move(bytes), path, done);
-        else lib->fail("SoundLibrary: " + path + " could not be loaded; no sounds loaded", done);
-    };
-    emscripten_fetch_attr_t attr;
-    emscripten_fetch_attr_init(&attr);
-    std::strcpy(attr.requestMethod, "GET");
-    attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY | EMSCRIPTEN_FETCH_REPLACE;  // no IndexedDB cache
-    attr.onsuccess = fetchEnded;
-    attr.onerror = fetchEnded;
-    attr.userData = context.release();
-    emscripten_fetch(&attr, path.c_str());
-#else
-    ++_pending;
-    std::weak_ptr<SoundLibrary> self = weak_from_this();
-    std::shared_ptr<CompletionQueue> queue = _queue;
-    // Reading happens on the worker too; what it finds comes back through the queue.
-    _workers.emplace_back([self, queue, path, done] {
-        auto decoded = std::make_shared<Decoded>();
-        std::vector<std::uint8_t> bytes;
-        std::error_code ec;
-        bool read = false;
-        if (std::filesystem::is_regular_file(path, ec)) {
-            try {
-                std::ifstream in(path, std::ios::binary);
-                bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-                read = in.is_open() && !in.bad();
-            } catch (const std::exception&) {
-                read = false;
-            }
+        if (!bytes) {
+            lib->fail("SoundLibrary: " + path + " could not be read; no sounds loaded", done);
+            return;
         }
-        if (read) decodePack(bytes, path, *decoded);
-        else decoded->problems.push_back("SoundLibrary: " + path + " could not be read; no sounds loaded");
-        queue->post([self, decoded, done] {
-            if (auto lib = self.lock()) lib->finish(*decoded, done);
-        });
+        lib->decodeLater(std::make_shared<std::vector<std::uint8_t>>(bytes->begin(), bytes->end()), path, done);
     });
-#endif
 }
 
 void SoundLibrary::poll() {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "runtime/CompletionQueue.h"
+#include "runtime/FileSource.h"
 #include "runtime/ServiceLog.h"
 #include "runtime/audio/Sound.h"
 
@@ -31,9 +32,12 @@ public:
     SoundLibrary(const SoundLibrary&) = delete;
     SoundLibrary& operator=(const SoundLibrary&) = delete;
 
-    // Starts loading the pack at `path` (a file on the desktop, an address beside the page in
-    // the browser). `done` runs in a later poll(), never inside this call.
+    // Starts loading the pack at `path`, read through the file source (the application's: the
+    // assets folder, or beside the page in the browser). `done` runs in a later poll(), never
+    // inside this call.
     void loadFile(const std::string& path, Done done = {});
+    // Where loadFile reads, asked at each load; without one, paths are files as given.
+    void setFileSource(std::function<std::shared_ptr<FileSource>()> files) { _files = std::move(files); }
     // The same for a pack already in memory.
     void loadBytes(std::vector<std::uint8_t> bytes, Done done = {});
     // Game thread, once a frame: finishes loads whose work has ended.
@@ -64,6 +68,7 @@ private:
     std::shared_ptr<CompletionQueue> _queue = std::make_shared<CompletionQueue>();
     std::map<std::string, std::shared_ptr<Sound>> _sounds;
     Registrar _registrar;
+    std::function<std::shared_ptr<FileSource>()> _files;
     bool _loaded = false;
     int _pending = 0;
     std::vector<std::thread> _workers;

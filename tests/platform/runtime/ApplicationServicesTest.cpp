@@ -24,9 +24,14 @@ runtime::Application::Options fixedStep() {
 }
 
 TEST(ApplicationServices, SoundLibraryClassesArePlayableFromTheRegistry) {
-    runtime::Application app(std::make_unique<backend::HeadlessBackend>(), fixedStep());
+    auto files = std::make_shared<runtime::MemoryFileSource>();
     const auto ogg = audiotest::readFile("tests/platform/fixtures/tone_mono.ogg");
-    app.services().sounds->loadBytes(audiotest::writePack({{"SoundSelect", ogg}}));
+    const auto pack = audiotest::writePack({{"SoundSelect", ogg}});
+    files->add("dep/snd/sound.pack", std::string(pack.begin(), pack.end()));
+    auto options = fixedStep();
+    options.files = files;
+    runtime::Application app(std::make_unique<backend::HeadlessBackend>(), options);
+    app.services().sounds->loadFile("dep/snd/sound.pack");
     EXPECT_FALSE(app.classes().create<runtime::Sound>("SoundSelect")) << "silent until the library has loaded";
     for (int i = 0; i < 1000 && !app.services().sounds->loaded(); ++i) {
         app.runFrame();

@@ -86,6 +86,35 @@ TEST_F(CurlLoads, FailuresComeBackOnceWithAReasonAndALogLine) {
     }
 }
 
+// A port on this machine where nobody listens.
+int closedPort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    socklen_t len = sizeof addr;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    ::close(fd);
+    return ntohs(addr.sin_port);
+}
+
+TEST_F(CurlLoads, TransportFailuresFailTheLoad) {
+    server.route("/plain", {"HTTP/1.1 200 OK", "not encrypted"});
+    for (const std::string& url : {"http://127.0.0.1:" + std::to_string(closedPort()) + "/",
+                                   // TLS asked of a server that speaks plain HTTP: the handshake fails.
+                                   "https://127.0.0.1:" + std::to_string(server.port()) + "/plain"}) {
+        SCOPED_TRACE(url);
+        logs.clear();
+        auto r = fetch(url);
+        ASSERT_TRUE(r);
+        EXPECT_FALSE(r->ok);
+        EXPECT_TRUE(r->body.empty());
+        EXPECT_FALSE(r->error.empty());
+        EXPECT_EQ(logs.size(), 1u);
+    }
+}
+
 TEST_F(CurlLoads, RedirectsAreFollowedUpToTheLimit) {
     server.route("/final", {"HTTP/1.1 200 OK", "arrived"});
     server.route("/r1", {"HTTP/1.1 301 Moved Permanently\r\nLocation: /final", ""});

@@ -74,6 +74,7 @@ private:
             const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
             if (n <= 0) return;
             request.append(buf, static_cast<std::size_t>(n));
+            if (request[0] == '\x16') return;  // a TLS handshake: this server speaks plain HTTP only
         }
         ++_requests;
         const std::size_t sp = request.find(' ');
