@@ -233,7 +233,8 @@ def write_atlases(pictures, where):
             f.write(b'<?xml version="1.0" encoding="utf-8"?>\n')
             f.write(ET.tostring(root, encoding="utf-8"))
             f.write(b"\n")
-        print("%-9s %4d pictures  page %dx%d" % (atlas, len(members), w, h))
+        used = sum((p.trim[2] + PAD) * (p.trim[3] + PAD) for p in members)
+        print("%-9s %4d pictures  page %dx%d  %3d%% of a full page" % (atlas, len(members), w, h, 100 * used // (PAGE * PAGE)))
     return pages
 
 

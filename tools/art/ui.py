@@ -853,9 +853,10 @@ def battle_parts(emit):
     for (x, y) in ((13, 13), (w - 17, 13)):
         W.gem(ctx, x, y, 10, ((0.4, 0.02, 0.05), (0.85, 0.1, 0.15), (1, 0.6, 0.6)))
     emit("AssetFieldPuzzle", s, "assets_4")
-    s, ctx = P.surface(w, h)
+    # The field's own backing record is shown by no screen: a small dark tile keeps its prefix alive.
+    s, ctx = P.surface(64, 64)
     ctx.new_path()
-    P.rounded_rect(ctx, 4, 4, w - 10, h - 6, 18)
+    P.rounded_rect(ctx, 2, 2, 60, 60, 10)
     ctx.set_source_rgba(0.02, 0.02, 0.05, 0.85)
     ctx.fill()
     emit("AssetFieldGame", s, "assets_4")
