@@ -1,7 +1,11 @@
 // The service gateway's static operations: one decision by platform per link.
 #include "Preloader.h"
 
+#include <algorithm>
+
 #include "framework/HalcyardGameFrameworkAddons.h"
+#include "framework/HalcyardTraceModule.h"
+#include "gyrfal/Gyrfal.h"
 #include "framework/extensions/HalcyardGameCenterModule.h"
 #include "framework/extensions/HalcyardInterstitialModule.h"
 #include "settings/EditionSettings.h"
@@ -20,6 +24,109 @@ const char* titleOf(const std::string& key) {
     return nullptr;
 }
 }  // namespace
+
+// --- start path -------------------------------------------------------------------------------
+
+Preloader::~Preloader() { stopFrames(); }
+
+void Preloader::onAddedToStage() {
+    // Before the facade exists, so that its first lines are written.
+    HalcyardTraceModule::instance().enableCategory(HalcyardTraceModule::SYSTEM);
+    loaderZ();
+}
+
+void Preloader::loaderZ() {
+    auto& f = facade();
+    if (f.isAir()) {
+        loaderDef();
+        return;
+    }
+    const auto& s = settings();
+    auto portal = f.host().findPortal({s.portalClass("PellucorApi"), s.portalClass("PellucorApiEvent"),
+                                       s.portalClass("PellucorApiPortals"), s.portalClass("NumberCrypto"),
+                                       s.portalClass("PellucorApiLinks")});
+    if (!portal) {
+        loaderDef();
+        return;
+    }
+    _PellucorApi = portal;
+    auto& host = f.host();
+    if (host.programAddress().find(s.partnerDomain()) != std::string::npos || parthner == s.partnerKey()) {
+        parthner = s.partnerKey();
+        _bReporting = true;
+        stopFrames();
+        _framesOf = f.hostPtr();
+        host.nativeFrame.add([this] { handlerProgress(); }, this);
+        host.allowDomain(s.partnerDomain());
+        if (host.bridgeAvailable()) {
+            std::weak_ptr<bool> alive = _alive;
+            host.addPageCallback("startGame", [this, alive] {
+                if (!alive.expired()) ini();
+            });
+        }
+        return;
+    }
+    std::weak_ptr<bool> alive = _alive;
+    bool ok = portal->onceInitialised([this, alive] {
+        if (!alive.expired()) ini();
+    });
+    ok = ok && portal->ini("WENDLOCK", std::nullopt, s.gameKey(), false, true, false);
+    if (!ok) loaderDef();
+}
+
+void Preloader::handlerProgress() {
+    if (!_bReporting) return;
+    auto& host = facade().host();
+    double total = host.programBytesTotal();
+    int percent = total > 0 ? static_cast<int>(host.programBytesLoaded() * 100 / total) : 100;
+    percent = std::clamp(percent, 0, 100);
+    bool bridge = host.bridgeAvailable();
+    if (bridge && !host.callPage("setPreloaderProgress", {std::to_string(percent)})) {
+        _bReporting = false;
+        loaderDef();
+        return;
+    }
+    if (percent < 100) return;
+    _bReporting = false;
+    if (!bridge) {
+        std::weak_ptr<bool> alive = _alive;
+        host.setTimeout(
+            [this, alive] {
+                if (!alive.expired()) ini();
+            },
+            START_DELAY_MS);
+    }
+}
+
+void Preloader::loaderDef() {
+    if (_bWaitingForFile) return;
+    _bWaitingForFile = true;
+    _framesOf = facade().hostPtr();
+    // Checked on every frame, and so also when the file had arrived before the wait began.
+    auto* host = _framesOf.get();
+    host->nativeFrame.add(
+        [this, host] {
+            if (!_bWaitingForFile || host->programBytesLoaded() < host->programBytesTotal()) return;
+            _bWaitingForFile = false;
+            ini();
+        },
+        this);
+}
+
+void Preloader::ini() {
+    if (_bStarted) return;  // one main class, whichever start request comes first
+    _bStarted = facade().host().createMainClass(MAIN_CLASS);
+    if (_bStarted) {
+        _bReporting = false;
+        _bWaitingForFile = false;
+        stopFrames();
+    }
+}
+
+void Preloader::stopFrames() {
+    if (_framesOf) _framesOf->nativeFrame.removeOwner(this);
+    _framesOf.reset();
+}
 
 void Preloader::resetForTests() {
     _PellucorApi.reset();
@@ -98,6 +205,13 @@ void Preloader::showMidRoll() {
     if (interstitial.isReady() && facade().isAir()) interstitial.show(true);
     auto& host = facade().host();
     if (host.bridgeAvailable()) host.callPage("showMidRoll", {});
+}
+
+bool Preloader::checkNativeClickOnButton(const gyrfal::DisplayObject& button, double x, double y) {
+    auto* g = gyrfal::Gyrfal::current();
+    if (!g) return false;
+    auto b = button.getBounds(g->stage().get());
+    return checkNativeClickOnButton(framework::ViewRect{b.x, b.y, b.width, b.height}, x, y);
 }
 
 bool Preloader::checkNativeClickOnButton(const framework::ViewRect& b, double x, double y) {

@@ -19,8 +19,7 @@
 #include "runtime/Picture.h"
 #include "settings/EditionSettings.h"
 
-using framework::BitmapData;
-using framework::BitmapDataPtr;
+using framework::PicturePtr;
 using framework::ViewRect;
 using Events = HalcyardGameFrameworkAddonsEvents;
 
@@ -156,7 +155,7 @@ void HalcyardGameFrameworkAddons::ini(const std::string& appleId, Picture prerol
     HalcyardMoreGamesModule::instance().ini();
     interstitial().ini();
     devices().ini();
-    HalcyardGameFrameworkAddonsLocalisation::ini(_host->language());
+    HalcyardGameFrameworkAddonsLocalisation::ini();
 
     if (isAir()) {
         _host->suspended.add([] { traceSystem("SUSPEND"); }, this);
@@ -289,10 +288,10 @@ void HalcyardGameFrameworkAddons::startPreroll() {
         checkReady();
         return;
     }
-    loadPicture(_doPreroll, [this](BitmapDataPtr picture) {
+    loadPicture(_doPreroll, [this](PicturePtr picture) {
         _doPreroll = {};
         placePreroll(std::move(picture));
-        loadPicture(_doPrerollBorder, [this](BitmapDataPtr border) {
+        loadPicture(_doPrerollBorder, [this](PicturePtr border) {
             _doPrerollBorder = {};
             placeBorders(std::move(border));
             checkReady();
@@ -300,21 +299,21 @@ void HalcyardGameFrameworkAddons::startPreroll() {
     });
 }
 
-void HalcyardGameFrameworkAddons::loadPicture(const Picture& picture, std::function<void(BitmapDataPtr)> done) {
+void HalcyardGameFrameworkAddons::loadPicture(const Picture& picture, std::function<void(PicturePtr)> done) {
     if (auto* path = std::get_if<std::string>(&picture)) {
-        asyncLoadImage(*path, [done](BitmapDataPtr loaded) {
+        asyncLoadImage(*path, [done](PicturePtr loaded) {
             // The loader frees its pixels after the callback: keep a copy of our own.
-            done(loaded ? std::make_shared<BitmapData>(*loaded) : nullptr);
+            done(loaded ? std::make_shared<runtime::Picture>(*loaded) : nullptr);
         });
-    } else if (auto* bmp = std::get_if<BitmapDataPtr>(&picture)) {
+    } else if (auto* bmp = std::get_if<PicturePtr>(&picture)) {
         done(*bmp);
     } else {
         done(nullptr);
     }
 }
 
-void HalcyardGameFrameworkAddons::placePreroll(BitmapDataPtr picture) {
-    if (!picture || picture->empty()) {
+void HalcyardGameFrameworkAddons::placePreroll(PicturePtr picture) {
+    if (!picture || framework::isEmpty(*picture)) {
         countStep();
         return;
     }
@@ -324,16 +323,16 @@ void HalcyardGameFrameworkAddons::placePreroll(BitmapDataPtr picture) {
         countStep();
         return;
     }
-    const double pw = picture->width(), ph = picture->height();
+    const double pw = picture->width, ph = picture->height;
     if (pw != _pAssetGameResolution.width || ph != _pAssetGameResolution.height)
         traceSystem("Preroll screen has difference resolution by game's resolution");
     ViewRect r = viewPortFillScreen();
     if (r.width > 0 && r.height > 0) {
         double s = _stScale == SCALE_NO_BORDER ? std::min(r.width / pw, r.height / ph)
                                                : std::max(r.width / pw, r.height / ph);
-        auto fitted = std::make_shared<BitmapData>(static_cast<int>(r.width), static_cast<int>(r.height));
-        fitted->drawScaled(*picture, s, -(pw * s - r.width) / 2, -(ph * s - r.height) / 2);
-        picture->dispose();
+        auto fitted = framework::makePicture(static_cast<int>(r.width), static_cast<int>(r.height));
+        framework::drawScaled(*fitted, *picture, s, -(pw * s - r.width) / 2, -(ph * s - r.height) / 2);
+        framework::release(*picture);
         _prerollHandle = _host->addNativePicture(fitted, r.x, r.y);
     }
     countStep();
@@ -349,28 +348,28 @@ void HalcyardGameFrameworkAddons::placePreroll(BitmapDataPtr picture) {
     checkReady();
 }
 
-void HalcyardGameFrameworkAddons::placeBorders(BitmapDataPtr picture) {
-    if (picture && !picture->empty()) {
+void HalcyardGameFrameworkAddons::placeBorders(PicturePtr picture) {
+    if (picture && !framework::isEmpty(*picture)) {
         ViewRect r = viewPortFillScreen();
-        const double bw = picture->width(), bh = picture->height();
+        const double bw = picture->width, bh = picture->height;
         if (r.x > 0 && r.height > 0) {
             double s = r.height / bh;
-            auto first = std::make_shared<BitmapData>(static_cast<int>(r.x), static_cast<int>(r.height));
-            auto second = std::make_shared<BitmapData>(static_cast<int>(r.x), static_cast<int>(r.height));
-            first->drawScaled(*picture, s, 0, 0);
-            second->drawScaled(*picture, s, -(bw * s - r.x), 0);
+            auto first = framework::makePicture(static_cast<int>(r.x), static_cast<int>(r.height));
+            auto second = framework::makePicture(static_cast<int>(r.x), static_cast<int>(r.height));
+            framework::drawScaled(*first, *picture, s, 0, 0);
+            framework::drawScaled(*second, *picture, s, -(bw * s - r.x), 0);
             _borderHandles.push_back(_host->addNativePicture(first, r.x + r.width, 0));
             _borderHandles.push_back(_host->addNativePicture(second, 0, 0));
         } else if (r.y > 0 && r.width > 0) {
             double s = r.width / bw;
-            auto first = std::make_shared<BitmapData>(static_cast<int>(r.width), static_cast<int>(r.y));
-            auto second = std::make_shared<BitmapData>(static_cast<int>(r.width), static_cast<int>(r.y));
-            first->drawScaled(*picture, s, 0, 0);
-            second->drawScaled(*picture, s, 0, -(bh * s - r.y));
+            auto first = framework::makePicture(static_cast<int>(r.width), static_cast<int>(r.y));
+            auto second = framework::makePicture(static_cast<int>(r.width), static_cast<int>(r.y));
+            framework::drawScaled(*first, *picture, s, 0, 0);
+            framework::drawScaled(*second, *picture, s, 0, -(bh * s - r.y));
             _borderHandles.push_back(_host->addNativePicture(first, 0, r.y + r.height));
             _borderHandles.push_back(_host->addNativePicture(second, 0, 0));
         }
-        picture->dispose();
+        framework::release(*picture);
     }
     countStep();
 }
@@ -494,7 +493,7 @@ void HalcyardGameFrameworkAddons::asyncLoadBytes(const std::string& path,
 }
 
 void HalcyardGameFrameworkAddons::asyncLoadImage(const std::string& path,
-                                                 std::function<void(BitmapDataPtr)> callback) {
+                                                 std::function<void(PicturePtr)> callback) {
     traceSystem("asyncLoadImage", path);
     asyncLoadBytes(path, [callback, path](std::optional<std::string> bytes) {
         if (!bytes) {
@@ -511,10 +510,10 @@ void HalcyardGameFrameworkAddons::asyncLoadImage(const std::string& path,
             callback(nullptr);
             return;
         }
-        auto picture = std::make_shared<BitmapData>(decoded->width, decoded->height, std::move(decoded->rgba));
+        auto picture = decoded;
         traceSystem("asyncLoadImage", path);
         callback(picture);
-        picture->dispose();
+        framework::release(*picture);
     });
 }
 

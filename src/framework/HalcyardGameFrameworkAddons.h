@@ -14,7 +14,7 @@
 
 #include <pugixml.hpp>
 
-#include "framework/host/BitmapData.h"
+#include "framework/host/PictureOps.h"
 #include "runtime/EventDispatcher.h"
 #include "framework/host/FrameworkHost.h"
 #include "framework/host/GyrfalHost.h"
@@ -49,7 +49,7 @@ public:
     const std::string version = "1.0.2";
 
     // A preroll or border picture: nothing, a path of the installation, or a picture.
-    using Picture = std::variant<std::monostate, std::string, framework::BitmapDataPtr>;
+    using Picture = std::variant<std::monostate, std::string, framework::PicturePtr>;
     using XmlPtr = std::shared_ptr<pugi::xml_document>;
 
     // The platform the facade runs on; set before the first use of `instance`.
@@ -64,6 +64,7 @@ public:
     ~HalcyardGameFrameworkAddons() override;
 
     framework::FrameworkHost& host() const { return *_host; }
+    const std::shared_ptr<framework::FrameworkHost>& hostPtr() const { return _host; }
     framework::NativeLibrary* library() const { return _library.get(); }
 
     // --- runtime kind
@@ -120,7 +121,7 @@ public:
 
     // --- loaders: each calls back once, later, with the result or with none.
     void asyncLoadBytes(const std::string& path, std::function<void(std::optional<std::string>)> callback);
-    void asyncLoadImage(const std::string& path, std::function<void(framework::BitmapDataPtr)> callback);
+    void asyncLoadImage(const std::string& path, std::function<void(framework::PicturePtr)> callback);
     void asyncLoadAtf(const std::string& path, std::function<void(std::optional<std::string>)> callback);
     void asynLoadXML(const std::string& path, std::function<void(XmlPtr)> callback);
     // Tries the paths from the front (the list shrinks); none when every one fails.
@@ -148,8 +149,8 @@ public:
     void traceMemory() const;
     void update();
     void natificate();
-    framework::BitmapDataPtr icon() const { return nullptr; }
-    framework::BitmapDataPtr iconBitmapData() const { return nullptr; }
+    framework::PicturePtr icon() const { return nullptr; }
+    framework::PicturePtr iconBitmapData() const { return nullptr; }
     std::shared_ptr<HalcyardMoreGamesSprite> getMoreGamesForm(bool landscape = true) const;
     static std::string getTimeFormat(double seconds, int detail = 2);
 
@@ -174,9 +175,9 @@ private:
 
     void readDescriptor(const std::string& descriptorXml);
     void startPreroll();
-    void loadPicture(const Picture& picture, std::function<void(framework::BitmapDataPtr)> done);
-    void placePreroll(framework::BitmapDataPtr picture);
-    void placeBorders(framework::BitmapDataPtr picture);
+    void loadPicture(const Picture& picture, std::function<void(framework::PicturePtr)> done);
+    void placePreroll(framework::PicturePtr picture);
+    void placeBorders(framework::PicturePtr picture);
     void onContextCreated();
     void onActivated();
     void onDeactivated();

@@ -7,6 +7,7 @@
 
 #include <pugixml.hpp>
 
+#include "framework/HalcyardGameFrameworkAddons.h"
 #include "framework/HalcyardTraceModule.h"
 #include "runtime/Embedded.h"
 
@@ -82,6 +83,8 @@ std::string lookup(const std::string& name, const std::string& language, bool* f
 }
 
 }  // namespace
+
+void HalcyardGameFrameworkAddonsLocalisation::ini() { ini(HalcyardGameFrameworkAddons::instance().host().language()); }
 
 void HalcyardGameFrameworkAddonsLocalisation::ini(const std::string& deviceLanguage) {
     std::string code = upper(deviceLanguage);

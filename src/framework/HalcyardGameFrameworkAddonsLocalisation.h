@@ -29,7 +29,9 @@ public:
 
     using UserTexts = std::map<std::string, std::map<std::string, std::string>>;
 
-    // Chooses the language from the device's language code ("en", "ru-RU"; empty when unknown).
+    // Chooses the language from the device's language (the facade's platform), or from the
+    // given code ("en", "ru-RU"; empty when unknown).
+    static void ini();
     static void ini(const std::string& deviceLanguage);
 
     static const std::string& language();

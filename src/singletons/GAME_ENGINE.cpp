@@ -2,6 +2,7 @@
 #include "singletons/GAME_ENGINE.h"
 
 #include "Preloader.h"
+#include "settings/GV.h"
 #include "framework/host/PlainNumber.h"
 #include "runtime/DebugLog.h"
 
@@ -20,9 +21,8 @@ GAME_ENGINE& GAME_ENGINE::instance() {
 void GAME_ENGINE::resetForTests() { slot().reset(); }
 
 void GAME_ENGINE::gotoTopScore() {
-    runtime::debugLog("GAME_ENGINE.gotoTopScore(e) GV.scoreValue " +
-                              (scoreValueText ? scoreValueText() : std::string("0")) + " GV.scorePlayer " +
-                              (scorePlayerText ? scorePlayerText() : std::string()));
+    runtime::debugLog("GAME_ENGINE.gotoTopScore(e) GV.scoreValue " + framework::plainNumber(GV::scoreValue) +
+                      " GV.scorePlayer " + framework::plainNumber(GV::scorePlayer));
     Preloader::viewTopScopre();
 }
 

@@ -2,7 +2,6 @@
 // link operations, and the achievement road of the battle.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -26,10 +25,6 @@ public:
     explicit GAME_ENGINE(PrivateClass) {}
     static GAME_ENGINE& instance();
     static void resetForTests();
-
-    // The texts of the global state's score value and score player for the top-score line;
-    // set by the start-up once the global state exists.
-    std::function<std::string()> scoreValueText, scorePlayerText;
 
     void gotoTopScore();
     void gotoMoreGame();

@@ -18,7 +18,7 @@ const char* kConfig =
 
 class Magic : public Particles {
 public:
-    Magic() : Particles("magic1", kConfig, [] { return std::make_shared<framework::BitmapData>(4, 4); }) {}
+    Magic() : Particles("magic1", kConfig, [] { return framework::makePicture(4, 4); }) {}
 };
 
 class Sounds : public Media {

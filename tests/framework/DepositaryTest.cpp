@@ -185,7 +185,7 @@ TEST_F(DepositaryTest, ListsOfDifferentLengthUseTheCompletePairsAndWarn) {
 
 TEST_F(DepositaryTest, EmbeddedPairsComeFirstAndAreReadyAtOnce) {
     addPair("a", {"Walk1"});
-    Dep::EmbeddedPicture picture = [] { return std::make_shared<framework::BitmapData>(8, 8); };
+    Dep::EmbeddedPicture picture = [] { return framework::makePicture(8, 8); };
     auto dep = std::make_shared<Dep>(
         "mixed", std::vector<Dep::XmlEntry>{"dep/xml/a.xml", Dep::EmbeddedXml{fakes::atlasXml({"Walk9"})}},
         std::vector<Dep::PictureEntry>{"dep/png/@/a.png", picture});

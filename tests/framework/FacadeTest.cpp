@@ -1,9 +1,16 @@
 // The facade's loaders and their address rule, its store, analytics, frame delays, preroll and
 // borders, GPU context events and readiness.
 #include "FrameworkFakes.h"
+#include "framework/GyrfalGameGlobal.h"
 #include "framework/HalcyardGameFrameworkAddonsEvents.h"
+#include "framework/HalcyardGameFrameworkAddonsLocalisation.h"
 #include "framework/depositary/HalcyardGameFrameworkDepositaryManager.h"
+#include "runtime/Backend.h"
 #include "runtime/Embedded.h"
+
+#include <filesystem>
+
+#include <stb/stb_image_write.h>
 
 using Events = HalcyardGameFrameworkAddonsEvents;
 
@@ -47,7 +54,9 @@ TEST_F(FacadeTest, PlatformKindFromTheRuntime) {
 
 TEST_F(FacadeTest, DescriptorValuesAndStoreName) {
     EXPECT_FALSE(facade().app_name());
+    host->lang = "fr-CA";
     iniFacade();
+    EXPECT_EQ(facade().language(), "FRA");  // the phrase table took the device's language
     EXPECT_EQ(facade().app_name(), "com.halcyard.vardemont");
     EXPECT_EQ(facade().app_version(), "1.0.0");
     EXPECT_EQ(facade().apple_id(), "000000000");
@@ -101,16 +110,16 @@ TEST_F(FacadeTest, LoadersCallBackOnceAndNeverInsideTheCall) {
     host->files["app:/bad.xml"] = "<a><b></a>";
     host->files["app:/good.xml"] = "<root><item/></root>";
     int calls = 0;
-    framework::BitmapDataPtr ok, code;
+    framework::PicturePtr ok, code;
     bool okPixelsKept = false;
     HalcyardGameFrameworkAddons::XmlPtr bad, good;
     bool missingAnswered = false;
-    facade().asyncLoadImage("ok.png", [&](framework::BitmapDataPtr p) {
+    facade().asyncLoadImage("ok.png", [&](framework::PicturePtr p) {
         ++calls;
         ok = p;
-        okPixelsKept = p && p->width() == 3 && p->getPixel32(1, 1) == 0xff112233;
+        okPixelsKept = p && p->width == 3 && framework::getPixel32(*p, 1, 1) == 0xff112233;
     });
-    facade().asyncLoadImage("code.swf", [&](framework::BitmapDataPtr p) { ++calls, code = p; });
+    facade().asyncLoadImage("code.swf", [&](framework::PicturePtr p) { ++calls, code = p; });
     facade().asynLoadXML("bad.xml", [&](HalcyardGameFrameworkAddons::XmlPtr x) { ++calls, bad = x; });
     facade().asynLoadXML("good.xml", [&](HalcyardGameFrameworkAddons::XmlPtr x) { ++calls, good = x; });
     facade().asyncLoadBytes("missing.bin", [&](std::optional<std::string> b) { ++calls, missingAnswered = !b; });
@@ -123,7 +132,7 @@ TEST_F(FacadeTest, LoadersCallBackOnceAndNeverInsideTheCall) {
     frames(3);
     EXPECT_EQ(calls, 6);
     EXPECT_TRUE(okPixelsKept);
-    EXPECT_TRUE(ok->empty());  // released after the callback
+    EXPECT_TRUE(framework::isEmpty(*ok));  // released after the callback
     EXPECT_FALSE(code);
     EXPECT_FALSE(bad);
     ASSERT_TRUE(good);
@@ -240,7 +249,17 @@ TEST_F(FacadeTest, OneDeactivationAndOneActivationEventPerTransition) {
 TEST_F(FacadeTest, DevicePrerollAndBordersOnAWideScreen) {
     host->screen = {1136, 640};
     host->files["app:/preroll/preroll.png"] = fakes::pngBytes(1024, 768, 0xff0000ff);
-    host->files["app:/preroll/preroll2.png"] = fakes::pngBytes(200, 400, 0xff00ff00);
+    // Border picture: left half red, right half green, so each bar shows which end it holds.
+    {
+        auto border = framework::makePicture(200, 400);
+        for (int y = 0; y < 400; ++y)
+            for (int x = 0; x < 200; ++x) framework::setPixel32(*border, x, y, x < 100 ? 0xffff0000 : 0xff00ff00);
+        std::string png;
+        stbi_write_png_to_func(
+            [](void* ctx, void* data, int size) { static_cast<std::string*>(ctx)->append(static_cast<char*>(data), size); },
+            &png, 200, 400, 4, border->rgba.data(), 800);
+        host->files["app:/preroll/preroll2.png"] = png;
+    }
     listen();
     auto descriptor = std::string(*runtime::embeddedFile("app/Vardemont-app.xml"));
     facade().ini("1", std::string("preroll/preroll.png"), std::string("preroll/preroll2.png"), descriptor);
@@ -250,16 +269,29 @@ TEST_F(FacadeTest, DevicePrerollAndBordersOnAWideScreen) {
     ASSERT_EQ(host->pictures.size(), 1u);
     auto& preroll = host->pictures.begin()->second;
     EXPECT_EQ(preroll.x, 141);
-    EXPECT_EQ(preroll.picture->width(), 853);
-    EXPECT_EQ(preroll.picture->height(), 640);
+    EXPECT_EQ(preroll.picture->width, 853);
+    EXPECT_EQ(preroll.picture->height, 640);
     EXPECT_EQ(std::count(events.begin(), events.end(), std::string(Events::READY)), 0);
     frames(2);
     ASSERT_EQ(host->pictures.size(), 3u);
     EXPECT_EQ(facade().borderCount(), 2);
     std::vector<std::pair<double, int>> bars;
     for (auto& [handle, shown] : host->pictures)
-        if (shown.picture->width() == 141) bars.push_back({shown.x, shown.picture->height()});
+        if (shown.picture->width == 141) bars.push_back({shown.x, shown.picture->height});
     EXPECT_EQ(bars, (std::vector<std::pair<double, int>>{{994, 640}, {0, 640}}));
+    // Everything on the native stage, as a person would see it.
+    auto screen = framework::makePicture(1136, 640);
+    for (auto& [handle, shown] : host->pictures)
+        for (int y = 0; y < shown.picture->height; ++y)
+            std::copy_n(&shown.picture->rgba[static_cast<std::size_t>(y) * shown.picture->width * 4],
+                        shown.picture->width * 4,
+                        &screen->rgba[(static_cast<std::size_t>(y + shown.y) * 1136 + static_cast<std::size_t>(shown.x)) * 4]);
+    std::filesystem::create_directories("build/pictures");
+    runtime::writePng("build/pictures/framework_preroll_1136x640.png", screen->rgba, 1136, 640);
+    EXPECT_EQ(framework::getPixel32(*screen, 1000, 320), 0xffff0000u);  // right bar: the picture's left end
+    EXPECT_EQ(framework::getPixel32(*screen, 70, 320), 0xff00ff00u);    // left bar: its right end
+    EXPECT_EQ(framework::getPixel32(*screen, 568, 320), 0xff0000ffu);   // the preroll
+
     EXPECT_EQ(std::count(events.begin(), events.end(), std::string(Events::READY)), 1);
     facade().clearPreroll();
     frames(1);
@@ -283,6 +315,31 @@ TEST_F(FacadeTest, TimeFormats) {
     EXPECT_EQ(HalcyardGameFrameworkAddons::getTimeFormat(3725, 1), "2:05");
     EXPECT_EQ(HalcyardGameFrameworkAddons::getTimeFormat(3725, 0), "5");
     EXPECT_EQ(HalcyardGameFrameworkAddons::getTimeFormat(-4), "0:00:00");
+}
+
+}  // namespace
+
+namespace {
+
+class RuntimeKindTest : public fakes::FrameworkTest {};
+
+TEST_F(RuntimeKindTest, GameGlobalTellsInstalledFromBrowserAndLogsItsBlockOnce) {
+    struct Case {
+        const char* player;
+        bool air;
+    } cases[] = {{"Desktop", true}, {"PlugIn", false}, {"ActiveX", false}};
+    for (auto& c : cases) {
+        HalcyardGameFrameworkAddons::resetForTests();
+        GyrfalGameGlobal::resetForTests();
+        host->player = c.player;
+        HalcyardGameFrameworkAddons::bindHost(host, library);
+        clearLog();
+        EXPECT_EQ(GyrfalGameGlobal::instance().isAir(), c.air) << c.player;
+        EXPECT_EQ(GyrfalGameGlobal::instance().isAir(), c.air) << c.player;
+        auto log = lines();
+        EXPECT_EQ(std::count(log.begin(), log.end(), std::string("isAir ") + (c.air ? "true" : "false")), 1) << c.player;
+        EXPECT_EQ(std::count(log.begin(), log.end(), std::string("screenResolutionX 1024")), 1) << c.player;
+    }
 }
 
 }  // namespace

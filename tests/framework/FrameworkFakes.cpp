@@ -37,18 +37,24 @@ std::shared_ptr<runtime::LocalStore> FakeHost::openStore(const std::string& name
 }
 
 void FakeHost::frame() {
+    auto due = std::move(timers);
+    timers.clear();
+    for (auto& [at, fn] : due) {
+        if (at <= ms) fn();
+        else timers.push_back({at, fn});
+    }
     auto batch = std::move(_pending);
     _pending.clear();
     for (auto& fn : batch) fn();
     nativeFrame.dispatch();
 }
 
-void FakeObject::drawInto(framework::BitmapData& target, double dx, double dy) const {
+void FakeObject::drawInto(runtime::Picture& target, double dx, double dy) const {
     if (!visible) return;
     if (color)
         for (int y = 0; y < static_cast<int>(inner.height); ++y)
             for (int x = 0; x < static_cast<int>(inner.width); ++x)
-                target.setPixel32(static_cast<int>(inner.x + x + dx), static_cast<int>(inner.y + y + dy), color);
+                framework::setPixel32(target, static_cast<int>(inner.x + x + dx), static_cast<int>(inner.y + y + dy), color);
     for (auto& kid : kids) kid->drawInto(target, dx + kid->px, dy + kid->py);
 }
 

@@ -39,7 +39,7 @@ public:
     bool bridge = false;
     std::vector<std::string> pageCalls;
     struct Shown {
-        framework::BitmapDataPtr picture;
+        framework::PicturePtr picture;
         double x, y;
     };
     std::map<int, Shown> pictures;
@@ -62,12 +62,39 @@ public:
     }
     double randomFraction() override { return 0.25; }
     double milliseconds() const override { return ms; }
-    bool bridgeAvailable() const override { return bridge; }
-    bool callPage(const std::string& name, const std::vector<std::string>&) override {
-        pageCalls.push_back(name);
+    // Timers fire in frame() once `ms` has reached them.
+    void setTimeout(std::function<void()> fn, double after) override { timers.push_back({ms + after, std::move(fn)}); }
+    std::vector<std::pair<double, std::function<void()>>> timers;
+    std::string address = "app:/Vardemont";
+    double loaded = 1, total = 1;
+    std::map<std::string, std::function<void()>> pageCallbacks;
+    std::vector<std::string> allowedDomains;
+    std::shared_ptr<framework::PortalApi> portal;
+    std::vector<std::string> portalLookups;
+    int mainClasses = 0;
+    std::string programAddress() const override { return address; }
+    double programBytesLoaded() const override { return loaded; }
+    double programBytesTotal() const override { return total; }
+    bool addPageCallback(const std::string& name, std::function<void()> fn) override {
+        pageCallbacks[name] = std::move(fn);
         return bridge;
     }
-    int addNativePicture(framework::BitmapDataPtr picture, double x, double y) override {
+    void allowDomain(const std::string& domain) override { allowedDomains.push_back(domain); }
+    std::shared_ptr<framework::PortalApi> findPortal(const std::vector<std::string>& paths) override {
+        portalLookups = paths;
+        return portal;
+    }
+    bool createMainClass(const std::string& name) override {
+        if (name == "Vardemont") ++mainClasses;
+        return name == "Vardemont";
+    }
+    bool bridgeAvailable() const override { return bridge; }
+    bool refuseCalls = false;
+    bool callPage(const std::string& name, const std::vector<std::string>& args) override {
+        pageCalls.push_back(args.empty() ? name : name + " " + args[0]);
+        return bridge && !refuseCalls;
+    }
+    int addNativePicture(framework::PicturePtr picture, double x, double y) override {
         pictures[nextHandle] = {std::move(picture), x, y};
         return nextHandle++;
     }
@@ -151,13 +178,13 @@ public:
     std::vector<nlohmann::json> filters() const override { return filterList; }
     std::shared_ptr<framework::NativeDisplayObject> upState() const override { return up; }
     std::shared_ptr<framework::NativeDisplayObject> downState() const override { return down; }
-    void drawInto(framework::BitmapData& target, double dx, double dy) const override;
+    void drawInto(runtime::Picture& target, double dx, double dy) const override;
 };
 
 class FakeLibrary : public framework::NativeLibrary {
 public:
     std::map<std::string, std::function<std::shared_ptr<FakeObject>()>> objects;
-    std::map<std::string, std::function<framework::BitmapDataPtr()>> bitmaps;
+    std::map<std::string, std::function<framework::PicturePtr()>> bitmaps;
     std::set<std::string> sounds;
     bool libraryLoads = true;
     std::vector<std::string> libraryRequests;
@@ -167,7 +194,7 @@ public:
         auto it = objects.find(name);
         return it == objects.end() ? nullptr : it->second();
     }
-    framework::BitmapDataPtr createBitmap(const std::string& name) override {
+    framework::PicturePtr createBitmap(const std::string& name) override {
         auto it = bitmaps.find(name);
         return it == bitmaps.end() ? nullptr : it->second();
     }
@@ -179,6 +206,17 @@ class FakePortal : public framework::PortalApi {
 public:
     std::vector<std::string> calls;
     bool fail = false;
+    std::function<void()> initialised;
+    bool ini(const std::string& portal, const std::optional<std::string>& partner, const std::string& key, bool a,
+             bool b, bool c) override {
+        calls.push_back("ini " + portal + " " + partner.value_or("null") + " " + key + " " + (a ? "1" : "0") +
+                        (b ? "1" : "0") + (c ? "1" : "0"));
+        return !fail;
+    }
+    bool onceInitialised(std::function<void()> handler) override {
+        initialised = std::move(handler);
+        return !fail;
+    }
     bool navigateTo(const std::string& link) override {
         calls.push_back("navigateTo " + link);
         return !fail;

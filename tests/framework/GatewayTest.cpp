@@ -5,6 +5,7 @@
 #include "framework/HalcyardGameFrameworkAddonsEvents.h"
 #include "framework/extensions/HalcyardGameCenterModule.h"
 #include "settings/EditionSettings.h"
+#include "settings/GV.h"
 #include "singletons/GAME_ENGINE.h"
 
 using Events = HalcyardGameFrameworkAddonsEvents;
@@ -181,7 +182,12 @@ TEST_F(GatewayTest, GameEngineHandlersLogAndForward) {
     engine.checkNativeClick();
     EXPECT_EQ(host->opened.size(), 5u);
     engine.gotoTopScore();
-    EXPECT_TRUE(logged("GAME_ENGINE.gotoTopScore(e) GV.scoreValue"));
+    GV::scoreValue = 1234;
+    GV::scorePlayer = 2;
+    engine.gotoTopScore();
+    EXPECT_TRUE(logged("GAME_ENGINE.gotoTopScore(e) GV.scoreValue 1234 GV.scorePlayer 2"));
+    GV::scoreValue = 0;
+    GV::scorePlayer = 0;
 }
 
 TEST_F(GatewayTest, SettingsCanBeOverriddenAndNeverReachTheLog) {

@@ -10,11 +10,15 @@
 #include "framework/host/GyrfalFrameworkHost.h"
 #include "framework/host/RuntimeFrameworkHost.h"
 #include "framework/host/RuntimeNativeLibrary.h"
+#include "framework/view/HalcyardBusySprite.h"
 #include "framework/depositary/AddonsDepositary.h"
 #include "framework/depositary/HalcyardGameFrameworkAbstractMediaDepositary.h"
 #include "framework/depositary/HalcyardGameFrameworkDepositaryManager.h"
 #include "runtime/native/NativeLibrary.h"
+#include "runtime/native/NativeSprite.h"
+#include "Preloader.h"
 #include "gyrfal/Gyrfal.h"
+#include "gyrfal/Quad.h"
 #include "gyrfal/RecordingRenderer.h"
 #include "runtime/DebugLog.h"
 #include "runtime/Embedded.h"
@@ -68,6 +72,15 @@ TEST(RuntimeHostTest, FacadeAndAtlasSetRunOnTheHeadlessRuntime) {
     EXPECT_NE(std::find(events.begin(), events.end(), HalcyardGameFrameworkAddonsEvents::READY), events.end());
     EXPECT_TRUE(capture.contains("system asynLoadXML app:/dep/xml/a.xml"));
 
+    // Browser screens test their link buttons as they stand on the stage.
+    auto button = gyrfal::Quad::create(50, 40);
+    button->setX(100);
+    button->setY(200);
+    gyrfal->stage()->addChild(button);
+    EXPECT_TRUE(Preloader::checkNativeClickOnButton(*button, 100, 200));
+    EXPECT_TRUE(Preloader::checkNativeClickOnButton(*button, 150, 240));
+    EXPECT_FALSE(Preloader::checkNativeClickOnButton(*button, 99, 200));
+
     facade.setGyrfal(nullptr);
     HalcyardGameFrameworkAddons::resetForTests();
     HalcyardTraceModule::resetForTests();
@@ -108,15 +121,15 @@ TEST(RuntimeHostTest, LibraryClipsAreRasterisedAndAMissingSoundLibraryCompletesE
     auto& addons = *facade.depositary();
     auto frames = addons.getBitmapDatas("AssetPreloader");
     ASSERT_EQ(frames.size(), 2u);
-    EXPECT_EQ(frames[0]->width(), 20);  // trimmed to the drawn rectangle
-    EXPECT_EQ(frames[0]->height(), 8);
-    EXPECT_EQ(frames[1]->width(), 4);
+    EXPECT_EQ(frames[0]->width, 20);  // trimmed to the drawn rectangle
+    EXPECT_EQ(frames[0]->height, 8);
+    EXPECT_EQ(frames[1]->width, 4);
     EXPECT_EQ(addons.getTexturesByDisplayObject("AssetCloseButton").size(), 2u);
     auto framed = HalcyardGameFrameworkDepositaryManager::instance().getBitmapDataByDisplayObject(
         addons.getDisplayObjectByName("AssetFramed"));
-    EXPECT_EQ(framed->width(), 64);  // the hint's size, margins kept
-    EXPECT_EQ(framed->getPixel32(0, 0), 0u);
-    EXPECT_EQ(framed->getPixel32(9, 9), 0xffffffffu);
+    EXPECT_EQ(framed->width, 64);  // the hint's size, margins kept
+    EXPECT_EQ(framework::getPixel32(*framed, 0, 0), 0u);
+    EXPECT_EQ(framework::getPixel32(*framed, 9, 9), 0xffffffffu);
 
     HalcyardGameFrameworkAbstractMediaDepositary sounds("depositary_media", std::string("dep/snd/sound"));
     for (int i = 0; i < 10 && !sounds.completed(); ++i) app.runFrame();
@@ -153,6 +166,63 @@ TEST(RuntimeHostTest, ThePrerollStandsOnTheNativeStageUntilCleared) {
     facade.clearPreroll();
     for (int i = 0; i < 2; ++i) app.runFrame();
     EXPECT_TRUE(stage->children()->empty());
+
+    // The document class makes the main class by name, once, on the native stage.
+    int made = 0;
+    app.classes().registerClass<runtime::NativeObject>("Vardemont", [&made] {
+        ++made;
+        return std::static_pointer_cast<runtime::NativeObject>(runtime::NativeSprite::create());
+    });
+    Preloader preloader;
+    preloader.onAddedToStage();
+    for (int i = 0; i < 3; ++i) app.runFrame();
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(stage->children()->size(), 1u);
+    HalcyardGameFrameworkAddons::resetForTests();
+    runtime::DebugLog::setQuiet(false);
+}
+
+TEST(RuntimeHostTest, BusyOverlayFadesInAfterAPauseTurnsAndGoes) {
+    HalcyardGameFrameworkAddons::resetForTests();
+    runtime::DebugLog::setQuiet(true);
+    runtime::Application::Options options;
+    options.seed = 1;
+    options.fixedStep = 1.0 / 64;
+    options.files = std::make_shared<runtime::MemoryFileSource>();
+    runtime::Application app(std::make_unique<backend::HeadlessBackend>(1024, 768), options);
+    std::string error;
+    auto clips = runtime::NativeLibrary::parse(
+        R"({"clips": {"AssetPreloader": {"frames": [[{"type": "rect", "width": 40, "height": 40, "color": "#FFFFFF"}]]}}})",
+        nullptr, error);
+    ASSERT_TRUE(clips) << error;
+    clips->registerClasses(app.classes());
+    auto gyrfal = gyrfal::Gyrfal::create(std::make_shared<gyrfal::RecordingRenderer>());
+    app.setGpuLayer(gyrfal);
+    HalcyardGameFrameworkAddons::bindHost(std::make_shared<RuntimeFrameworkHost>(app),
+                                          std::make_shared<RuntimeNativeLibrary>(app));
+    HalcyardGameFrameworkAddons::instance().ini("1", {}, {}, std::string(*runtime::embeddedFile("app/Vardemont-app.xml")));
+
+    auto busy = HalcyardBusySprite::create();
+    ASSERT_TRUE(busy->spinner());
+    EXPECT_EQ(gyrfal->stage()->numChildren(), 1);
+    EXPECT_EQ(busy->spinner()->x(), 512);
+    for (int i = 0; i < 4; ++i) app.runFrame();
+    EXPECT_EQ(busy->background()->alpha(), 0);  // nothing shows for the first frames
+    for (int i = 0; i < 20; ++i) app.runFrame();
+    EXPECT_FLOAT_EQ(busy->background()->alpha(), 0.5f);
+    EXPECT_FLOAT_EQ(busy->spinner()->alpha(), 0.9f);
+    EXPECT_NE(busy->spinner()->rotation(), 0);
+    busy->dispose();
+    busy->dispose();
+    EXPECT_EQ(gyrfal->stage()->numChildren(), 0);
+    app.runFrame();
+
+    app.classes().unregisterClass("AssetPreloader");
+    auto bare = HalcyardBusySprite::create();
+    EXPECT_FALSE(bare->spinner());
+    EXPECT_EQ(gyrfal->stage()->numChildren(), 0);
+    bare->dispose();
+
     HalcyardGameFrameworkAddons::resetForTests();
     runtime::DebugLog::setQuiet(false);
 }

@@ -126,10 +126,10 @@ TEST_F(RasterTest, WithoutAHintTransparentMarginsAreCutAway) {
     clip->color = 0xff336699;
     auto picture = manager().getBitmapDataByDisplayObject(clip);
     ASSERT_TRUE(picture);
-    EXPECT_EQ(picture->width(), 80);
-    EXPECT_EQ(picture->height(), 40);
-    EXPECT_EQ(picture->getPixel32(0, 0), 0xff336699u);
-    EXPECT_EQ(picture->getPixel32(79, 39), 0xff336699u);
+    EXPECT_EQ(picture->width, 80);
+    EXPECT_EQ(picture->height, 40);
+    EXPECT_EQ(framework::getPixel32(*picture, 0, 0), 0xff336699u);
+    EXPECT_EQ(framework::getPixel32(*picture, 79, 39), 0xff336699u);
 }
 
 TEST_F(RasterTest, AHintSetsTheCaptureAndIsNotDrawn) {
@@ -144,11 +144,11 @@ TEST_F(RasterTest, AHintSetsTheCaptureAndIsNotDrawn) {
     hint->color = 0xffff0000;
     clip->kids = {hint};
     auto picture = manager().getBitmapDataByDisplayObject(clip);
-    EXPECT_EQ(picture->width(), 64);
-    EXPECT_EQ(picture->height(), 48);
+    EXPECT_EQ(picture->width, 64);
+    EXPECT_EQ(picture->height, 48);
     EXPECT_FALSE(hint->visible);
-    EXPECT_EQ(picture->getPixel32(0, 0), 0u);                       // margin kept, hint not drawn
-    EXPECT_EQ(picture->getPixel32(30 - 8, 20), 0xffffffffu);        // the clip's own picture
+    EXPECT_EQ(framework::getPixel32(*picture, 0, 0), 0u);                       // margin kept, hint not drawn
+    EXPECT_EQ(framework::getPixel32(*picture, 30 - 8, 20), 0xffffffffu);        // the clip's own picture
 }
 
 TEST_F(RasterTest, ClassesBecomeOneTexturePerFrameOrTwoForAButton) {

@@ -12,7 +12,7 @@
 #include "framework/depositary/virtual/VirtualDisplayObject.h"
 
 using framework::AtlasPtr;
-using framework::BitmapDataPtr;
+using framework::PicturePtr;
 using framework::TexturePtr;
 
 namespace {
@@ -81,10 +81,10 @@ void HalcyardGameFrameworkAbstractAtlasDepositary::build(bool rebuild) {
         }
         pugi::xml_document doc;
         const auto& text = std::get<EmbeddedXml>(pair.xml).text;
-        BitmapDataPtr picture = std::get<EmbeddedPicture>(pair.picture) ? std::get<EmbeddedPicture>(pair.picture)() : nullptr;
+        PicturePtr picture = std::get<EmbeddedPicture>(pair.picture) ? std::get<EmbeddedPicture>(pair.picture)() : nullptr;
         TexturePtr texture = picture && doc.load_string(text.c_str()) ? framework::makeTexture(*picture, 1) : nullptr;
         AtlasPtr atlas = texture ? gyrfal::TextureAtlas::create(texture, text) : nullptr;
-        if (picture) picture->dispose();
+        if (picture) framework::release(*picture);
         if (!atlas) {
             if (texture) texture->dispose();
             traceSystem(_stName, "1 HalcyardGameFrameworkAbstractAtlasDepositary Error create textture",
@@ -116,7 +116,7 @@ void HalcyardGameFrameworkAbstractAtlasDepositary::loadNext(bool forced) {
             pairFailed("atlas picture " + picturePath + " is of no kind this platform reads", forced);
             return;
         }
-        facade().asyncLoadImage(picturePath, [this, alive, forced, xml, s, picturePath](BitmapDataPtr bitmap) {
+        facade().asyncLoadImage(picturePath, [this, alive, forced, xml, s, picturePath](PicturePtr bitmap) {
             if (alive.expired()) return;
             if (!bitmap) {
                 pairFailed("atlas picture " + picturePath + " is missing or cannot be decoded", forced);
@@ -124,7 +124,7 @@ void HalcyardGameFrameworkAbstractAtlasDepositary::loadNext(bool forced) {
             }
             TexturePtr texture = framework::makeTexture(*bitmap, s);
             AtlasPtr atlas = texture ? gyrfal::TextureAtlas::create(texture, scaleAtlasXml(*xml, s)) : nullptr;
-            bitmap->dispose();
+            framework::release(*bitmap);
             if (!atlas) {
                 if (texture) texture->dispose();
                 traceSystem(_stName, "Error", "no texture or atlas from", picturePath);
@@ -189,7 +189,7 @@ framework::NativeObjectPtr HalcyardGameFrameworkAbstractAtlasDepositary::getDisp
     return object;
 }
 
-BitmapDataPtr HalcyardGameFrameworkAbstractAtlasDepositary::getBitmapDataByName(const std::string& className) const {
+PicturePtr HalcyardGameFrameworkAbstractAtlasDepositary::getBitmapDataByName(const std::string& className) const {
     std::string shortName = lastPart(className);
     auto* library = facade().library();
     auto picture = library ? library->createBitmap(shortName) : nullptr;
@@ -198,8 +198,8 @@ BitmapDataPtr HalcyardGameFrameworkAbstractAtlasDepositary::getBitmapDataByName(
     return picture;
 }
 
-std::vector<BitmapDataPtr> HalcyardGameFrameworkAbstractAtlasDepositary::getBitmapDatas(const std::string& className) const {
-    std::vector<BitmapDataPtr> out;
+std::vector<PicturePtr> HalcyardGameFrameworkAbstractAtlasDepositary::getBitmapDatas(const std::string& className) const {
+    std::vector<PicturePtr> out;
     auto object = getDisplayObjectByName(className);
     if (!object) return out;
     auto& manager = HalcyardGameFrameworkDepositaryManager::instance();
@@ -221,7 +221,7 @@ std::vector<TexturePtr> HalcyardGameFrameworkAbstractAtlasDepositary::getTexture
     auto& manager = HalcyardGameFrameworkDepositaryManager::instance();
     for (auto& picture : getBitmapDatas(className)) {
         if (auto t = manager.getTextureByBitmapData(picture)) out.push_back(t);
-        picture->dispose();
+        framework::release(*picture);
     }
     return out;
 }
@@ -235,7 +235,7 @@ TexturePtr HalcyardGameFrameworkAbstractAtlasDepositary::getTextureByInstanceNam
     return texture;
 }
 
-BitmapDataPtr HalcyardGameFrameworkAbstractAtlasDepositary::getBitmapDataByDisplayObject(
+PicturePtr HalcyardGameFrameworkAbstractAtlasDepositary::getBitmapDataByDisplayObject(
     const framework::NativeObjectPtr& object) const {
     return HalcyardGameFrameworkDepositaryManager::instance().getBitmapDataByDisplayObject(object);
 }

@@ -12,7 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "framework/host/BitmapData.h"
+#include "framework/host/PictureOps.h"
 #include "runtime/EventDispatcher.h"
 #include "framework/host/GyrfalHost.h"
 #include "framework/host/NativeLibrary.h"
@@ -30,7 +30,7 @@ public:
     struct EmbeddedXml {
         std::string text;
     };
-    using EmbeddedPicture = std::function<framework::BitmapDataPtr()>;
+    using EmbeddedPicture = std::function<framework::PicturePtr()>;
     using XmlEntry = std::variant<std::string, EmbeddedXml>;
     using PictureEntry = std::variant<std::string, EmbeddedPicture>;
 
@@ -52,12 +52,12 @@ public:
     std::vector<framework::TexturePtr> getTextures(const std::string& prefix) const;
 
     framework::NativeObjectPtr getDisplayObjectByName(const std::string& className) const;
-    framework::BitmapDataPtr getBitmapDataByName(const std::string& className) const;
+    framework::PicturePtr getBitmapDataByName(const std::string& className) const;
     // Up and down state of a button class, or one per frame of a clip class.
-    std::vector<framework::BitmapDataPtr> getBitmapDatas(const std::string& className) const;
+    std::vector<framework::PicturePtr> getBitmapDatas(const std::string& className) const;
     std::vector<framework::TexturePtr> getTexturesByDisplayObject(const std::string& className) const;
     framework::TexturePtr getTextureByInstanceName(const std::string& className);
-    framework::BitmapDataPtr getBitmapDataByDisplayObject(const framework::NativeObjectPtr& object) const;
+    framework::PicturePtr getBitmapDataByDisplayObject(const framework::NativeObjectPtr& object) const;
     framework::TexturePtr getTextureByDisplayObject(const framework::NativeObjectPtr& object) const;
 
     // Records a snapshot of each named class that exists; the map becomes the structure object.

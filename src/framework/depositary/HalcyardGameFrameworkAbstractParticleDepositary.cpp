@@ -17,7 +17,7 @@ HalcyardGameFrameworkAbstractParticleDepositary::HalcyardGameFrameworkAbstractPa
 void HalcyardGameFrameworkAbstractParticleDepositary::makeTexture() {
     auto picture = _picture ? _picture() : nullptr;
     _pngTxt = picture ? framework::makeTexture(*picture, 1) : nullptr;
-    if (picture) picture->dispose();
+    if (picture) framework::release(*picture);
 }
 
 std::shared_ptr<gyrfal::ParticleSystem> HalcyardGameFrameworkAbstractParticleDepositary::getParticle(

@@ -10,13 +10,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "framework/host/BitmapData.h"
+#include "framework/host/PictureOps.h"
 #include "gyrfal/ParticleConfig.h"
 #include "gyrfal/ParticleSystem.h"
 
 class HalcyardGameFrameworkAbstractParticleDepositary {
 public:
-    using PictureFactory = std::function<framework::BitmapDataPtr()>;
+    using PictureFactory = std::function<framework::PicturePtr()>;
 
     HalcyardGameFrameworkAbstractParticleDepositary(std::string name, std::string configXml, PictureFactory picture,
                                                     nlohmann::json config = nullptr);

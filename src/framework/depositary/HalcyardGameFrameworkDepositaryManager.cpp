@@ -8,10 +8,10 @@
 #include "framework/HalcyardTraceModule.h"
 #include "framework/depositary/virtual/VirtualDisplayObject.h"
 #include "framework/host/PlainNumber.h"
+#include "runtime/native/NativeRasterizer.h"
 #include "runtime/DebugLog.h"
 
-using framework::BitmapData;
-using framework::BitmapDataPtr;
+using framework::PicturePtr;
 using framework::TexturePtr;
 
 namespace {
@@ -162,9 +162,9 @@ std::vector<TexturePtr> HalcyardGameFrameworkDepositaryManager::getTextures(cons
     return found;
 }
 
-std::vector<BitmapDataPtr> HalcyardGameFrameworkDepositaryManager::getBitmapDatas(const std::string& depositary,
+std::vector<PicturePtr> HalcyardGameFrameworkDepositaryManager::getBitmapDatas(const std::string& depositary,
                                                                                   const std::string& className) const {
-    std::vector<BitmapDataPtr> found;
+    std::vector<PicturePtr> found;
     if (!depositary.empty())
         if (auto it = _arrIndex.find(depositary); it != _arrIndex.end())
             found = _arrDepositary[it->second]->getBitmapDatas(className);
@@ -225,9 +225,9 @@ std::shared_ptr<VirtualDisplayObject> HalcyardGameFrameworkDepositaryManager::ge
 
 // --- rasteriser -------------------------------------------------------------------------------
 
-BitmapDataPtr HalcyardGameFrameworkDepositaryManager::getBitmapDataByDisplayObject(
+PicturePtr HalcyardGameFrameworkDepositaryManager::getBitmapDataByDisplayObject(
     const framework::NativeObjectPtr& object) const {
-    if (!object) return std::make_shared<BitmapData>(0, 0);
+    if (!object) return framework::makePicture(0, 0);
     auto hint = object->getChildByName("hint");
     framework::ViewRect rect;
     if (hint) {
@@ -241,32 +241,31 @@ BitmapDataPtr HalcyardGameFrameworkDepositaryManager::getBitmapDataByDisplayObje
     int w = static_cast<int>(rect.width), h = static_cast<int>(rect.height);
     if (w <= 0 || h <= 0) {
         traceSystem("Warning: rasterising an object that draws nothing", object->name());
-        return std::make_shared<BitmapData>(0, 0);
+        return framework::makePicture(0, 0);
     }
-    auto picture = std::make_shared<BitmapData>(w, h);
+    auto picture = framework::makePicture(w, h);
     object->drawInto(*picture, -rect.x, -rect.y);
     if (hint) return picture;
-    auto opaque = picture->opaqueBounds();
-    if (!opaque) return std::make_shared<BitmapData>(0, 0);
-    if (opaque->width == w && opaque->height == h) return picture;
-    auto trimmed = std::make_shared<BitmapData>(opaque->width, opaque->height);
-    trimmed->copyPixels(*picture, *opaque, 0, 0);
-    picture->dispose();
-    return trimmed;
+    auto opaque = runtime::NativeRasterizer::opaqueBounds(*picture);
+    if (opaque.width <= 0 || opaque.height <= 0) return std::make_shared<runtime::Picture>();
+    if (opaque.width == w && opaque.height == h) return picture;
+    auto trimmed = runtime::NativeRasterizer::crop(*picture, opaque);
+    framework::release(*picture);
+    return trimmed ? trimmed : std::make_shared<runtime::Picture>();
 }
 
-TexturePtr HalcyardGameFrameworkDepositaryManager::getTextureByBitmapData(const BitmapDataPtr& picture) const {
+TexturePtr HalcyardGameFrameworkDepositaryManager::getTextureByBitmapData(const PicturePtr& picture) const {
     return picture ? framework::makeTexture(*picture, 1) : nullptr;
 }
 
 TexturePtr HalcyardGameFrameworkDepositaryManager::getTextureByDisplayObject(const framework::NativeObjectPtr& object) const {
     auto picture = getBitmapDataByDisplayObject(object);
     auto texture = getTextureByBitmapData(picture);
-    picture->dispose();
+    framework::release(*picture);
     return texture;
 }
 
-BitmapDataPtr HalcyardGameFrameworkDepositaryManager::getBitmapDataByVirtualDisplayObject(
+PicturePtr HalcyardGameFrameworkDepositaryManager::getBitmapDataByVirtualDisplayObject(
     const VirtualDisplayObject& snapshot) const {
     auto object = getDisplayObjectByName(snapshot.className());
     return object ? getBitmapDataByDisplayObject(object) : nullptr;

@@ -50,18 +50,18 @@ public:
 
     framework::TexturePtr getTextureByDisplayObject(const framework::NativeObjectPtr& object) const;
     framework::TexturePtr getTextureByVirtualDisplayObject(const VirtualDisplayObject& snapshot) const;
-    framework::TexturePtr getTextureByBitmapData(const framework::BitmapDataPtr& picture) const;
+    framework::TexturePtr getTextureByBitmapData(const framework::PicturePtr& picture) const;
     // The rasteriser: the object drawn in its own coordinates, cut to its "hint" child when it
     // has one, else trimmed to its non-transparent pixels.
-    framework::BitmapDataPtr getBitmapDataByDisplayObject(const framework::NativeObjectPtr& object) const;
-    framework::BitmapDataPtr getBitmapDataByVirtualDisplayObject(const VirtualDisplayObject& snapshot) const;
+    framework::PicturePtr getBitmapDataByDisplayObject(const framework::NativeObjectPtr& object) const;
+    framework::PicturePtr getBitmapDataByVirtualDisplayObject(const VirtualDisplayObject& snapshot) const;
     framework::NativeObjectPtr getDisplayObjectByName(const std::string& className) const;
     std::shared_ptr<VirtualDisplayObject> getVirtualDisplayObjectByName(const std::string& className) const;
 
     // An empty depositary name searches every depositary of the kind.
     framework::TexturePtr getTexture(const std::string& depositary, const std::string& name) const;
     std::vector<framework::TexturePtr> getTextures(const std::string& depositary, const std::string& prefix) const;
-    std::vector<framework::BitmapDataPtr> getBitmapDatas(const std::string& depositary,
+    std::vector<framework::PicturePtr> getBitmapDatas(const std::string& depositary,
                                                          const std::string& className) const;
     std::shared_ptr<gyrfal::ParticleSystem> getParticle(const std::string& depositary, const nlohmann::json& overrides = nullptr,
                                              bool autocomplete = false) const;

@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/host/BitmapData.h"
+#include "framework/host/PictureOps.h"
+#include "framework/host/PortalApi.h"
 #include "runtime/LocalStore.h"
 #include "signal/Signal.h"
 
@@ -73,8 +74,35 @@ public:
         return false;
     }
 
+    // A one-shot timer of the runtime's clock.
+    virtual void setTimeout(std::function<void()> fn, double ms) = 0;
+
+    // The program file: where it was loaded from, and how much of it has arrived.
+    virtual std::string programAddress() const { return {}; }
+    virtual double programBytesLoaded() const { return 1; }
+    virtual double programBytesTotal() const { return 1; }
+    // Lets the page call `name`; false without a bridge.
+    virtual bool addPageCallback(const std::string& name, std::function<void()> fn) {
+        (void)name, (void)fn;
+        return false;
+    }
+    // Permits calls into the program from that domain only.
+    virtual void allowDomain(const std::string& domain) { (void)domain; }
+    // The portal interface the page supplies, found by its five class paths (PellucorApi,
+    // PellucorApiEvent, PellucorApiPortals, NumberCrypto, PellucorApiLinks); none when any
+    // class is missing.
+    virtual std::shared_ptr<PortalApi> findPortal(const std::vector<std::string>& classPaths) {
+        (void)classPaths;
+        return nullptr;
+    }
+    // Makes the main class of that name and puts it on the stage; false when there is none.
+    virtual bool createMainClass(const std::string& name) {
+        (void)name;
+        return false;
+    }
+
     // Pictures on the native stage, above the GPU layer. Answers a handle for removal.
-    virtual int addNativePicture(BitmapDataPtr picture, double x, double y) = 0;
+    virtual int addNativePicture(PicturePtr picture, double x, double y) = 0;
     virtual void removeNativePicture(int handle) = 0;
 
     // Dispatched by the platform: every frame of the runtime (also before any GPU context),

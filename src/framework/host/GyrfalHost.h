@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/host/BitmapData.h"
+#include "framework/host/PictureOps.h"
 #include "gyrfal/Texture.h"
 #include "gyrfal/TextureAtlas.h"
 #include "signal/Signal.h"
@@ -27,9 +27,9 @@ using TexturePtr = std::shared_ptr<gyrfal::Texture>;
 using AtlasPtr = std::shared_ptr<gyrfal::TextureAtlas>;
 
 // A texture of the picture's pixels at `scale` pixels per point; none for an empty picture.
-inline TexturePtr makeTexture(const BitmapData& picture, double scale) {
-    if (picture.empty()) return nullptr;
-    return gyrfal::Texture::fromPixels(picture.width(), picture.height(), picture.pixels(), static_cast<float>(scale));
+inline TexturePtr makeTexture(const runtime::Picture& picture, double scale) {
+    if (framework::isEmpty(picture)) return nullptr;
+    return gyrfal::Texture::fromPixels(picture.width, picture.height, picture.rgba, static_cast<float>(scale));
 }
 
 class GyrfalHost {

@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "framework/host/BitmapData.h"
+#include "framework/host/PictureOps.h"
 #include "framework/host/GyrfalHost.h"
 
 namespace framework {
@@ -63,7 +63,7 @@ public:
     virtual std::shared_ptr<NativeDisplayObject> downState() const { return nullptr; }
 
     // Draws the object in its own coordinates, moved by (dx, dy), with smoothing.
-    virtual void drawInto(BitmapData& target, double dx, double dy) const = 0;
+    virtual void drawInto(runtime::Picture& target, double dx, double dy) const = 0;
 };
 using NativeObjectPtr = std::shared_ptr<NativeDisplayObject>;
 
@@ -81,7 +81,7 @@ public:
     // A new instance of a display-object class, none when there is no such class.
     virtual NativeObjectPtr createDisplayObject(const std::string& className) = 0;
     // A new picture of a picture class, none when there is no such class.
-    virtual BitmapDataPtr createBitmap(const std::string& className) = 0;
+    virtual PicturePtr createBitmap(const std::string& className) = 0;
     // Loads a sound library file (address as for FrameworkHost::loadBytes) into the program's
     // classes; calls back once, later, with success.
     virtual void loadSoundLibrary(const std::string& address, std::function<void(bool ok)> done) = 0;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace framework {
@@ -10,6 +11,12 @@ namespace framework {
 class PortalApi {
 public:
     virtual ~PortalApi() = default;
+    // Initialisation with the portal of that name (its portal list's member), the partner key,
+    // the game key and the three flags the portal's contract names.
+    virtual bool ini(const std::string& portal, const std::optional<std::string>& partner, const std::string& gameKey,
+                     bool flag1, bool flag2, bool flag3) = 0;
+    // Calls `handler` once when the portal reports itself initialised.
+    virtual bool onceInitialised(std::function<void()> handler) = 0;
     // `link` is a member name of the portal's page list: "TO_GAME", "TO_GAME_SCORE", ...
     virtual bool navigateTo(const std::string& link) = 0;
     // The total goes to the portal wrapped in its score wrapper.

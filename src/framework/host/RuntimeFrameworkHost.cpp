@@ -9,7 +9,10 @@ RuntimeFrameworkHost::RuntimeFrameworkHost(runtime::Application& app) : _app(app
     _app.addEventListener(runtime::Application::Deactivate, [this](runtime::Event&) { deactivated.dispatch(); }, this);
 }
 
-RuntimeFrameworkHost::~RuntimeFrameworkHost() { _app.removeEventListenersOf(this); }
+RuntimeFrameworkHost::~RuntimeFrameworkHost() {
+    _app.removeEventListenersOf(this);
+    _app.cancelOwner(this);
+}
 
 framework::PixelSize RuntimeFrameworkHost::screenSize() const {
     auto& backend = _app.backend();
@@ -19,14 +22,6 @@ framework::PixelSize RuntimeFrameworkHost::screenSize() const {
 void RuntimeFrameworkHost::loadBytes(const std::string& address, BytesCallback done) {
     static const std::string kInstalled = "app:/";
     std::string path = address.rfind(kInstalled, 0) == 0 ? address.substr(kInstalled.size()) : address;
-    if (path.rfind("https://", 0) == 0) {
-        // Web loads belong to the platform's network service; until it is joined, none.
-        _app.completions().post([done, address] {
-            runtime::debugLog("RuntimeFrameworkHost.loadBytes: no web loads for " + address);
-            done(std::nullopt);
-        });
-        return;
-    }
     _app.loaders().loadBytes(path, [done](std::shared_ptr<const std::string> bytes) {
         if (bytes) done(*bytes);
         else done(std::nullopt);
@@ -38,8 +33,8 @@ framework::MemoryFigures RuntimeFrameworkHost::memory() const {
     return {static_cast<double>(m.free), static_cast<double>(m.total)};
 }
 
-int RuntimeFrameworkHost::addNativePicture(framework::BitmapDataPtr picture, double x, double y) {
-    auto pixels = std::make_shared<runtime::Picture>(runtime::Picture{picture->width(), picture->height(), picture->pixels()});
+int RuntimeFrameworkHost::addNativePicture(framework::PicturePtr picture, double x, double y) {
+    auto pixels = std::make_shared<runtime::Picture>(runtime::Picture{picture->width, picture->height, picture->rgba});
     auto bitmap = runtime::NativeBitmap::create(pixels, true);
     bitmap->x = static_cast<float>(x);
     bitmap->y = static_cast<float>(y);
@@ -53,4 +48,11 @@ void RuntimeFrameworkHost::removeNativePicture(int handle) {
     if (it == _pictures.end()) return;
     it->second->removeFromParent();
     _pictures.erase(it);
+}
+
+bool RuntimeFrameworkHost::createMainClass(const std::string& name) {
+    auto main = _app.classes().create<runtime::NativeObject>(name);
+    if (!main) return false;
+    if (_stage) _stage->addChild(main);
+    return true;
 }

@@ -27,9 +27,13 @@ public:
     framework::MemoryFigures memory() const override;
     double randomFraction() override { return _app.random().random(runtime::RandomStream::Cosmetic); }
     double milliseconds() const override { return _app.time() * 1000; }
+    void setTimeout(std::function<void()> fn, double ms) override { _app.setTimeout(std::move(fn), ms, this); }
+    // The main class is a native display object registered under its name; it goes on the
+    // native stage.
+    bool createMainClass(const std::string& name) override;
     // Pictures go on the native stage, above the display tree, once it is set.
     void setNativeStage(std::shared_ptr<runtime::NativeStage> stage) { _stage = std::move(stage); }
-    int addNativePicture(framework::BitmapDataPtr picture, double x, double y) override;
+    int addNativePicture(framework::PicturePtr picture, double x, double y) override;
     void removeNativePicture(int handle) override;
     const std::map<int, std::shared_ptr<runtime::NativeBitmap>>& nativePictures() const { return _pictures; }
 

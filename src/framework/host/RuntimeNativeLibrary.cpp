@@ -84,8 +84,8 @@ public:
         auto* b = dynamic_cast<runtime::NativeButton*>(_o.get());
         return b && b->downState ? RuntimeNativeLibrary::view(b->downState) : nullptr;
     }
-    void drawInto(framework::BitmapData& target, double dx, double dy) const override {
-        runtime::Picture picture{target.width(), target.height(), std::move(target.pixels())};
+    void drawInto(runtime::Picture& target, double dx, double dy) const override {
+        runtime::Picture picture{target.width, target.height, std::move(target.rgba)};
         runtime::NativeRasterizer raster(picture, nullptr);
         // The object in its own space, moved by (dx, dy): its own transform undone first.
         gyrfal::Matrix own = _o->transform().inverted();
@@ -93,7 +93,7 @@ public:
         shift.tx = static_cast<float>(dx);
         shift.ty = static_cast<float>(dy);
         raster.draw(*_o, own.then(shift));
-        target.pixels() = std::move(picture.rgba);
+        target.rgba = std::move(picture.rgba);
     }
 
 private:
@@ -124,10 +124,8 @@ framework::NativeObjectPtr RuntimeNativeLibrary::createDisplayObject(const std::
     return view(_app.classes().create<runtime::NativeObject>(className), className);
 }
 
-framework::BitmapDataPtr RuntimeNativeLibrary::createBitmap(const std::string& className) {
-    auto picture = _app.classes().create<runtime::Picture>(className);
-    if (!picture) return nullptr;
-    return std::make_shared<framework::BitmapData>(picture->width, picture->height, picture->rgba);
+framework::PicturePtr RuntimeNativeLibrary::createBitmap(const std::string& className) {
+    return _app.classes().create<runtime::Picture>(className);
 }
 
 void RuntimeNativeLibrary::loadSoundLibrary(const std::string& address, std::function<void(bool)> done) {

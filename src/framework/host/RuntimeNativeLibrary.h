@@ -14,7 +14,7 @@ public:
     explicit RuntimeNativeLibrary(runtime::Application& app) : _app(app) {}
 
     framework::NativeObjectPtr createDisplayObject(const std::string& className) override;
-    framework::BitmapDataPtr createBitmap(const std::string& className) override;
+    framework::PicturePtr createBitmap(const std::string& className) override;
     void loadSoundLibrary(const std::string& address, std::function<void(bool)> done) override;
     framework::MediaSoundPtr createSound(const std::string& className) override;
 
