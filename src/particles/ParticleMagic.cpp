@@ -9,7 +9,7 @@
 
 #include "framework/HalcyardGameFrameworkAddons.h"
 #include "framework/depositary/HalcyardGameFrameworkDepositaryManager.h"
-#include "framework/host/BitmapData.h"
+#include "framework/host/PictureOps.h"
 #include "gyrfal/Gyrfal.h"
 #include "gyrfal/ParticleSystem.h"
 #include "runtime/Application.h"
@@ -74,16 +74,13 @@ void emit(gyrfal::Point at, std::uint32_t color, const Settings& s) {
     g->stage()->addChild(system);
 }
 
-framework::BitmapDataPtr texturePicture() {
+framework::PicturePtr texturePicture() {
     auto bytes = runtime::embeddedFile(kTexture);
     if (!bytes) return nullptr;
     std::string error;
     auto picture = runtime::Picture::decode(std::string(*bytes), error);
-    if (!picture) {
-        runtime::debugLog("ParticleMagic() the particle texture does not decode: " + error);
-        return nullptr;
-    }
-    return std::make_shared<framework::BitmapData>(picture->width, picture->height, std::move(picture->rgba));
+    if (!picture) runtime::debugLog("ParticleMagic() the particle texture does not decode: " + error);
+    return picture;
 }
 
 std::string configText() {

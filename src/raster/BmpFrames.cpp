@@ -31,7 +31,7 @@ std::shared_ptr<BmpFrames> BmpFrames::createBmpFramesFromMC(const framework::Nat
         double h = m ? m->height() * sy : mc->height() * sy;
         int pw = std::max(1, static_cast<int>(std::ceil(w)));
         int ph = std::max(1, static_cast<int>(std::ceil(h)));
-        auto picture = std::make_shared<framework::BitmapData>(pw, ph);
+        auto picture = framework::makePicture(pw, ph);
         auto bounds = mc->bounds(false);
         mc->drawInto(*picture, -bounds.x, -bounds.y);
         result->frames.push_back(picture);

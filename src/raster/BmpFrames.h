@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "framework/host/BitmapData.h"
+#include "framework/host/PictureOps.h"
 #include "framework/host/NativeLibrary.h"
 
 class BmpFrames {
@@ -18,7 +18,7 @@ public:
         double width = 0, height = 0;
     };
 
-    std::vector<framework::BitmapDataPtr> frames;
+    std::vector<framework::PicturePtr> frames;
     std::vector<double> frameXs;
     std::vector<double> frameYs;
     // Per frame: none, or the size of its marker child "empty" (such frames are not drawn).
