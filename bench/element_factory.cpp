@@ -7,19 +7,12 @@
 #include <memory>
 #include <thread>
 
+#include "../tests/toolkit/HeadlessGame.h"
 #include "LayoutTable.h"
-#include "backend/headless/HeadlessBackend.h"
 #include "dep/GameAtlasDepositary.h"
-#include "framework/HalcyardGameFrameworkAddons.h"
-#include "framework/host/GyrfalFrameworkHost.h"
-#include "framework/host/RuntimeFrameworkHost.h"
-#include "framework/host/RuntimeNativeLibrary.h"
-#include "gyrfal/Gyrfal.h"
-#include "gyrfal/RecordingRenderer.h"
 #include "language/InitLanguage.h"
 #include "runtime/Application.h"
 #include "runtime/DebugLog.h"
-#include "runtime/Embedded.h"
 #include "runtime/FileSource.h"
 #include "screens/elements/CustomTextfield.h"
 #include "screens/elements/ElementsCreator.h"
@@ -29,25 +22,14 @@
 namespace {
 
 struct Shipped {
-    std::unique_ptr<runtime::Application> app;
-    std::shared_ptr<gyrfal::Gyrfal> gyrfal;
+    std::unique_ptr<HeadlessGame> game;
+    runtime::Application* app = nullptr;
     std::vector<std::string> pictures, texts;
 
     Shipped() {
         runtime::DebugLog::setQuiet(true);
-        runtime::Application::Options o;
-        o.seed = 1;
-        o.fixedStep = 1.0 / 64;
-        o.files = std::make_shared<runtime::DirectoryFileSource>("assets");
-        app = std::make_unique<runtime::Application>(std::make_unique<backend::HeadlessBackend>(1024, 768), o);
-        HalcyardGameFrameworkAddons::bindHost(std::make_shared<RuntimeFrameworkHost>(*app),
-                                              std::make_shared<RuntimeNativeLibrary>(*app));
-        auto& facade = HalcyardGameFrameworkAddons::instance();
-        facade.ini("1", {}, {}, std::string(*runtime::embeddedFile("app/Vardemont-app.xml")));
-        gyrfal = gyrfal::Gyrfal::create(nullptr);
-        app->setGpuLayer(gyrfal);
-        facade.setGyrfal(std::make_shared<GyrfalFrameworkHost>(gyrfal, *app));
-        gyrfal->setRenderer(std::make_shared<gyrfal::RecordingRenderer>());
+        game = std::make_unique<HeadlessGame>(std::make_shared<runtime::DirectoryFileSource>("assets"), 1);
+        app = game->app.get();
         InitLanguage::ini();
         GV::deserialization(LayoutTable::screenParams());
         GV::depositary = std::make_shared<GameAtlasDepositary>();
@@ -64,9 +46,7 @@ struct Shipped {
     // The framework lets go of the display framework before the application goes.
     ~Shipped() {
         GV::reset();
-        HalcyardGameFrameworkAddons::instance().setGyrfal(nullptr);
-        HalcyardGameFrameworkAddons::resetForTests();
-        app->setGpuLayer(nullptr);
+        game.reset();
     }
 };
 
