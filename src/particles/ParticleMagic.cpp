@@ -79,10 +79,7 @@ framework::PicturePtr texturePicture() {
     if (!bytes) return nullptr;
     std::string error;
     auto picture = runtime::Picture::decode(std::string(*bytes), error);
-    if (!picture) {
-        runtime::debugLog("ParticleMagic() the particle texture does not decode: " + error);
-        return nullptr;
-    }
+    if (!picture) runtime::debugLog("ParticleMagic() the particle texture does not decode: " + error);
     return picture;
 }
 

@@ -5,22 +5,18 @@
 #include <chrono>
 #include <thread>
 
+#include "HeadlessGame.h"
 #include "LayoutTable.h"
-#include "backend/headless/HeadlessBackend.h"
 #include "dep/GameAtlasDepositary.h"
 #include "framework/HalcyardGameFrameworkAddons.h"
 #include "framework/HalcyardGameFrameworkAddonsLocalisation.h"
 #include "framework/HalcyardTraceModule.h"
-#include "framework/host/GyrfalFrameworkHost.h"
-#include "framework/host/RuntimeFrameworkHost.h"
 #include "gyrfal/Gyrfal.h"
 #include "gyrfal/Painter.h"
-#include "gyrfal/RecordingRenderer.h"
 #include "language/InitLanguage.h"
 #include "language/LanguageDictionary.h"
 #include "runtime/Application.h"
 #include "runtime/DebugLog.h"
-#include "runtime/Embedded.h"
 #include "runtime/FileSource.h"
 #include "screens/elements/ButtonDefault.h"
 #include "screens/elements/CustomClip.h"
@@ -48,18 +44,9 @@ protected:
         InitLanguage::reset();
         LanguageDictionary::reset();
         runtime::DebugLog::setQuiet(true);
-        runtime::Application::Options options;
-        options.seed = 3;
-        options.fixedStep = 1.0 / 64;
-        options.files = std::make_shared<runtime::DirectoryFileSource>("assets");
-        app = std::make_unique<runtime::Application>(std::make_unique<backend::HeadlessBackend>(1024, 768), options);
-        HalcyardGameFrameworkAddons::bindHost(std::make_shared<RuntimeFrameworkHost>(*app), nullptr);
-        auto& facade = HalcyardGameFrameworkAddons::instance();
-        facade.ini("1", {}, {}, std::string(*runtime::embeddedFile("app/Vardemont-app.xml")));
-        gyrfal = gyrfal::Gyrfal::create(nullptr);
-        app->setGpuLayer(gyrfal);
-        facade.setGyrfal(std::make_shared<GyrfalFrameworkHost>(gyrfal, *app));
-        gyrfal->setRenderer(std::make_shared<gyrfal::RecordingRenderer>());
+        game = std::make_unique<HeadlessGame>(std::make_shared<runtime::DirectoryFileSource>("assets"), 3);
+        app = game->app.get();
+        gyrfal = game->gyrfal;
         InitLanguage::ini();
         GV::deserialization(LayoutTable::screenParams());
         GV::depositary = std::make_shared<GameAtlasDepositary>();
@@ -74,13 +61,9 @@ protected:
     }
     void TearDown() override {
         GV::reset();
-        if (app) {
-            HalcyardGameFrameworkAddons::instance().setGyrfal(nullptr);
-            HalcyardGameFrameworkAddons::resetForTests();
-            app->setGpuLayer(nullptr);
-        }
         gyrfal.reset();
-        app.reset();
+        app = nullptr;
+        game.reset();
         InitLanguage::reset();
         LanguageDictionary::reset();
         HalcyardGameFrameworkAddonsLocalisation::resetForTests();
@@ -114,7 +97,8 @@ protected:
     }
 
     std::shared_ptr<gyrfal::GlRenderer> gl;
-    std::unique_ptr<runtime::Application> app;
+    std::unique_ptr<HeadlessGame> game;
+    runtime::Application* app = nullptr;
     std::shared_ptr<gyrfal::Gyrfal> gyrfal;
 };
 

@@ -59,6 +59,7 @@ TEST_F(ParticleEffectsTest, AFlightLastsFourHundredthsOfAFramePerPixelWithOnePuf
         EXPECT_NEAR(systems.back()->emitterX(), c.to.x, 1e-3);
         EXPECT_NEAR(systems.back()->emitterY(), c.to.y, 1e-3);
         EXPECT_EQ(systems.back()->capacity(), 1);
+        EXPECT_EQ(systems.back()->numParticles(), 1);  // a puff emits its particle on its first frame
         EXPECT_NEAR(systems.back()->config().startColor.r, 1, 1e-6);
         EXPECT_NEAR(systems.back()->config().endColor.a, 0.5, 1e-6);
     }

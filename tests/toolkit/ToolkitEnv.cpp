@@ -11,9 +11,6 @@
 #include "framework/HalcyardGameFrameworkAddonsLocalisation.h"
 #include "framework/HalcyardTraceModule.h"
 #include "framework/depositary/HalcyardGameFrameworkDepositaryManager.h"
-#include "framework/host/GyrfalFrameworkHost.h"
-#include "framework/host/RuntimeFrameworkHost.h"
-#include "framework/host/RuntimeNativeLibrary.h"
 #include "LayoutTable.h"
 #include "language/InitLanguage.h"
 #include "language/LanguageDictionary.h"
@@ -89,23 +86,12 @@ void ToolkitTest::SetUp() {
         for (const char* scale : {"x1", "x2"})
             files->add(std::string("dep/png/") + scale + "/" + n + ".png", pngBytes(32, 32, 0xff3366cc));
 
-    auto b = std::make_unique<backend::HeadlessBackend>(1024, 768);
-    backend = b.get();
-    runtime::Application::Options options;
-    options.seed = 7;
-    options.fixedStep = 1.0 / 64;
-    options.files = files;
-    if (shippedAssets) options.files = std::make_shared<runtime::DirectoryFileSource>("assets");
-    app = std::make_unique<runtime::Application>(std::move(b), options);
-
-    auto host = std::make_shared<RuntimeFrameworkHost>(*app);
-    HalcyardGameFrameworkAddons::bindHost(host, std::make_shared<RuntimeNativeLibrary>(*app));
-    auto& facade = HalcyardGameFrameworkAddons::instance();
-    facade.ini("1", {}, {}, std::string(*runtime::embeddedFile("app/Vardemont-app.xml")));
-    gyrfal = gyrfal::Gyrfal::create(nullptr);
-    app->setGpuLayer(gyrfal);
-    facade.setGyrfal(std::make_shared<GyrfalFrameworkHost>(gyrfal, *app));
-    gyrfal->setRenderer(std::make_shared<gyrfal::RecordingRenderer>());
+    std::shared_ptr<runtime::FileSource> source = files;
+    if (shippedAssets) source = std::make_shared<runtime::DirectoryFileSource>("assets");
+    game = std::make_unique<HeadlessGame>(source);
+    backend = game->backend;
+    app = game->app.get();
+    gyrfal = game->gyrfal;
 
     InitLanguage::ini();
     if (soundLibraryLoaded) finishSoundLibrary();
@@ -123,15 +109,14 @@ void ToolkitTest::TearDown() {
     SOUND_MANAGER::reset();
     GV::reset();
     HalcyardGameFrameworkDepositaryManager::resetForTests();
-    HalcyardGameFrameworkAddons::instance().setGyrfal(nullptr);
-    HalcyardGameFrameworkAddons::resetForTests();
     HalcyardGameFrameworkAddonsLocalisation::resetForTests();
     HalcyardTraceModule::resetForTests();
     InitLanguage::reset();
     LanguageDictionary::reset();
-    app->setGpuLayer(nullptr);
     gyrfal.reset();
-    app.reset();
+    app = nullptr;
+    backend = nullptr;
+    game.reset();
     runtime::setStoreOpener({});
     capture.reset();
     runtime::DebugLog::setQuiet(false);

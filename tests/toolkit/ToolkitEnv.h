@@ -10,11 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "backend/headless/HeadlessBackend.h"
-#include "gyrfal/Gyrfal.h"
-#include "gyrfal/RecordingRenderer.h"
+#include "HeadlessGame.h"
 #include "gyrfal/TouchEvent.h"
-#include "runtime/Application.h"
 #include "runtime/DebugLog.h"
 #include "runtime/FileSource.h"
 #include "runtime/LocalStore.h"
@@ -57,8 +54,9 @@ protected:
     // The SubTexture names of the memory atlases; atlas 2 also has a name of atlas 1's prefix.
     static std::vector<std::string> atlas1Names();
 
+    std::unique_ptr<HeadlessGame> game;
     backend::HeadlessBackend* backend = nullptr;
-    std::unique_ptr<runtime::Application> app;
+    runtime::Application* app = nullptr;
     std::shared_ptr<gyrfal::Gyrfal> gyrfal;
     std::shared_ptr<runtime::MemoryFileSource> files;
     std::unique_ptr<runtime::DebugLog::Capture> capture;
