@@ -46,6 +46,36 @@ try {
     return Array.from(g.getImageData(c.width >> 1, c.height >> 1, 1, 1).data);
   });
   check(pixel[3] === 255 && (pixel[0] + pixel[1] + pixel[2]) > 30, `the main menu is drawn (centre pixel ${pixel})`);
+
+  // The partner's page: the program's address names the partner's domain, the page gets the
+  // progress and starts the game with its "startGame" call.
+  const partner = await context.newPage();
+  const settings = JSON.parse(await readFile(new URL('../../data/settings/edition.json', import.meta.url)));
+  const classes = settings.portal.classes;
+  await partner.addInitScript(cls => {
+    window.partnerLog = [];
+    window.setPreloaderProgress = p => {
+      window.partnerLog.push(p);
+      if (p === 100) setTimeout(() => window.vardemont.call('startGame'), 200);
+    };
+    const noop = () => true;
+    window.vardemontClasses = {
+      [cls.PellucorApi]: { ini: noop, addEventListener: noop, navigateTo: noop },
+      [cls.PellucorApiEvent]: { API_INITIALISED: 'apiInit' },
+      [cls.PellucorApiPortals]: { WENDLOCK: 'wendlock' },
+      [cls.NumberCrypto]: {},
+      [cls.PellucorApiLinks]: { TO_GAME: 'game' },
+    };
+  }, classes);
+  let partnerStarted = false;
+  partner.on('console', m => { if (m.text() === 'start UI') partnerStarted = true; });
+  await partner.goto(url + '?from=' + settings.portal.partnerDomain);
+  const until = Date.now() + 60000;
+  while (!partnerStarted && Date.now() < until) await partner.waitForTimeout(100);
+  const progress = await partner.evaluate(() => window.partnerLog);
+  check(progress.length > 0 && progress[progress.length - 1] === 100 && progress.every(p => Number.isInteger(p)),
+        `the partner's page gets whole percents up to 100 (${progress.slice(-3)})`);
+  check(partnerStarted, 'the partner page\'s "startGame" starts the game to the main menu');
 } catch (e) {
   check(false, `page test raised: ${e.message}`);
 } finally {
