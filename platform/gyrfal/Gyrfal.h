@@ -58,6 +58,8 @@ public:
     bool contextReady() const { return _renderer && _renderer->ready(); }
     // Counts GPU contexts: a texture made in an older one must be made again.
     int contextGeneration() const { return _generation; }
+    // True once the current context has been announced with ContextCreated.
+    bool contextAnnounced() const { return _renderer != nullptr && !_contextPending; }
 
     // Where the design space lands in the drawable, and its scale (the content scale). By
     // default the largest centred fit of the drawable, recomputed every frame; a rectangle set

@@ -56,7 +56,7 @@ try {
     window.partnerLog = [];
     window.setPreloaderProgress = p => {
       window.partnerLog.push(p);
-      if (p === 100) setTimeout(() => window.vardemont.call('startGame'), 200);
+      if (p === 100) setTimeout(() => { try { window.vardemont.call('startGame'); console.log('partner-called'); } catch (e) { console.log('partner-call-failed ' + e); } }, 200);
     };
     const noop = () => true;
     window.vardemontClasses = {
@@ -68,7 +68,8 @@ try {
     };
   }, classes);
   let partnerStarted = false;
-  partner.on('console', m => { if (m.text() === 'start UI') partnerStarted = true; });
+  partner.on('pageerror', e => console.log(`partner error: ${e.message}`));
+  partner.on('console', m => { if (process.env.VD_TRACE) console.log(`partner: ${m.text()}`); if (m.text() === 'start UI') partnerStarted = true; });
   await partner.goto(url + '?from=' + settings.portal.partnerDomain);
   const until = Date.now() + 60000;
   while (!partnerStarted && Date.now() < until) await partner.waitForTimeout(100);

@@ -9,12 +9,16 @@ GyrfalFrameworkHost::GyrfalFrameworkHost(std::shared_ptr<gyrfal::Gyrfal> gyrfal,
                               this);
     _gyrfal->stage()->addEventListener(gyrfal::events::EnterFrame, [this](runtime::Event&) { frame.dispatch(); }, this);
     _app.addEventListener(runtime::Application::Resize, [this](runtime::Event&) { stageResized.dispatch(); }, this);
+    // A display framework whose context came before this view (the program makes it before
+    // the main class) is announced at the next frame, as a new context would be.
+    if (_gyrfal->contextAnnounced()) _app.delayNative([this] { contextCreated.dispatch(); }, 1, this);
 }
 
 GyrfalFrameworkHost::~GyrfalFrameworkHost() {
     _gyrfal->removeEventListenersOf(this);
     _gyrfal->stage()->removeEventListenersOf(this);
     _app.removeEventListenersOf(this);
+    _app.cancelOwner(this);
 }
 
 void GyrfalFrameworkHost::setStageSize(double width, double height) {
