@@ -1,26 +1,14 @@
 // Shortest round-trip number texts and lenient number reading for rule values.
 #include "vo/RuleText.h"
 
+#include "runtime/NumberText.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
 
-std::string RuleText::real(double value) {
-    if (std::isnan(value)) return "NaN";
-    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
-    if (value == 0) return "0";  // also -0
-    char buf[64];
-    if (value == std::trunc(value) && std::fabs(value) < 1e21) {
-        std::snprintf(buf, sizeof buf, "%.0f", value);
-        return buf;
-    }
-    for (int precision = 1; precision <= 17; ++precision) {
-        std::snprintf(buf, sizeof buf, "%.*g", precision, value);
-        if (std::strtod(buf, nullptr) == value) break;
-    }
-    return buf;
-}
+std::string RuleText::real(double value) { return runtime::numberText(value); }
 
 std::optional<std::string> RuleText::of(const runtime::Value& value) {
     using T = runtime::Value::Type;

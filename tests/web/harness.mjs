@@ -2,8 +2,8 @@
 // (never a downloaded browser), and ok/FAIL lines with the closing "N passed, N failed".
 import { chromium } from 'playwright-core';
 import { createServer } from 'node:http';
-import { mkdtemp } from 'node:fs/promises';
-import { join } from 'node:path';
+import { mkdtemp, readFile } from 'node:fs/promises';
+import { extname, join, normalize } from 'node:path';
 import { tmpdir } from 'node:os';
 import { execSync } from 'node:child_process';
 
@@ -15,6 +15,23 @@ export async function serve(handler) {
   });
   await new Promise(r => server.listen(0, '127.0.0.1', r));
   return { server, url: `http://127.0.0.1:${server.address().port}/` };
+}
+
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+                '.css': 'text/css', '.png': 'image/png', '.xml': 'text/xml', '.json': 'application/json' };
+
+// Serves the files of one folder (index.html for "/"); nothing outside it.
+export function serveFolder(dir) {
+  return serve(async (req, res, path) => {
+    const file = path === '/' ? 'index.html' : normalize(path).replace(/^(\.\.[\/\\])+/, '');
+    try {
+      const body = await readFile(join(dir, file));
+      res.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream' });
+      res.end(body);
+    } catch {
+      res.writeHead(404); res.end();
+    }
+  });
 }
 
 export async function launch(extraArgs = []) {

@@ -1,22 +1,11 @@
 // Loads the browser build in Debian's chromium and checks that the game draws its frame.
 import { readFile } from 'node:fs/promises';
-import { join, extname, normalize } from 'node:path';
-import { serve, launch, checker } from './harness.mjs';
+import { join } from 'node:path';
+import { serveFolder, launch, checker } from './harness.mjs';
 
 const [pageDir, outDir] = process.argv.slice(2);
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-                '.css': 'text/css', '.png': 'image/png', '.xml': 'text/xml' };
 
-const { server, url } = await serve(async (req, res, path) => {
-  const file = path === '/' ? 'index.html' : normalize(path).replace(/^(\.\.[\/\\])+/, '');
-  try {
-    const body = await readFile(join(pageDir, file));
-    res.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream' });
-    res.end(body);
-  } catch {
-    res.writeHead(404); res.end();
-  }
-});
+const { server, url } = await serveFolder(pageDir);
 
 const { check, finish } = checker();
 const context = await launch(['--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader']);
