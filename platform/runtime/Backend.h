@@ -87,5 +87,7 @@ inline double Backend::epochMilliseconds() const {
 
 // Writes top-down RGBA pixels as a PNG; false when the file cannot be written.
 bool writePng(const std::string& path, const std::vector<std::uint8_t>& rgba, int width, int height);
+// The same picture as PNG bytes; empty when the sizes do not fit the pixels.
+std::string encodePng(const std::vector<std::uint8_t>& rgba, int width, int height);
 
 }  // namespace runtime

@@ -1,4 +1,5 @@
 // The scripted platform of the framework's tests.
+#include "TestPictures.h"
 #include "FrameworkFakes.h"
 
 #include <algorithm>
@@ -84,20 +85,7 @@ bool FakePortal::sendTemporaryScore(const std::string& code, const std::string& 
     return !fail;
 }
 
-std::string pngBytes(int w, int h, std::uint32_t argb) {
-    std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * h * 4);
-    for (std::size_t i = 0; i < px.size(); i += 4) {
-        px[i] = (argb >> 16) & 0xff;
-        px[i + 1] = (argb >> 8) & 0xff;
-        px[i + 2] = argb & 0xff;
-        px[i + 3] = (argb >> 24) & 0xff;
-    }
-    std::string out;
-    stbi_write_png_to_func(
-        [](void* ctx, void* data, int size) { static_cast<std::string*>(ctx)->append(static_cast<char*>(data), size); },
-        &out, w, h, 4, px.data(), w * 4);
-    return out;
-}
+std::string pngBytes(int w, int h, std::uint32_t argb) { return testing_support::solidPng(w, h, argb); }
 
 std::string atlasXml(const std::vector<std::string>& names) {
     std::string xml = "<TextureAtlas imagePath=\"a.png\">";

@@ -1,4 +1,5 @@
 // The toolkit tests' shared set-up.
+#include "TestPictures.h"
 #include "ToolkitEnv.h"
 
 #include <stb/stb_image_write.h>
@@ -23,20 +24,7 @@
 #include "singletons/SOUND_MANAGER.h"
 #include "gyrfal/Viewport.h"
 
-std::string pngBytes(int w, int h, std::uint32_t argb) {
-    std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * h * 4);
-    for (std::size_t i = 0; i < px.size(); i += 4) {
-        px[i] = (argb >> 16) & 0xff;
-        px[i + 1] = (argb >> 8) & 0xff;
-        px[i + 2] = argb & 0xff;
-        px[i + 3] = (argb >> 24) & 0xff;
-    }
-    std::string out;
-    stbi_write_png_to_func(
-        [](void* ctx, void* data, int size) { static_cast<std::string*>(ctx)->append(static_cast<char*>(data), size); },
-        &out, w, h, 4, px.data(), w * 4);
-    return out;
-}
+std::string pngBytes(int w, int h, std::uint32_t argb) { return testing_support::solidPng(w, h, argb); }
 
 namespace {
 

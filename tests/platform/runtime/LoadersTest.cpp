@@ -18,10 +18,7 @@ using namespace runtime;
 std::string pngBytes(int w, int h) {
     std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * h * 4);
     for (std::size_t i = 0; i < px.size(); ++i) px[i] = static_cast<std::uint8_t>(i * 7);
-    std::string out;
-    stbi_write_png_to_func([](void* ctx, void* data, int size) { static_cast<std::string*>(ctx)->append(static_cast<char*>(data), size); },
-                           &out, w, h, 4, px.data(), w * 4);
-    return out;
+    return encodePng(px, w, h);
 }
 
 struct LoaderHarness : testing_support::Harness {
