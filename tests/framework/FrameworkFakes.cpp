@@ -6,7 +6,6 @@
 #include <cctype>
 
 #include <pugixml.hpp>
-#include <stb/stb_image_write.h>
 
 #include "Preloader.h"
 #include "framework/GyrfalGameGlobal.h"

@@ -2,7 +2,6 @@
 #include "TestPictures.h"
 #include "ToolkitEnv.h"
 
-#include <stb/stb_image_write.h>
 
 #include <chrono>
 #include <thread>

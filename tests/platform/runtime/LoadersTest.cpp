@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <pugixml.hpp>
-#include <stb/stb_image_write.h>
 
 #include <filesystem>
 #include <fstream>
