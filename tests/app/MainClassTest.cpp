@@ -1,0 +1,130 @@
+// The whole start-up chain in one process on the headless runtime: one start whatever the
+// display framework's contexts do afterwards, and the browser's error screen.
+#include <gtest/gtest.h>
+
+#include "Preloader.h"
+#include "Vardemont.h"
+#include "backend/headless/HeadlessBackend.h"
+#include "framework/GyrfalGameGlobal.h"
+#include "framework/HalcyardGameFrameworkAddons.h"
+#include "framework/HalcyardGameFrameworkAddonsEvents.h"
+#include "framework/HalcyardTraceModule.h"
+#include "framework/host/LibraryXml.h"
+#include "framework/host/RuntimeFrameworkHost.h"
+#include "framework/host/RuntimeNativeLibrary.h"
+#include "gyrfal/DisplayHost.h"
+#include "gyrfal/Gyrfal.h"
+#include "runtime/Application.h"
+#include "runtime/DebugLog.h"
+#include "runtime/native/NativeStage.h"
+#include "screens/ScreensManager.h"
+#include "settings/EditionSettings.h"
+#include "settings/GV.h"
+#include "singletons/GAME_ENGINE.h"
+#include "singletons/SOUND_MANAGER.h"
+
+namespace {
+
+class MainClassTest : public ::testing::Test {
+protected:
+    void start(const std::string& player) {
+        reset();
+        runtime::DebugLog::setQuiet(true);
+        capture = std::make_unique<runtime::DebugLog::Capture>();
+        auto backend = std::make_unique<backend::HeadlessBackend>(1024, 768);
+        backend->setPlayerType(player);
+        runtime::Application::Options options;
+        options.seed = 5;
+        options.fixedStep = 1.0 / 60;
+        app = std::make_unique<runtime::Application>(std::move(backend), options);
+        std::string error;
+        display = gyrfal::DisplayHost::create(*app, error);
+        ASSERT_TRUE(display) << error;
+        host = std::make_shared<RuntimeFrameworkHost>(*app);
+        host->setNativeStage(display->nativeStage());
+        LibraryXml::registerClasses(app->classes());
+        auto g = display->gyrfal();
+        app->classes().registerClass<runtime::NativeObject>(Preloader::MAIN_CLASS, [g] {
+            return std::static_pointer_cast<runtime::NativeObject>(Vardemont::create(g));
+        });
+        HalcyardGameFrameworkAddons::bindHost(host, std::make_shared<RuntimeNativeLibrary>(*app));
+        preloader = std::make_unique<Preloader>();
+        preloader->onAddedToStage();
+    }
+    void runUntilStarted() {
+        for (int i = 0; i < 600 && !Vardemont::started && !Vardemont::fatal; ++i) app->runFrame();
+        ASSERT_TRUE(Vardemont::started) << (Vardemont::fatal ? *Vardemont::fatal : "not started");
+    }
+    int logged(const std::string& line) const {
+        int n = 0;
+        for (auto& l : capture->lines()) n += l == line;
+        return n;
+    }
+    void TearDown() override {
+        preloader.reset();
+        GV::reset();
+        if (HalcyardGameFrameworkAddons::exists()) HalcyardGameFrameworkAddons::instance().setGyrfal(nullptr);
+        if (app) app->setGpuLayer(nullptr);
+        reset();
+        display.reset();
+        host.reset();
+        app.reset();
+        runtime::setStoreOpener({});
+        capture.reset();
+        runtime::DebugLog::setQuiet(false);
+    }
+    static void reset() {
+        HalcyardGameFrameworkAddons::resetForTests();
+        HalcyardTraceModule::resetForTests();
+        GyrfalGameGlobal::resetForTests();
+        GAME_ENGINE::resetForTests();
+        Preloader::resetForTests();
+        EditionSettings::resetForTests();
+        SOUND_MANAGER::reset();
+        GV::reset();
+        Vardemont::resetForTests();
+    }
+
+    std::unique_ptr<runtime::Application> app;
+    std::shared_ptr<gyrfal::DisplayHost> display;
+    std::shared_ptr<RuntimeFrameworkHost> host;
+    std::unique_ptr<Preloader> preloader;
+    std::unique_ptr<runtime::DebugLog::Capture> capture;
+};
+
+TEST_F(MainClassTest, ALaterContextStartsNothingAgain) {
+    start("Desktop");
+    runUntilStarted();
+    auto manager = GV::screenManager;
+    auto layer = manager->container();
+    auto gyrfal = display->gyrfal();
+    EXPECT_EQ(gyrfal->stage()->getChildIndex(layer.get()), 1);  // directly above the root Game
+    gyrfal->contextLost();
+    gyrfal->contextRestored();
+    for (int i = 0; i < 30; ++i) app->runFrame();
+    EXPECT_EQ(GV::screenManager, manager);
+    EXPECT_EQ(manager->container(), layer);
+    EXPECT_EQ(logged("!!!!"), 1);
+    EXPECT_EQ(logged("start UI"), 1);
+    EXPECT_EQ(logged("system ADD  magic1"), 1);  // no second depositary queued
+}
+
+TEST_F(MainClassTest, APageWithoutAContextShowsTheErrorScreen) {
+    start("PlugIn");
+    for (int i = 0; i < 5; ++i) app->runFrame();  // the plain path creates the main class
+    ASSERT_TRUE(preloader->mainClassCreated());
+    int before = display->nativeStage()->numChildren();
+    HalcyardGameFrameworkAddons::instance().dispatchEventWith(HalcyardGameFrameworkAddonsEvents::GYRFAL_CONTEXT3D_ERROR);
+    EXPECT_EQ(logged("EMBED WITH ERRORS (check direct mode in HTML)"), 1);
+    EXPECT_EQ(display->nativeStage()->numChildren(), before + 1);  // the "AssetError" clip on top
+    EXPECT_EQ(display->nativeStage()->scaleMode(), runtime::NativeStage::ScaleMode::ExactFit);
+}
+
+TEST_F(MainClassTest, TheInstalledProgramEndsWithoutAContext) {
+    start("Desktop");
+    for (int i = 0; i < 5; ++i) app->runFrame();
+    HalcyardGameFrameworkAddons::instance().dispatchEventWith(HalcyardGameFrameworkAddonsEvents::GYRFAL_CONTEXT3D_ERROR);
+    ASSERT_TRUE(Vardemont::fatal);
+}
+
+}  // namespace
