@@ -23,7 +23,6 @@
 
 #include "backend/web/WebBackend.h"
 #include "backend/web/WebFileSource.h"
-#include "backend/web/WebLocalStore.h"
 #else
 #include <SDL2/SDL.h>
 
@@ -176,7 +175,6 @@ int main(int argc, char** argv) {
     }
     if (!setUp(program, std::move(web), false)) return 1;
     program.app->loaders().setFileSource(std::make_shared<backend::WebFileSource>("assets"));
-    runtime::setStoreOpener(backend::webStoreOpener());
     gLast = program.app->backend().now();
     program.startGame();
     emscripten_set_main_loop(webFrame, 0, 0);

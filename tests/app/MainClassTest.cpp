@@ -2,6 +2,8 @@
 // display framework's contexts do afterwards, and the browser's error screen.
 #include <gtest/gtest.h>
 
+#include "GameStateReset.h"
+
 #include "Preloader.h"
 #include "Vardemont.h"
 #include "backend/headless/HeadlessBackend.h"
@@ -73,17 +75,7 @@ protected:
         capture.reset();
         runtime::DebugLog::setQuiet(false);
     }
-    static void reset() {
-        HalcyardGameFrameworkAddons::resetForTests();
-        HalcyardTraceModule::resetForTests();
-        GyrfalGameGlobal::resetForTests();
-        GAME_ENGINE::resetForTests();
-        Preloader::resetForTests();
-        EditionSettings::resetForTests();
-        SOUND_MANAGER::reset();
-        GV::reset();
-        Vardemont::resetForTests();
-    }
+    static void reset() { testing_support::resetGameState(); }
 
     std::unique_ptr<runtime::Application> app;
     std::shared_ptr<gyrfal::DisplayHost> display;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "GameStateReset.h"
+
 #include <map>
 #include <memory>
 #include <string>
@@ -214,16 +216,7 @@ public:
     std::unique_ptr<runtime::DebugLog::Capture> capture;
 
 private:
-    static void reset() {
-        HalcyardGameFrameworkAddons::resetForTests();
-        HalcyardTraceModule::resetForTests();
-        GyrfalGameGlobal::resetForTests();
-        GAME_ENGINE::resetForTests();
-        Preloader::resetForTests();
-        EditionSettings::resetForTests();
-        SOUND_MANAGER::reset();
-        GV::reset();
-    }
+    static void reset() { testing_support::resetGameState(); }
 };
 
 }  // namespace screens_test

@@ -190,7 +190,7 @@ std::string WebBackend::osText() const { return pageText(1); }
 bool WebBackend::openUrl(const std::string& url) { return vdOpenWindow(url.c_str()) != 0; }
 
 runtime::StoreOpener WebBackend::persistentStores() {
-    return [](const std::string& name) -> std::shared_ptr<runtime::LocalStore> { return WebLocalStore::open(name); };
+    return webStoreOpener();
 }
 
 std::shared_ptr<runtime::PageBridge> WebBackend::pageBridge() {
