@@ -280,6 +280,26 @@ std::string HalcyardGameFrameworkAddons::getPathByScale(const std::string& path,
 
 // --- preroll ---------------------------------------------------------------------------------
 
+namespace {
+// A library object's x for the tweening library.
+class NativeX : public tween::Tweenable {
+public:
+    explicit NativeX(framework::NativeObjectPtr o) : _o(std::move(o)) {}
+    std::optional<double> getProperty(const std::string& name) const override {
+        if (name != "x") return std::nullopt;
+        return _o->x();
+    }
+    bool setProperty(const std::string& name, double value) override {
+        if (name != "x") return false;
+        _o->setX(value);
+        return true;
+    }
+
+private:
+    framework::NativeObjectPtr _o;
+};
+}  // namespace
+
 void HalcyardGameFrameworkAddons::startPreroll() {
     if (!isAir()) {
         // Browsers draw no preroll: both picture steps count at once.
@@ -334,6 +354,7 @@ void HalcyardGameFrameworkAddons::placePreroll(PicturePtr picture) {
         framework::drawScaled(*fitted, *picture, s, -(pw * s - r.width) / 2, -(ph * s - r.height) / 2);
         framework::release(*picture);
         _prerollHandle = _host->addNativePicture(fitted, r.x, r.y);
+        placeProgressBar();
     }
     countStep();
     if (!_listeningProgress) {
@@ -341,11 +362,37 @@ void HalcyardGameFrameworkAddons::placePreroll(PicturePtr picture) {
         HalcyardGameFrameworkDepositaryManager::instance().addEventListener(
             HalcyardGameFrameworkDepositaryManager::DEPOSITARY_PROGRESS,
             [this](const runtime::Event& e) {
-                if (auto* p = std::any_cast<double>(&e.data())) _prerollProgress = std::clamp(*p, 0.0, 1.0);
+                if (auto* p = std::any_cast<double>(&e.data())) showProgress(*p);
             },
             this);
     }
     checkReady();
+}
+
+void HalcyardGameFrameworkAddons::placeProgressBar() {
+    _mcPreloader = _library ? _library->createDisplayObject("AssetFirstPreroll") : nullptr;
+    if (!_mcPreloader) {
+        traceSystem("The preroll has no progress bar: the library has no AssetFirstPreroll");
+        return;
+    }
+    // Nothing queued yet means nothing will report progress: an empty bar would only mislead.
+    _mcPreloader->setVisible(HalcyardGameFrameworkDepositaryManager::instance().amount() != 0);
+    const auto stage = _host->stageSize();
+    const double s = std::max(0.0, (stage.width - 20) / 724);  // a stage not yet sized shows no bar
+    _mcPreloader->setScale(s, s);
+    _mcPreloader->setX(10);
+    _mcPreloader->setY(stage.height - _mcPreloader->height() - 10);
+    if (auto fill = _mcPreloader->getChildByName("begun")) _begun = std::make_shared<NativeX>(fill);
+    _barHandle = _host->addNativeObject(_mcPreloader);
+}
+
+void HalcyardGameFrameworkAddons::showProgress(double progress) {
+    _prerollProgress = std::clamp(progress, 0.0, 1.0);
+    auto fill = _mcPreloader ? _mcPreloader->getChildByName("begun") : nullptr;
+    if (!fill || !_begun) return;
+    // A newer progress takes over from the one still moving, as the library's tweens overwrite.
+    _host->tweens().killTweensOf(_begun.get());
+    _host->tweens().to(_begun, 1)->animate("x", 4 - fill->width() * (1 - _prerollProgress));
 }
 
 void HalcyardGameFrameworkAddons::placeBorders(PicturePtr picture) {
@@ -383,8 +430,13 @@ void HalcyardGameFrameworkAddons::clearPreroll() {
     }
     int handle = _prerollHandle;
     delayNative([this, handle] {
-        _host->removeNativePicture(handle);
+        _host->removeNative(handle);
         if (_prerollHandle == handle) _prerollHandle = -1;
+        if (_barHandle >= 0) _host->removeNative(_barHandle);
+        _barHandle = -1;
+        if (_begun) _host->tweens().killTweensOf(_begun.get());
+        _begun.reset();
+        _mcPreloader.reset();
     });
 }
 

@@ -113,6 +113,8 @@ public:
     const std::shared_ptr<framework::GyrfalHost>& gyrfal() const { return _gyrfal; }
     void clearPreroll();
     bool prerollShown() const { return _prerollHandle >= 0; }
+    // The progress bar over the preroll, none once it has gone.
+    const framework::NativeObjectPtr& progressBar() const { return _mcPreloader; }
     int borderCount() const { return static_cast<int>(_borderHandles.size()); }
     unsigned readinessCount() const { return _nBorder; }
     // The latest progress of the depositary manager while the preroll is up (0 to 1).
@@ -177,6 +179,8 @@ private:
     void startPreroll();
     void loadPicture(const Picture& picture, std::function<void(framework::PicturePtr)> done);
     void placePreroll(framework::PicturePtr picture);
+    void placeProgressBar();
+    void showProgress(double progress);
     void placeBorders(framework::PicturePtr picture);
     void onContextCreated();
     void onActivated();
@@ -201,6 +205,9 @@ private:
 
     Picture _doPreroll, _doPrerollBorder;
     int _prerollHandle = -1;
+    framework::NativeObjectPtr _mcPreloader;
+    std::shared_ptr<tween::Tweenable> _begun;  // the bar's fill, as the tweens see it
+    int _barHandle = -1;
     std::vector<int> _borderHandles;
     bool _bPrerollCleared = false;
     double _prerollProgress = 0;

@@ -310,6 +310,95 @@ TEST_F(FacadeTest, APrerollThatArrivesAfterTheClearIsDropped) {
     EXPECT_EQ(facade().readinessCount(), 4u);  // ready all the same
 }
 
+// The bar as the library draws it: a 724-unit frame with a 716-unit fill "begun" that starts
+// out of sight to the left.
+std::shared_ptr<fakes::FakeObject> progressBarClip() {
+    auto bar = std::make_shared<fakes::FakeObject>();
+    bar->box = {0, 0, 724, 32};
+    auto fill = std::make_shared<fakes::FakeObject>();
+    fill->n = "begun";
+    fill->box = {0, 0, 716, 24};
+    fill->px = -712;
+    fill->py = 4;
+    bar->kids.push_back(fill);
+    return bar;
+}
+
+TEST_F(FacadeTest, TheProgressBarFollowsTheDepositariesAndGoesWithThePreroll) {
+    host->stage = {1044, 600};
+    host->screen = {1044, 600};
+    host->files["app:/preroll/preroll.png"] = fakes::pngBytes(1024, 768, 0xff0000ff);
+    auto made = progressBarClip();
+    library->objects["AssetFirstPreroll"] = [made] { return made; };
+    auto& manager = HalcyardGameFrameworkDepositaryManager::instance();
+    manager.add("AssetsLater", [] { return HalcyardGameFrameworkDepositaryManager::Made{}; });
+    facade().ini("1", std::string("preroll/preroll.png"), {}, std::string(*runtime::embeddedFile("app/Vardemont-app.xml")));
+    frames(1);
+    ASSERT_EQ(host->objects.size(), 1u);
+    ASSERT_EQ(host->pictures.size(), 1u);
+    EXPECT_GT(host->objects.begin()->first, host->pictures.begin()->first);  // drawn over the preroll
+    ASSERT_EQ(facade().progressBar(), made);
+    EXPECT_TRUE(made->shown);
+    EXPECT_DOUBLE_EQ(made->sx, 1024.0 / 724);  // the stage less 10 pixels each side
+    EXPECT_DOUBLE_EQ(made->sy, 1024.0 / 724);
+    EXPECT_EQ(made->px, 10);
+    EXPECT_DOUBLE_EQ(made->py, 600 - 32 * 1024.0 / 724 - 10);
+
+    auto& fill = *made->kids[0];
+    for (double p : {0.25, 1.0}) {
+        manager.dispatchEventWith(HalcyardGameFrameworkDepositaryManager::DEPOSITARY_PROGRESS, false, p);
+        frames(30);  // half way: neither where it was nor where it goes
+        EXPECT_GT(fill.px, p == 1.0 ? 4 - 716 * 0.75 : -712);
+        EXPECT_LT(fill.px, 4 - 716 * (1 - p));
+        frames(31);
+        EXPECT_DOUBLE_EQ(fill.px, 4 - 716 * (1 - p));
+        EXPECT_DOUBLE_EQ(facade().prerollProgress(), p);
+    }
+    // A newer progress takes over at once from one still under way.
+    manager.dispatchEventWith(HalcyardGameFrameworkDepositaryManager::DEPOSITARY_PROGRESS, false, 0.5);
+    frames(2);
+    manager.dispatchEventWith(HalcyardGameFrameworkDepositaryManager::DEPOSITARY_PROGRESS, false, 0.75);
+    frames(61);
+    EXPECT_DOUBLE_EQ(fill.px, 4 - 716 * 0.25);
+    EXPECT_EQ(host->engine.numTweens(), 0u);
+
+    manager.dispatchEventWith(HalcyardGameFrameworkDepositaryManager::DEPOSITARY_PROGRESS, false, 0.0);
+    frames(2);
+    facade().clearPreroll();
+    frames(2);
+    EXPECT_TRUE(host->objects.empty());
+    EXPECT_TRUE(host->pictures.empty());
+    EXPECT_FALSE(facade().progressBar());
+    EXPECT_EQ(host->engine.numTweens(), 0u);  // the fill's tween went with it
+    const double left = fill.px;
+    manager.dispatchEventWith(HalcyardGameFrameworkDepositaryManager::DEPOSITARY_PROGRESS, false, 1.0);
+    frames(70);
+    EXPECT_EQ(fill.px, left);
+}
+
+TEST_F(FacadeTest, TheBarIsHiddenWhenNothingIsQueued) {
+    host->files["app:/preroll/preroll.png"] = fakes::pngBytes(1024, 768, 0xff0000ff);
+    auto made = progressBarClip();
+    library->objects["AssetFirstPreroll"] = [made] { return made; };
+    facade().ini("1", std::string("preroll/preroll.png"), {}, std::string(*runtime::embeddedFile("app/Vardemont-app.xml")));
+    frames(1);
+    ASSERT_EQ(host->objects.size(), 1u);
+    EXPECT_FALSE(made->shown);
+}
+
+TEST_F(FacadeTest, APrerollWithoutTheBarClassStillShowsAndFollowsProgress) {
+    host->files["app:/preroll/preroll.png"] = fakes::pngBytes(1024, 768, 0xff0000ff);
+    facade().ini("1", std::string("preroll/preroll.png"), {}, std::string(*runtime::embeddedFile("app/Vardemont-app.xml")));
+    frames(1);
+    EXPECT_EQ(host->pictures.size(), 1u);
+    EXPECT_TRUE(host->objects.empty());
+    EXPECT_TRUE(logged("no AssetFirstPreroll"));
+    HalcyardGameFrameworkDepositaryManager::instance().dispatchEventWith(
+        HalcyardGameFrameworkDepositaryManager::DEPOSITARY_PROGRESS, false, 0.5);
+    frames(1);
+    EXPECT_DOUBLE_EQ(facade().prerollProgress(), 0.5);
+}
+
 TEST_F(FacadeTest, TimeFormats) {
     EXPECT_EQ(HalcyardGameFrameworkAddons::getTimeFormat(3725), "1:02:05");
     EXPECT_EQ(HalcyardGameFrameworkAddons::getTimeFormat(3725, 1), "2:05");

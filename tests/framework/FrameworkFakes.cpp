@@ -47,10 +47,11 @@ void FakeHost::frame() {
     _pending.clear();
     for (auto& fn : batch) fn();
     nativeFrame.dispatch();
+    engine.step(1.0 / 60);
 }
 
 void FakeObject::drawInto(runtime::Picture& target, double dx, double dy) const {
-    if (!visible) return;
+    if (!shown) return;
     if (color)
         for (int y = 0; y < static_cast<int>(inner.height); ++y)
             for (int x = 0; x < static_cast<int>(inner.width); ++x)

@@ -98,7 +98,18 @@ public:
         pictures[nextHandle] = {std::move(picture), x, y};
         return nextHandle++;
     }
-    void removeNativePicture(int handle) override { pictures.erase(handle); }
+    std::map<int, framework::NativeObjectPtr> objects;  // library objects on the native stage
+    int addNativeObject(framework::NativeObjectPtr object) override {
+        objects[nextHandle] = std::move(object);
+        return nextHandle++;
+    }
+    void removeNative(int handle) override {
+        pictures.erase(handle);
+        objects.erase(handle);
+    }
+    // Stepped by 1/60 s each frame.
+    tween::TweenEngine engine;
+    tween::TweenEngine& tweens() override { return engine; }
 
     // One runtime frame: the loads answered since the last frame, then the frame listeners.
     void frame();
@@ -138,7 +149,7 @@ public:
     framework::ViewRect box;  // own bounds
     std::uint32_t color = 0;  // fill of `inner`, 0 draws nothing
     framework::ViewRect inner;
-    bool visible = true;
+    bool shown = true;
     std::vector<std::shared_ptr<FakeObject>> kids;
     int frames = 1, current = 1;
     nlohmann::json params = nullptr, classNameProp = nullptr, own = nlohmann::json::object();
@@ -157,11 +168,18 @@ public:
     double scaleY() const override { return sy; }
     double rotation() const override { return rot; }
     void setRotation(double d) override { rot = d; }
+    void setX(double v) override { px = v; }
+    void setY(double v) override { py = v; }
+    void setScale(double a, double b) override {
+        sx = a;
+        sy = b;
+    }
     // Rotation makes the size in the parent grow, as a rotated box does.
     double width() const override { return box.width * sx + (rot != 0 ? 10 : 0); }
     double height() const override { return box.height * sy + (rot != 0 ? 10 : 0); }
     framework::ViewRect bounds(bool) const override { return box; }
-    void setVisible(bool v) override { visible = v; }
+    void setVisible(bool v) override { shown = v; }
+    bool visible() const override { return shown; }
     std::vector<std::shared_ptr<framework::NativeDisplayObject>> children() const override {
         return {kids.begin(), kids.end()};
     }

@@ -2,12 +2,15 @@
 // start, its GPU context handling and a game atlas set loaded through the runtime's loaders.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "backend/headless/HeadlessBackend.h"
 #include "framework/HalcyardGameFrameworkAddons.h"
 #include "framework/HalcyardGameFrameworkAddonsEvents.h"
 #include "framework/HalcyardTraceModule.h"
 #include "framework/depositary/HalcyardGameFrameworkAbstractAtlasDepositary.h"
 #include "framework/host/GyrfalFrameworkHost.h"
+#include "framework/host/LibraryXml.h"
 #include "framework/host/RuntimeFrameworkHost.h"
 #include "framework/host/RuntimeNativeLibrary.h"
 #include "framework/view/HalcyardBusySprite.h"
@@ -142,44 +145,104 @@ TEST(RuntimeHostTest, LibraryClipsAreRasterisedAndAMissingSoundLibraryCompletesE
     runtime::DebugLog::setQuiet(false);
 }
 
+// The facade on the headless runtime with a native stage, a dark preroll picture on file and
+// the framework's own library classes when asked for.
+struct PrerollRun {
+    explicit PrerollRun(bool withLibrary) {
+        HalcyardGameFrameworkAddons::resetForTests();
+        HalcyardTraceModule::resetForTests();
+        runtime::DebugLog::setQuiet(true);
+        auto files = std::make_shared<runtime::MemoryFileSource>();
+        files->add("preroll/preroll.png", fakes::pngBytes(1024, 768, 0xff203040));
+        runtime::Application::Options options;
+        options.seed = 1;
+        options.fixedStep = 1.0 / 64;
+        options.files = files;
+        app = std::make_unique<runtime::Application>(std::make_unique<backend::HeadlessBackend>(1024, 768), options);
+        if (withLibrary) {
+            EXPECT_TRUE(LibraryXml::registerClasses(app->classes()));
+        }
+        auto host = std::make_shared<RuntimeFrameworkHost>(*app);
+        host->setNativeStage(stage);
+        HalcyardGameFrameworkAddons::bindHost(host, std::make_shared<RuntimeNativeLibrary>(*app));
+    }
+    ~PrerollRun() {
+        HalcyardGameFrameworkAddons::resetForTests();
+        runtime::DebugLog::setQuiet(false);
+    }
+    HalcyardGameFrameworkAddons& facade() { return HalcyardGameFrameworkAddons::instance(); }
+    void ini() {
+        facade().ini("1", std::string("preroll/preroll.png"), {}, std::string(*runtime::embeddedFile("app/Vardemont-app.xml")));
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) app->runFrame();
+    }
+    std::shared_ptr<runtime::NativeStage> stage = runtime::NativeStage::create();
+    std::unique_ptr<runtime::Application> app;
+};
+
 TEST(RuntimeHostTest, ThePrerollStandsOnTheNativeStageUntilCleared) {
-    HalcyardGameFrameworkAddons::resetForTests();
-    HalcyardTraceModule::resetForTests();
-    runtime::DebugLog::setQuiet(true);
-    auto files = std::make_shared<runtime::MemoryFileSource>();
-    files->add("preroll/preroll.png", fakes::pngBytes(1024, 768, 0xff203040));
-    runtime::Application::Options options;
-    options.seed = 1;
-    options.fixedStep = 1.0 / 64;
-    options.files = files;
-    runtime::Application app(std::make_unique<backend::HeadlessBackend>(1024, 768), options);
-    auto stage = runtime::NativeStage::create();
-    auto host = std::make_shared<RuntimeFrameworkHost>(app);
-    host->setNativeStage(stage);
-    HalcyardGameFrameworkAddons::bindHost(host, std::make_shared<RuntimeNativeLibrary>(app));
-    auto& facade = HalcyardGameFrameworkAddons::instance();
-    facade.ini("1", std::string("preroll/preroll.png"), {}, std::string(*runtime::embeddedFile("app/Vardemont-app.xml")));
-    for (int i = 0; i < 5; ++i) app.runFrame();
+    PrerollRun run(false);
+    auto& stage = run.stage;
+    run.ini();
+    run.frames(5);
     ASSERT_TRUE(stage->children());
     ASSERT_EQ(stage->children()->size(), 1u);
     EXPECT_EQ((*stage->children())[0]->width(), 1024);
-    facade.clearPreroll();
-    for (int i = 0; i < 2; ++i) app.runFrame();
+    run.facade().clearPreroll();
+    run.frames(2);
     EXPECT_TRUE(stage->children()->empty());
 
     // The document class makes the main class by name, once, on the native stage.
     int made = 0;
-    app.classes().registerClass<runtime::NativeObject>("Vardemont", [&made] {
+    run.app->classes().registerClass<runtime::NativeObject>("Vardemont", [&made] {
         ++made;
         return std::static_pointer_cast<runtime::NativeObject>(runtime::NativeSprite::create());
     });
     Preloader preloader;
     preloader.onAddedToStage();
-    for (int i = 0; i < 3; ++i) app.runFrame();
+    run.frames(3);
     EXPECT_EQ(made, 1);
     EXPECT_EQ(stage->children()->size(), 1u);
-    HalcyardGameFrameworkAddons::resetForTests();
-    runtime::DebugLog::setQuiet(false);
+}
+
+TEST(RuntimeHostTest, TheShippedProgressBarFillsInsideItsFrame) {
+    PrerollRun run(true);
+    auto& stage = run.stage;
+    auto& manager = HalcyardGameFrameworkDepositaryManager::instance();
+    manager.add("AssetsLater", [] { return HalcyardGameFrameworkDepositaryManager::Made{}; });
+    run.ini();
+    run.frames(3);
+    ASSERT_EQ(stage->children()->size(), 2u);  // the preroll, then the bar over it
+
+    auto screen = [&] {
+        runtime::Picture out;
+        out.width = 1024;
+        out.height = 768;
+        out.rgba.assign(1024 * 768 * 4, 0);
+        EXPECT_TRUE(stage->render(out, nullptr));
+        return out;
+    };
+    auto fillRow = [](const runtime::Picture& p) {
+        // The bar is 724 units scaled to 1004 pixels; its fill row sits 16 units down.
+        const double s = 1004.0 / 724;
+        const int y = static_cast<int>(768 - 32 * s - 10 + 16 * s);
+        std::vector<std::uint32_t> row;
+        for (int x = 0; x < 1024; ++x) row.push_back(framework::getPixel32(p, x, y));
+        return row;
+    };
+    const auto empty = fillRow(screen());
+    manager.dispatchEventWith(HalcyardGameFrameworkDepositaryManager::DEPOSITARY_PROGRESS, false, 0.5);
+    run.frames(70);
+    const auto picture = screen();
+    const auto half = fillRow(picture);
+    std::filesystem::create_directories("build/pictures");
+    runtime::writePng("build/pictures/framework_progress_half.png", picture.rgba, 1024, 768);
+    // The left half of the fill changed, the right half did not, and nothing left the frame.
+    EXPECT_NE(half[250], empty[250]);
+    EXPECT_EQ(half[760], empty[760]);
+    EXPECT_EQ(half[5], 0xff203040u);
+    EXPECT_EQ(half[1019], 0xff203040u);
 }
 
 TEST(RuntimeHostTest, BusyOverlayFadesInAfterAPauseTurnsAndGoes) {

@@ -146,7 +146,7 @@ TEST_F(RasterTest, AHintSetsTheCaptureAndIsNotDrawn) {
     auto picture = manager().getBitmapDataByDisplayObject(clip);
     EXPECT_EQ(picture->width, 64);
     EXPECT_EQ(picture->height, 48);
-    EXPECT_FALSE(hint->visible);
+    EXPECT_FALSE(hint->shown);
     EXPECT_EQ(framework::getPixel32(*picture, 0, 0), 0u);                       // margin kept, hint not drawn
     EXPECT_EQ(framework::getPixel32(*picture, 30 - 8, 20), 0xffffffffu);        // the clip's own picture
 }

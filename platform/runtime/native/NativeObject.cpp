@@ -19,6 +19,12 @@ Rectangle unite(const Rectangle& a, const Rectangle& b) {
     const float x1 = std::max(a.right(), b.right()), y1 = std::max(a.bottom(), b.bottom());
     return {x0, y0, x1 - x0, y1 - y0};
 }
+Rectangle intersect(const Rectangle& a, const Rectangle& b) {
+    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.right(), b.right()), y1 = std::min(a.bottom(), b.bottom());
+    if (x1 <= x0 || y1 <= y0) return {};
+    return {x0, y0, x1 - x0, y1 - y0};
+}
 }  // namespace
 
 void NativeObject::removeFromParent() {
@@ -41,7 +47,11 @@ Rectangle NativeObject::bounds() const {
     Rectangle r = contentBounds();
     if (auto* kids = children())
         for (const auto& c : *kids)
-            if (c->visible) r = unite(r, c->transform().transform(c->bounds()));
+            if (c->visible) {
+                Rectangle b = c->transform().transform(c->bounds());
+                if (c->mask) b = intersect(b, *c->mask);
+                r = unite(r, b);
+            }
     return r;
 }
 
@@ -49,6 +59,7 @@ std::shared_ptr<NativeObject> NativeObject::hitTest(Point local) {
     if (!visible || !mouseEnabled) return nullptr;
     if (auto* kids = children())
         for (auto it = kids->rbegin(); it != kids->rend(); ++it) {
+            if ((*it)->mask && !(*it)->mask->contains(local.x, local.y)) continue;
             const Point p = (*it)->transform().inverted().apply(local.x, local.y);
             if (auto hit = (*it)->hitTest(p)) return hit;
         }
@@ -63,6 +74,10 @@ std::uint64_t NativeObject::stateHash() const {
     const float t[6] = {x, y, scaleX, scaleY, rotation, alpha};
     h = hashMix(h, t, sizeof t);
     h = hashMix(h, visible);
+    if (mask) {
+        const float r[4] = {mask->x, mask->y, mask->width, mask->height};
+        h = hashMix(h, r, sizeof r);
+    }
     h = hashMix(h, filters.size());
     for (const auto& f : filters) {
         const float v[7] = {f.distance, f.angle, f.alpha, f.blurX, f.blurY, f.strength, static_cast<float>(f.kind)};

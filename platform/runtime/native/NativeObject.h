@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,9 @@ public:
     bool mouseEnabled = true;
     std::string name;
     std::vector<NativeFilter> filters;
+    // Shows the object only inside this rectangle of its parent's space, as a bar's fill shows
+    // only inside the bar; none shows all of it.
+    std::optional<gyrfal::Rectangle> mask;
 
     NativeSprite* parent() const { return _parent; }
     void removeFromParent();

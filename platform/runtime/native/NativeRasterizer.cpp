@@ -18,20 +18,6 @@ namespace {
 
 constexpr int kMaxSide = 8192;
 
-struct PixelBox {
-    int x0, y0, x1, y1;  // x1, y1 exclusive
-};
-
-PixelBox clipBox(const Rectangle& r, int w, int h) {
-    PixelBox b{static_cast<int>(std::floor(r.x)), static_cast<int>(std::floor(r.y)),
-               static_cast<int>(std::ceil(r.right())), static_cast<int>(std::ceil(r.bottom()))};
-    b.x0 = std::max(b.x0, 0);
-    b.y0 = std::max(b.y0, 0);
-    b.x1 = std::min(b.x1, w);
-    b.y1 = std::min(b.y1, h);
-    return b;
-}
-
 // floor() without a library call per pixel (the build has no SSE4.1 rounding).
 inline int floorInt(float v) {
     const int i = static_cast<int>(v);
@@ -76,6 +62,16 @@ void blurAlpha(std::vector<float>& a, int w, int h, int rx, int ry) {
 }
 
 }  // namespace
+
+NativeRasterizer::PixelBox NativeRasterizer::box(const Rectangle& r) const {
+    PixelBox b{static_cast<int>(std::floor(r.x)), static_cast<int>(std::floor(r.y)),
+               static_cast<int>(std::ceil(r.right())), static_cast<int>(std::ceil(r.bottom()))};
+    b.x0 = std::max(b.x0, _clip.x0);
+    b.y0 = std::max(b.y0, _clip.y0);
+    b.x1 = std::min(b.x1, _clip.x1);
+    b.y1 = std::min(b.y1, _clip.y1);
+    return b;
+}
 
 std::shared_ptr<Picture> NativeRasterizer::makePicture(int width, int height, std::uint32_t argb) {
     if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return nullptr;
@@ -142,7 +138,7 @@ void NativeRasterizer::blend(int x, int y, float r, float g, float b, float a) {
 void NativeRasterizer::fillRect(const Rectangle& local, const Matrix& m, unsigned rgb, float alpha) {
     if (alpha <= 0 || local.width <= 0 || local.height <= 0) return;
     const Matrix inv = m.inverted();
-    const PixelBox b = clipBox(m.transform(local), _target.width, _target.height);
+    const PixelBox b = box(m.transform(local));
     const float r = channel(rgb, 16), g = channel(rgb, 8), bl = channel(rgb, 0);
     for (int y = b.y0; y < b.y1; ++y)
         for (int x = b.x0; x < b.x1; ++x) {
@@ -161,7 +157,7 @@ void NativeRasterizer::drawPixels(const std::uint8_t* rgba, int width, int heigh
     if (!rgba || alpha <= 0 || region.width <= 0 || region.height <= 0) return;
     const Rectangle local{0, 0, region.width, region.height};
     const Matrix inv = m.inverted();
-    const PixelBox b = clipBox(m.transform(local), _target.width, _target.height);
+    const PixelBox b = box(m.transform(local));
     const float tr = channel(tint, 16), tg = channel(tint, 8), tb = channel(tint, 0);
     const int rx0 = static_cast<int>(region.x), ry0 = static_cast<int>(region.y);
     const int rx1 = std::min(width, rx0 + static_cast<int>(std::ceil(region.width))) - 1;
@@ -236,21 +232,32 @@ void NativeRasterizer::drawPixels(const std::uint8_t* rgba, int width, int heigh
 void NativeRasterizer::draw(const NativeObject& object, const Matrix& m, bool smoothing, float alpha) {
     const bool before = _smoothing;
     _smoothing = smoothing;
-    drawTree(object, object.transform().then(m), alpha);
+    drawTree(object, m, alpha);
     _smoothing = before;
 }
 
-void NativeRasterizer::drawTree(const NativeObject& object, const Matrix& m, float alpha) {
+void NativeRasterizer::drawTree(const NativeObject& object, const Matrix& parent, float alpha) {
     if (!object.visible) return;
     const float a = alpha * object.alpha;
     if (a <= 0) return;
+    const PixelBox outer = _clip;
+    if (object.mask) {
+        // Masks are only ever axis-aligned here, so the mapped box is the mask itself.
+        _clip = box(parent.transform(*object.mask));
+        if (_clip.x1 <= _clip.x0 || _clip.y1 <= _clip.y0) {
+            _clip = outer;
+            return;
+        }
+    }
+    const Matrix m = object.transform().then(parent);
     if (!object.filters.empty()) {
         drawFiltered(object, m, a);
-        return;
+    } else {
+        object.drawContent(*this, m, a);
+        if (auto* kids = object.children())
+            for (const auto& c : *kids) drawTree(*c, m, a);
     }
-    object.drawContent(*this, m, a);
-    if (auto* kids = object.children())
-        for (const auto& c : *kids) drawTree(*c, c->transform().then(m), a);
+    _clip = outer;
 }
 
 void NativeRasterizer::drawFiltered(const NativeObject& object, const Matrix& m, float alpha) {
@@ -271,7 +278,7 @@ void NativeRasterizer::drawFiltered(const NativeObject& object, const Matrix& m,
         shifted.ty -= static_cast<float>(oy);
         object.drawContent(inner, shifted, 1);
         if (auto* kids = object.children())
-            for (const auto& c : *kids) inner.drawTree(*c, c->transform().then(shifted), 1);
+            for (const auto& c : *kids) inner.drawTree(*c, shifted, 1);
     }
     std::vector<float> mask(static_cast<std::size_t>(w) * h);
     for (std::size_t i = 0; i < mask.size(); ++i) mask[i] = static_cast<float>(layer->rgba[i * 4 + 3]) / 255.0f;
@@ -285,7 +292,7 @@ void NativeRasterizer::drawFiltered(const NativeObject& object, const Matrix& m,
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
                 const int tx = ox + x + dx, ty = oy + y + dy;
-                if (tx < 0 || ty < 0 || tx >= _target.width || ty >= _target.height) continue;
+                if (tx < _clip.x0 || ty < _clip.y0 || tx >= _clip.x1 || ty >= _clip.y1) continue;
                 const float v = std::min(1.0f, a[static_cast<std::size_t>(y) * w + x] * f.strength) * f.alpha * alpha;
                 blend(tx, ty, r, g, b, v);
             }

@@ -15,7 +15,8 @@ namespace runtime {
 class NativeRasterizer {
 public:
     // `fonts` may be null (text then draws nothing). The target keeps straight alpha.
-    NativeRasterizer(Picture& target, gyrfal::FontRegistry* fonts) : _target(target), _fonts(fonts) {}
+    NativeRasterizer(Picture& target, gyrfal::FontRegistry* fonts)
+        : _target(target), _fonts(fonts), _clip{0, 0, target.width, target.height} {}
 
     // Draws `object` and its children, `m` mapping the object's parent space into the picture
     // (pass the identity to draw it where it stands, or its inverted transform to draw it in its
@@ -51,13 +52,20 @@ public:
     static std::vector<std::shared_ptr<Picture>> rasterizeFrames(NativeObject& object, gyrfal::FontRegistry* fonts);
 
 private:
-    void drawTree(const NativeObject& object, const gyrfal::Matrix& m, float alpha);
+    // Pixels of the target that drawing may touch: x0, y0 inclusive, x1, y1 exclusive.
+    struct PixelBox {
+        int x0, y0, x1, y1;
+    };
+    PixelBox box(const gyrfal::Rectangle& r) const;
+    // `parent` maps the object's parent space into the picture.
+    void drawTree(const NativeObject& object, const gyrfal::Matrix& parent, float alpha);
     void drawFiltered(const NativeObject& object, const gyrfal::Matrix& m, float alpha);
     void blend(int x, int y, float r, float g, float b, float a);
 
     Picture& _target;
     gyrfal::FontRegistry* _fonts;
     bool _smoothing = true;
+    PixelBox _clip;
 };
 
 }  // namespace runtime

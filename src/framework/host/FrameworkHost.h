@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "framework/host/NativeLibrary.h"
 #include "framework/host/PictureOps.h"
 #include "framework/host/PortalApi.h"
 #include "runtime/LocalStore.h"
 #include "signal/Signal.h"
+#include "tween/TweenEngine.h"
 
 namespace framework {
 
@@ -101,9 +103,15 @@ public:
         return false;
     }
 
-    // Pictures on the native stage, above the GPU layer. Answers a handle for removal.
+    // The native stage, above the GPU layer: pictures, and objects of the library classes
+    // placed where they stand. Each answers a handle for removal, negative when the object
+    // cannot be shown.
     virtual int addNativePicture(PicturePtr picture, double x, double y) = 0;
-    virtual void removeNativePicture(int handle) = 0;
+    virtual int addNativeObject(NativeObjectPtr object) = 0;
+    virtual void removeNative(int handle) = 0;
+
+    // The tweening library's running tweens, stepped once per runtime frame.
+    virtual tween::TweenEngine& tweens() = 0;
 
     // Dispatched by the platform: every frame of the runtime (also before any GPU context),
     // and the installed program's activation, deactivation and suspension.

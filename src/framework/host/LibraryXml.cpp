@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <optional>
 #include <pugixml.hpp>
+#include <sstream>
 #include <string>
 
 #include "runtime/DebugLog.h"
@@ -87,6 +89,7 @@ bool registerClasses(runtime::ClassRegistry& registry) {
                 float size;
                 unsigned color;
                 std::string align;
+                std::optional<gyrfal::Rectangle> mask;
             };
             std::vector<Child> children;
             bool ok = true;
@@ -94,7 +97,16 @@ bool registerClasses(runtime::ClassRegistry& registry) {
                 Child ch{c.name(), c.attribute("name").as_string(), c.attribute("x").as_float(), c.attribute("y").as_float(),
                          c.attribute("width").as_float(), c.attribute("height").as_float(), nullptr, nullptr,
                          c.attribute("size").as_float(12), static_cast<unsigned>(std::strtoul(c.attribute("color").as_string("0"), nullptr, 0)),
-                         c.attribute("align").as_string("left")};
+                         c.attribute("align").as_string("left"), std::nullopt};
+                if (auto m = c.attribute("mask")) {
+                    gyrfal::Rectangle r;
+                    std::istringstream in(m.as_string());
+                    if (in >> r.x >> r.y >> r.width >> r.height && r.width > 0 && r.height > 0) ch.mask = r;
+                    else {
+                        runtime::debugLog("LibraryXml: " + name + "." + ch.name + " has a bad mask \"" + m.as_string() + "\"");
+                        ok = false;
+                    }
+                }
                 if (ch.kind == "button") {
                     ch.a = picture(*cache, c.attribute("up").as_string());
                     ch.b = picture(*cache, c.attribute("down").as_string());
@@ -123,6 +135,7 @@ bool registerClasses(runtime::ClassRegistry& registry) {
                     o->name = ch.name;
                     o->x = ch.x;
                     o->y = ch.y;
+                    o->mask = ch.mask;
                     clip->addChild(o);
                 }
                 return clip;

@@ -30,12 +30,16 @@ public:
     virtual double scaleY() const = 0;
     virtual double rotation() const = 0;
     virtual void setRotation(double degrees) = 0;
+    virtual void setX(double x) = 0;
+    virtual void setY(double y) = 0;
+    virtual void setScale(double scaleX, double scaleY) = 0;
     // Size in the parent's units with the current transform.
     virtual double width() const = 0;
     virtual double height() const = 0;
     // Bounds in the object's own coordinates, with or without strokes.
     virtual ViewRect bounds(bool withStrokes) const = 0;
     virtual void setVisible(bool visible) = 0;
+    virtual bool visible() const = 0;
 
     virtual std::vector<std::shared_ptr<NativeDisplayObject>> children() const { return {}; }
     std::shared_ptr<NativeDisplayObject> getChildByName(const std::string& name) const;

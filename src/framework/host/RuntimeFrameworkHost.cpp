@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "framework/host/BridgePortalApi.h"
+#include "framework/host/RuntimeNativeLibrary.h"
 
 #include "runtime/DebugLog.h"
 
@@ -42,16 +43,25 @@ int RuntimeFrameworkHost::addNativePicture(framework::PicturePtr picture, double
     auto bitmap = runtime::NativeBitmap::create(pixels, true);
     bitmap->x = static_cast<float>(x);
     bitmap->y = static_cast<float>(y);
-    if (_stage) _stage->addChild(bitmap);
-    _pictures[_nextHandle] = bitmap;
+    return place(bitmap);
+}
+
+int RuntimeFrameworkHost::addNativeObject(framework::NativeObjectPtr object) {
+    auto native = RuntimeNativeLibrary::runtimeObject(object);
+    return native ? place(native) : -1;
+}
+
+int RuntimeFrameworkHost::place(std::shared_ptr<runtime::NativeObject> object) {
+    if (_stage) _stage->addChild(object);
+    _placed[_nextHandle] = std::move(object);
     return _nextHandle++;
 }
 
-void RuntimeFrameworkHost::removeNativePicture(int handle) {
-    auto it = _pictures.find(handle);
-    if (it == _pictures.end()) return;
+void RuntimeFrameworkHost::removeNative(int handle) {
+    auto it = _placed.find(handle);
+    if (it == _placed.end()) return;
     it->second->removeFromParent();
-    _pictures.erase(it);
+    _placed.erase(it);
 }
 
 bool RuntimeFrameworkHost::createMainClass(const std::string& name) {

@@ -42,12 +42,14 @@ public:
     // Pictures go on the native stage, above the display tree, once it is set.
     void setNativeStage(std::shared_ptr<runtime::NativeStage> stage) { _stage = std::move(stage); }
     int addNativePicture(framework::PicturePtr picture, double x, double y) override;
-    void removeNativePicture(int handle) override;
-    const std::map<int, std::shared_ptr<runtime::NativeBitmap>>& nativePictures() const { return _pictures; }
+    int addNativeObject(framework::NativeObjectPtr object) override;
+    void removeNative(int handle) override;
+    tween::TweenEngine& tweens() override { return _app.tweens(); }
 
 private:
     runtime::Application& _app;
     std::shared_ptr<runtime::NativeStage> _stage;
-    std::map<int, std::shared_ptr<runtime::NativeBitmap>> _pictures;
+    int place(std::shared_ptr<runtime::NativeObject> object);
+    std::map<int, std::shared_ptr<runtime::NativeObject>> _placed;
     int _nextHandle = 1;
 };

@@ -33,6 +33,12 @@ public:
     double scaleY() const override { return _o->scaleY; }
     double rotation() const override { return _o->rotation; }
     void setRotation(double degrees) override { _o->rotation = static_cast<float>(degrees); }
+    void setX(double x) override { _o->x = static_cast<float>(x); }
+    void setY(double y) override { _o->y = static_cast<float>(y); }
+    void setScale(double sx, double sy) override {
+        _o->scaleX = static_cast<float>(sx);
+        _o->scaleY = static_cast<float>(sy);
+    }
     double width() const override { return _o->transform().transform(_o->bounds()).width; }
     double height() const override { return _o->transform().transform(_o->bounds()).height; }
     framework::ViewRect bounds(bool) const override {
@@ -40,12 +46,14 @@ public:
         return {b.x, b.y, b.width, b.height};
     }
     void setVisible(bool visible) override { _o->visible = visible; }
+    bool visible() const override { return _o->visible; }
     std::vector<framework::NativeObjectPtr> children() const override {
         std::vector<framework::NativeObjectPtr> out;
         if (auto* kids = _o->children())
             for (auto& k : *kids) out.push_back(RuntimeNativeLibrary::view(k));
         return out;
     }
+    const std::shared_ptr<runtime::NativeObject>& object() const { return _o; }
     int totalFrames() const override {
         auto* clip = dynamic_cast<runtime::LibraryClip*>(_o.get());
         return clip ? clip->totalFrames() : 1;
@@ -118,6 +126,11 @@ private:
 framework::NativeObjectPtr RuntimeNativeLibrary::view(std::shared_ptr<runtime::NativeObject> object, std::string className) {
     if (!object) return nullptr;
     return std::make_shared<NativeObjectView>(std::move(object), std::move(className));
+}
+
+std::shared_ptr<runtime::NativeObject> RuntimeNativeLibrary::runtimeObject(const framework::NativeObjectPtr& view) {
+    auto* v = dynamic_cast<const NativeObjectView*>(view.get());
+    return v ? v->object() : nullptr;
 }
 
 framework::NativeObjectPtr RuntimeNativeLibrary::createDisplayObject(const std::string& className) {

@@ -21,6 +21,8 @@ public:
     // A runtime native object seen through the framework's interface; `className` is the name
     // it was made by (empty for children).
     static framework::NativeObjectPtr view(std::shared_ptr<runtime::NativeObject> object, std::string className = "");
+    // The runtime object behind a view made here, none for any other object.
+    static std::shared_ptr<runtime::NativeObject> runtimeObject(const framework::NativeObjectPtr& view);
 
 private:
     runtime::Application& _app;

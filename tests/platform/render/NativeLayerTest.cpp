@@ -89,6 +89,44 @@ TEST(NativeRasterizer, FillsTransformedRectanglesAndBlendsStraightAlpha) {
     EXPECT_FALSE(NativeRasterizer::makePicture(100000, 10));
 }
 
+TEST(NativeRasterizer, AMaskedChildShowsOnlyInsideItsParentsRectangle) {
+    // A bar's fill slid half out to the left, in a bar scaled up 2x and moved: the mask moves
+    // and scales with the bar, not with the fill, and so do bounds and clicks.
+    auto bar = NativeSprite::create();
+    bar->x = 10;
+    bar->y = 5;
+    bar->scaleX = bar->scaleY = 2;
+    auto fill = NativeShape::create(40, 10, 0x00FF00);
+    fill->x = -16;  // shows 4..24 of the 4..44 mask
+    fill->y = 2;
+    fill->mask = gyrfal::Rectangle{4, 2, 40, 10};
+    bar->addChild(fill);
+    auto p = NativeRasterizer::makePicture(120, 40, 0xFF000000);
+    NativeRasterizer r(*p, nullptr);
+    r.draw(*bar, Matrix{});
+    EXPECT_EQ(at(*p, 10 + 2 * 5, 5 + 2 * 6).g, 255);  // inside the mask and the fill
+    EXPECT_EQ(at(*p, 10 + 2 * 3, 5 + 2 * 6).g, 0);    // fill, but left of the mask
+    EXPECT_EQ(at(*p, 10 + 2 * 30, 5 + 2 * 6).g, 0);   // mask, but past the fill's end
+    EXPECT_EQ(at(*p, 10 + 2 * 5, 5 + 2 * 1).g, 0);    // above the mask
+    EXPECT_EQ(bar->bounds().x, 4);
+    EXPECT_EQ(bar->bounds().width, 20);
+    EXPECT_FALSE(bar->hitTest({2, 6}));
+    EXPECT_EQ(bar->hitTest({5, 6}), fill);
+    const auto before = bar->stateHash();
+    fill->mask->width = 30;
+    EXPECT_NE(bar->stateHash(), before);
+    // A mask that covers nothing draws nothing; the next object draws normally again.
+    fill->mask = gyrfal::Rectangle{200, 200, 5, 5};
+    auto next = NativeShape::create(4, 4, 0x0000FF);
+    next->x = 100;
+    bar->addChild(next);
+    auto q = NativeRasterizer::makePicture(400, 40, 0xFF000000);
+    NativeRasterizer rq(*q, nullptr);
+    rq.draw(*bar, Matrix{});
+    EXPECT_EQ(at(*q, 10 + 2 * 5, 5 + 2 * 6).g, 0);
+    EXPECT_EQ(at(*q, 10 + 2 * 101, 5 + 2 * 1).b, 255);
+}
+
 TEST(NativeRasterizer, SmoothingBlendsTexelsAndNearestKeepsThem) {
     auto checker = NativeRasterizer::makePicture(2, 2, 0xFF000000);
     checker->rgba[0] = checker->rgba[1] = checker->rgba[2] = 255;   // top-left white
