@@ -101,6 +101,25 @@ TEST_F(MainClassTest, ALaterContextStartsNothingAgain) {
     EXPECT_EQ(logged("system ADD  magic1"), 1);  // no second depositary queued
 }
 
+TEST_F(MainClassTest, DeactivationMutesAndActivationGivesBackTheVolumesKeptFirst) {
+    start("Desktop");
+    runUntilStarted();
+    auto& sound = SOUND_MANAGER::instance();
+    sound.setCurrentVolumeSound(0.6);
+    sound.setCurrentVolumeMusic(0.4);
+    auto& facade = HalcyardGameFrameworkAddons::instance();
+    app->dispatchEventWith(runtime::Application::Deactivate);
+    EXPECT_EQ(sound.currentVolumeSound(), 0);
+    EXPECT_EQ(sound.currentVolumeMusic(), 0);
+    // A second deactivation before any activation must not keep the muted volumes.
+    facade.dispatchEventWith(HalcyardGameFrameworkAddonsEvents::GYRFAL_DIACTIVATE);
+    app->dispatchEventWith(runtime::Application::Activate);
+    EXPECT_DOUBLE_EQ(sound.currentVolumeSound(), 0.6);
+    EXPECT_DOUBLE_EQ(sound.currentVolumeMusic(), 0.4);
+    EXPECT_EQ(logged("PAUSE ON"), 2);
+    EXPECT_EQ(logged("PAUSE OFF"), 1);
+}
+
 TEST_F(MainClassTest, APageWithoutAContextShowsTheErrorScreen) {
     start("PlugIn");
     for (int i = 0; i < 5; ++i) app->runFrame();  // the plain path creates the main class
