@@ -31,29 +31,64 @@
 
 namespace {
 
-TEST(RuntimeHostTest, FacadeAndAtlasSetRunOnTheHeadlessRuntime) {
-    HalcyardGameFrameworkAddons::resetForTests();
-    HalcyardTraceModule::resetForTests();
-    runtime::DebugLog::setQuiet(true);
-    runtime::DebugLog::Capture capture;
-    HalcyardTraceModule::instance().enableCategory("system");
+// The facade on the headless runtime: the test's files, a native stage, "system" lines
+// captured, and a clean facade before and after.
+struct HeadlessRun {
+    explicit HeadlessRun(std::shared_ptr<runtime::MemoryFileSource> files = std::make_shared<runtime::MemoryFileSource>()) {
+        HalcyardGameFrameworkAddons::resetForTests();
+        HalcyardTraceModule::resetForTests();
+        runtime::DebugLog::setQuiet(true);
+        capture = std::make_unique<runtime::DebugLog::Capture>();
+        HalcyardTraceModule::instance().enableCategory("system");
+        runtime::Application::Options options;
+        options.seed = 1;
+        options.fixedStep = 1.0 / 64;
+        options.files = std::move(files);
+        app = std::make_unique<runtime::Application>(std::make_unique<backend::HeadlessBackend>(1024, 768), options);
+    }
+    ~HeadlessRun() {
+        if (HalcyardGameFrameworkAddons::exists()) HalcyardGameFrameworkAddons::instance().setGyrfal(nullptr);
+        HalcyardGameFrameworkAddons::resetForTests();
+        HalcyardTraceModule::resetForTests();
+        capture.reset();
+        runtime::DebugLog::setQuiet(false);
+    }
+    // Binds the facade to this runtime, with the runtime's library classes or none.
+    HalcyardGameFrameworkAddons& bind(bool library = true) {
+        auto host = std::make_shared<RuntimeFrameworkHost>(*app);
+        host->setNativeStage(stage);
+        HalcyardGameFrameworkAddons::bindHost(host, library ? std::make_shared<RuntimeNativeLibrary>(*app) : nullptr);
+        return HalcyardGameFrameworkAddons::instance();
+    }
+    void ini(HalcyardGameFrameworkAddons::Picture preroll = {}) {
+        HalcyardGameFrameworkAddons::instance().ini("1", std::move(preroll), {},
+                                                    std::string(*runtime::embeddedFile("app/Vardemont-app.xml")));
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) app->runFrame();
+    }
+    std::shared_ptr<runtime::NativeStage> stage = runtime::NativeStage::create();
+    std::unique_ptr<runtime::Application> app;
+    std::unique_ptr<runtime::DebugLog::Capture> capture;
+};
 
+std::shared_ptr<runtime::MemoryFileSource> darkPreroll() {
+    auto files = std::make_shared<runtime::MemoryFileSource>();
+    files->add("preroll/preroll.png", fakes::pngBytes(1024, 768, 0xff203040));
+    return files;
+}
+
+TEST(RuntimeHostTest, FacadeAndAtlasSetRunOnTheHeadlessRuntime) {
     auto files = std::make_shared<runtime::MemoryFileSource>();
     files->add("dep/xml/a.xml", fakes::atlasXml({"Walk2", "Walk1"}));
     files->add("dep/png/x2/a.png", fakes::pngBytes(20, 20, 0xff00ff00));
-    runtime::Application::Options options;
-    options.seed = 1;
-    options.fixedStep = 1.0 / 64;
-    options.files = files;
-    runtime::Application app(std::make_unique<backend::HeadlessBackend>(1024, 768), options);
-
-    auto host = std::make_shared<RuntimeFrameworkHost>(app);
-    HalcyardGameFrameworkAddons::bindHost(host, nullptr);
-    auto& facade = HalcyardGameFrameworkAddons::instance();
+    HeadlessRun run(files);
+    auto& app = *run.app;
+    auto& facade = run.bind(false);
     std::vector<std::string> events;
     for (const char* name : {HalcyardGameFrameworkAddonsEvents::GYRFAL_CONTEXT3D_CREATE, HalcyardGameFrameworkAddonsEvents::READY})
         facade.addEventListener(name, [&](runtime::Event& e) { events.push_back(e.type()); });
-    facade.ini("1", {}, {}, std::string(*runtime::embeddedFile("app/Vardemont-app.xml")));
+    run.ini();
 
     auto gyrfal = gyrfal::Gyrfal::create(nullptr);
     app.setGpuLayer(gyrfal);
@@ -73,7 +108,7 @@ TEST(RuntimeHostTest, FacadeAndAtlasSetRunOnTheHeadlessRuntime) {
     EXPECT_EQ(dep->getTextures("Walk").size(), 2u);
     EXPECT_EQ(dep->getTextures("Walk")[0], dep->getTexture("Walk1"));
     EXPECT_NE(std::find(events.begin(), events.end(), HalcyardGameFrameworkAddonsEvents::READY), events.end());
-    EXPECT_TRUE(capture.contains("system asynLoadXML app:/dep/xml/a.xml"));
+    EXPECT_TRUE(run.capture->contains("system asynLoadXML app:/dep/xml/a.xml"));
 
     // Browser screens test their link buttons as they stand on the stage.
     auto button = gyrfal::Quad::create(50, 40);
@@ -83,25 +118,11 @@ TEST(RuntimeHostTest, FacadeAndAtlasSetRunOnTheHeadlessRuntime) {
     EXPECT_TRUE(Preloader::checkNativeClickOnButton(*button, 100, 200));
     EXPECT_TRUE(Preloader::checkNativeClickOnButton(*button, 150, 240));
     EXPECT_FALSE(Preloader::checkNativeClickOnButton(*button, 99, 200));
-
-    facade.setGyrfal(nullptr);
-    HalcyardGameFrameworkAddons::resetForTests();
-    HalcyardTraceModule::resetForTests();
-    runtime::DebugLog::setQuiet(false);
 }
 
 TEST(RuntimeHostTest, LibraryClipsAreRasterisedAndAMissingSoundLibraryCompletesEmpty) {
-    HalcyardGameFrameworkAddons::resetForTests();
-    HalcyardTraceModule::resetForTests();
-    runtime::DebugLog::setQuiet(true);
-    runtime::DebugLog::Capture capture;
-    HalcyardTraceModule::instance().enableCategory("system");
-    runtime::Application::Options options;
-    options.seed = 1;
-    options.fixedStep = 1.0 / 64;
-    options.files = std::make_shared<runtime::MemoryFileSource>();
-    runtime::Application app(std::make_unique<backend::HeadlessBackend>(1024, 768), options);
-
+    HeadlessRun run;
+    auto& app = *run.app;
     std::string error;
     auto clips = runtime::NativeLibrary::parse(R"({
       "clips": {
@@ -115,11 +136,8 @@ TEST(RuntimeHostTest, LibraryClipsAreRasterisedAndAMissingSoundLibraryCompletesE
                                                nullptr, error);
     ASSERT_TRUE(clips) << error;
     clips->registerClasses(app.classes());
-
-    auto host = std::make_shared<RuntimeFrameworkHost>(app);
-    HalcyardGameFrameworkAddons::bindHost(host, std::make_shared<RuntimeNativeLibrary>(app));
-    auto& facade = HalcyardGameFrameworkAddons::instance();
-    facade.ini("1", {}, {}, std::string(*runtime::embeddedFile("app/Vardemont-app.xml")));
+    auto& facade = run.bind();
+    run.ini();
 
     auto& addons = *facade.depositary();
     auto frames = addons.getBitmapDatas("AssetPreloader");
@@ -139,57 +157,18 @@ TEST(RuntimeHostTest, LibraryClipsAreRasterisedAndAMissingSoundLibraryCompletesE
     EXPECT_TRUE(sounds.completed());
     EXPECT_FALSE(sounds.loaded());
     EXPECT_FALSE(sounds.getMedia("SoundClick"));
-
-    HalcyardGameFrameworkAddons::resetForTests();
-    HalcyardTraceModule::resetForTests();
-    runtime::DebugLog::setQuiet(false);
 }
 
-// The facade on the headless runtime with a native stage, a dark preroll picture on file and
-// the framework's own library classes when asked for.
-struct PrerollRun {
-    explicit PrerollRun(bool withLibrary) {
-        HalcyardGameFrameworkAddons::resetForTests();
-        HalcyardTraceModule::resetForTests();
-        runtime::DebugLog::setQuiet(true);
-        auto files = std::make_shared<runtime::MemoryFileSource>();
-        files->add("preroll/preroll.png", fakes::pngBytes(1024, 768, 0xff203040));
-        runtime::Application::Options options;
-        options.seed = 1;
-        options.fixedStep = 1.0 / 64;
-        options.files = files;
-        app = std::make_unique<runtime::Application>(std::make_unique<backend::HeadlessBackend>(1024, 768), options);
-        if (withLibrary) {
-            EXPECT_TRUE(LibraryXml::registerClasses(app->classes()));
-        }
-        auto host = std::make_shared<RuntimeFrameworkHost>(*app);
-        host->setNativeStage(stage);
-        HalcyardGameFrameworkAddons::bindHost(host, std::make_shared<RuntimeNativeLibrary>(*app));
-    }
-    ~PrerollRun() {
-        HalcyardGameFrameworkAddons::resetForTests();
-        runtime::DebugLog::setQuiet(false);
-    }
-    HalcyardGameFrameworkAddons& facade() { return HalcyardGameFrameworkAddons::instance(); }
-    void ini() {
-        facade().ini("1", std::string("preroll/preroll.png"), {}, std::string(*runtime::embeddedFile("app/Vardemont-app.xml")));
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) app->runFrame();
-    }
-    std::shared_ptr<runtime::NativeStage> stage = runtime::NativeStage::create();
-    std::unique_ptr<runtime::Application> app;
-};
-
 TEST(RuntimeHostTest, ThePrerollStandsOnTheNativeStageUntilCleared) {
-    PrerollRun run(false);
+    HeadlessRun run(darkPreroll());
     auto& stage = run.stage;
-    run.ini();
+    run.bind();
+    run.ini(std::string("preroll/preroll.png"));
     run.frames(5);
     ASSERT_TRUE(stage->children());
     ASSERT_EQ(stage->children()->size(), 1u);
     EXPECT_EQ((*stage->children())[0]->width(), 1024);
-    run.facade().clearPreroll();
+    HalcyardGameFrameworkAddons::instance().clearPreroll();
     run.frames(2);
     EXPECT_TRUE(stage->children()->empty());
 
@@ -207,11 +186,13 @@ TEST(RuntimeHostTest, ThePrerollStandsOnTheNativeStageUntilCleared) {
 }
 
 TEST(RuntimeHostTest, TheShippedProgressBarFillsInsideItsFrame) {
-    PrerollRun run(true);
+    HeadlessRun run(darkPreroll());
     auto& stage = run.stage;
+    ASSERT_TRUE(LibraryXml::registerClasses(run.app->classes()));
+    run.bind();
     auto& manager = HalcyardGameFrameworkDepositaryManager::instance();
     manager.add("AssetsLater", [] { return HalcyardGameFrameworkDepositaryManager::Made{}; });
-    run.ini();
+    run.ini(std::string("preroll/preroll.png"));
     run.frames(3);
     ASSERT_EQ(stage->children()->size(), 2u);  // the preroll, then the bar over it
 
@@ -246,13 +227,8 @@ TEST(RuntimeHostTest, TheShippedProgressBarFillsInsideItsFrame) {
 }
 
 TEST(RuntimeHostTest, BusyOverlayFadesInAfterAPauseTurnsAndGoes) {
-    HalcyardGameFrameworkAddons::resetForTests();
-    runtime::DebugLog::setQuiet(true);
-    runtime::Application::Options options;
-    options.seed = 1;
-    options.fixedStep = 1.0 / 64;
-    options.files = std::make_shared<runtime::MemoryFileSource>();
-    runtime::Application app(std::make_unique<backend::HeadlessBackend>(1024, 768), options);
+    HeadlessRun run;
+    auto& app = *run.app;
     std::string error;
     auto clips = runtime::NativeLibrary::parse(
         R"({"clips": {"AssetPreloader": {"frames": [[{"type": "rect", "width": 40, "height": 40, "color": "#FFFFFF"}]]}}})",
@@ -261,9 +237,8 @@ TEST(RuntimeHostTest, BusyOverlayFadesInAfterAPauseTurnsAndGoes) {
     clips->registerClasses(app.classes());
     auto gyrfal = gyrfal::Gyrfal::create(std::make_shared<gyrfal::RecordingRenderer>());
     app.setGpuLayer(gyrfal);
-    HalcyardGameFrameworkAddons::bindHost(std::make_shared<RuntimeFrameworkHost>(app),
-                                          std::make_shared<RuntimeNativeLibrary>(app));
-    HalcyardGameFrameworkAddons::instance().ini("1", {}, {}, std::string(*runtime::embeddedFile("app/Vardemont-app.xml")));
+    run.bind();
+    run.ini();
 
     auto busy = HalcyardBusySprite::create();
     ASSERT_TRUE(busy->spinner());
@@ -285,9 +260,7 @@ TEST(RuntimeHostTest, BusyOverlayFadesInAfterAPauseTurnsAndGoes) {
     EXPECT_FALSE(bare->spinner());
     EXPECT_EQ(gyrfal->stage()->numChildren(), 0);
     bare->dispose();
-
-    HalcyardGameFrameworkAddons::resetForTests();
-    runtime::DebugLog::setQuiet(false);
+    app.setGpuLayer(nullptr);
 }
 
 }  // namespace
