@@ -5,6 +5,8 @@ import math
 import cairo
 import numpy as np
 
+from paint import polygon, star_path as star  # noqa: F401  (the battle modules take them from here)
+
 OUTLINE = (0.10, 0.06, 0.04)
 OUTLINE_W = 2.0
 LIGHT = (-0.7071, -0.7071)  # direction the light comes from (top left)
@@ -53,13 +55,6 @@ def ellipse(ctx, cx, cy, rx, ry, a=0.0):
     ctx.restore()
 
 
-def polygon(ctx, pts):
-    ctx.move_to(*pts[0])
-    for p in pts[1:]:
-        ctx.line_to(*p)
-    ctx.close_path()
-
-
 def smooth(ctx, pts, closed=True, tension=0.5):
     """Catmull-Rom curve through the points."""
     n = len(pts)
@@ -86,15 +81,6 @@ def rounded_rect(ctx, x, y, w, h, r):
     ctx.arc(x + r, y + h - r, r, math.pi / 2, math.pi)
     ctx.arc(x + r, y + r, r, math.pi, 1.5 * math.pi)
     ctx.close_path()
-
-
-def star(ctx, cx, cy, ro, ri, n=5, rot=-math.pi / 2):
-    pts = []
-    for i in range(2 * n):
-        r = ro if i % 2 == 0 else ri
-        a = rot + i * math.pi / n
-        pts.append((cx + r * math.cos(a), cy + r * math.sin(a)))
-    polygon(ctx, pts)
 
 
 def capsule(ctx, p0, p1, r0, r1):

@@ -44,9 +44,10 @@ def generate(write):
     entries.append('<picture name="Preroll" file="%s"/>' % pic("preroll", pre, "preroll.png"))
     entries.append('<picture name="PrerollBorder" file="%s"/>' % pic("preroll2", border, "preroll2.png"))
 
-    # load progress bar: 724 wide, its fill "begun" slides in from the left inside the mask
+    # load progress bar: 724 wide, its fill "begun" slides in from the left inside the mask and
+    # starts out of sight, since nothing has loaded when the bar first shows
     bar, fill = progress_bar()
-    entries.append('<clip name="AssetFirstPreroll" file="%s">\n    <picture name="begun" file="%s" x="4" y="4" mask="4 4 716 24"/>\n  </clip>'
+    entries.append('<clip name="AssetFirstPreroll" file="%s">\n    <picture name="begun" file="%s" x="-712" y="4" mask="4 4 716 24"/>\n  </clip>'
                    % (pic("AssetFirstPreroll", bar), pic("AssetFirstPreroll_begun", fill)))
 
     # browser error screen
