@@ -2,6 +2,8 @@
 // display framework's contexts do afterwards, and the browser's error screen.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "GameStateReset.h"
 
 #include "Preloader.h"
@@ -11,6 +13,7 @@
 #include "framework/HalcyardGameFrameworkAddons.h"
 #include "framework/HalcyardGameFrameworkAddonsEvents.h"
 #include "framework/HalcyardTraceModule.h"
+#include "framework/depositary/HalcyardGameFrameworkDepositaryManager.h"
 #include "framework/host/LibraryXml.h"
 #include "framework/host/RuntimeFrameworkHost.h"
 #include "framework/host/RuntimeNativeLibrary.h"
@@ -18,6 +21,8 @@
 #include "gyrfal/Gyrfal.h"
 #include "runtime/Application.h"
 #include "runtime/DebugLog.h"
+#include "runtime/FileLocalStore.h"
+#include "runtime/LocalStore.h"
 #include "runtime/native/NativeStage.h"
 #include "screens/ScreensManager.h"
 #include "settings/EditionSettings.h"
@@ -29,7 +34,8 @@ namespace {
 
 class MainClassTest : public ::testing::Test {
 protected:
-    void start(const std::string& player) {
+    // `storeDir`: keep the stores in files there, as launches on one machine do.
+    void start(const std::string& player, const std::string& storeDir = "") {
         reset();
         runtime::DebugLog::setQuiet(true);
         capture = std::make_unique<runtime::DebugLog::Capture>();
@@ -38,6 +44,10 @@ protected:
         runtime::Application::Options options;
         options.seed = 5;
         options.fixedStep = 1.0 / 60;
+        if (!storeDir.empty()) {
+            options.stores = runtime::Application::Options::Stores::Files;
+            options.storeDir = storeDir;
+        }
         app = std::make_unique<runtime::Application>(std::move(backend), options);
         std::string error;
         display = gyrfal::DisplayHost::create(*app, error);
@@ -57,12 +67,22 @@ protected:
         for (int i = 0; i < 600 && !Vardemont::started && !Vardemont::fatal; ++i) app->runFrame();
         ASSERT_TRUE(Vardemont::started) << (Vardemont::fatal ? *Vardemont::fatal : "not started");
     }
+    // The framework's store is named by the descriptor's id in lower case.
+    static inline const std::string kFrameworkStore =
+        std::string("com.halcyard.vardemont") + HalcyardGameFrameworkAddons::STORE_SUFFIX;
+    // The crash flag as the framework's store holds it: -1 when absent.
+    static double crashFlag() {
+        auto store = runtime::openLocalStore(kFrameworkStore);
+        auto* v = store->data().find("_crash");
+        return v && v->number() ? *v->number() : -1;
+    }
     int logged(const std::string& line) const {
         int n = 0;
         for (auto& l : capture->lines()) n += l == line;
         return n;
     }
-    void TearDown() override {
+    void TearDown() override { stop(); }
+    void stop() {
         preloader.reset();
         GV::reset();
         if (HalcyardGameFrameworkAddons::exists()) HalcyardGameFrameworkAddons::instance().setGyrfal(nullptr);
@@ -86,6 +106,10 @@ protected:
 
 TEST_F(MainClassTest, ALaterContextStartsNothingAgain) {
     start("Desktop");
+    EXPECT_EQ(crashFlag(), -1);  // a first launch on this machine
+    int ready = 0;
+    HalcyardGameFrameworkAddons::instance().addEventListener(HalcyardGameFrameworkAddonsEvents::READY,
+                                                             [&ready](runtime::Event&) { ++ready; });
     runUntilStarted();
     auto manager = GV::screenManager;
     auto layer = manager->container();
@@ -99,6 +123,31 @@ TEST_F(MainClassTest, ALaterContextStartsNothingAgain) {
     EXPECT_EQ(logged("!!!!"), 1);
     EXPECT_EQ(logged("start UI"), 1);
     EXPECT_EQ(logged("system ADD  magic1"), 1);  // no second depositary queued
+    EXPECT_EQ(ready, 1);
+    EXPECT_EQ(crashFlag(), 2);  // the queue was worked through
+}
+
+TEST_F(MainClassTest, ALaunchAfterOneThatDiedWhileLoadingIsMarkedCrashed) {
+    const std::string dir = ::testing::TempDir() + "vardemont_crash_flag";
+    std::filesystem::remove_all(dir);
+    {
+        // What a launch that died before its first queue was worked through leaves behind.
+        auto left = runtime::FileLocalStore::open(dir, kFrameworkStore);
+        left->data().set("_crash", runtime::Value(0));
+        ASSERT_TRUE(left->flush());
+    }
+    start("Desktop", dir);
+    runUntilStarted();
+    EXPECT_EQ(crashFlag(), 1);  // and so it stays; only Android lowers the asset scale for it
+    EXPECT_TRUE(HalcyardGameFrameworkDepositaryManager::instance().isCrashed());
+    EXPECT_EQ(HalcyardGameFrameworkAddons::instance().getScale(), 1);
+    stop();
+
+    start("Desktop", dir);
+    runUntilStarted();
+    EXPECT_EQ(crashFlag(), 1);
+    stop();
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(MainClassTest, DeactivationMutesAndActivationGivesBackTheVolumesKeptFirst) {
