@@ -1,6 +1,6 @@
 // The start paths of a page on the real runtime, with the page scripted behind the backend's
-// page bridge: the portal found by its class paths, its ini and its event, and the partner's
-// progress calls and "startGame".
+// page bridge: the portal found by its class paths, its ini and its event, the partner's
+// progress calls and "startGame", and the plain path of pages that offer none of it.
 #include <gtest/gtest.h>
 
 #include "Preloader.h"
@@ -119,6 +119,32 @@ TEST_F(PageStartTest, ThePartnerPageGetsProgressAndStartsTheGameWithItsCallback)
     EXPECT_EQ(mainClasses, 1);
     ASSERT_TRUE(Preloader::parthner);
     EXPECT_EQ(*Preloader::parthner, "gykc");
+}
+
+TEST_F(PageStartTest, APlainPageStartsTheGameAtOnce) {
+    start("https://www.example.org/vardemont");
+    preloader->onAddedToStage();
+    frames(2);
+    EXPECT_EQ(mainClasses, 1);
+    frames(70);
+    EXPECT_EQ(mainClasses, 1);
+    EXPECT_FALSE(Preloader::_PellucorApi);
+    EXPECT_TRUE(page->calls().empty());  // nothing asked of a page that offers nothing
+}
+
+TEST_F(PageStartTest, APartnerPageThatKeepsTheProgramOutTakesThePlainPath) {
+    // The portal's classes are page objects here: a closed page hides them with the rest.
+    start("https://games." + EditionSettings::instance().partnerDomain() + "/vardemont");
+    definePortal();
+    page->setClosed(true);
+    preloader->onAddedToStage();
+    frames(2);
+    EXPECT_EQ(mainClasses, 1);
+    frames(70);
+    EXPECT_EQ(mainClasses, 1);
+    EXPECT_FALSE(Preloader::_PellucorApi);
+    EXPECT_FALSE(Preloader::parthner);
+    for (auto& call : page->calls()) EXPECT_NE(call.target, "setPreloaderProgress");
 }
 
 }  // namespace

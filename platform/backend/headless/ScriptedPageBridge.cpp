@@ -10,12 +10,14 @@ using runtime::Value;
 
 std::optional<Value> ScriptedPageBridge::call(const std::string& name, const List& args) {
     _calls.push_back({name, args});
+    if (!_open) return std::nullopt;
     auto it = _functions.find(name);
     if (it == _functions.end()) return std::nullopt;
     return it->second(args);
 }
 
 bool ScriptedPageBridge::addCallback(const std::string& name, Callback fn) {
+    if (!_open) return false;
     _callbacks[name] = std::move(fn);
     return true;
 }
@@ -23,6 +25,7 @@ bool ScriptedPageBridge::addCallback(const std::string& name, Callback fn) {
 std::optional<Value> ScriptedPageBridge::callObject(const std::string& classPath, const std::string& method,
                                                     const List& args) {
     _calls.push_back({classPath + "." + method, args});
+    if (!_open) return std::nullopt;
     auto o = _objects.find(classPath);
     if (o == _objects.end()) return std::nullopt;
     auto m = o->second.methods.find(method);
@@ -31,6 +34,7 @@ std::optional<Value> ScriptedPageBridge::callObject(const std::string& classPath
 }
 
 std::optional<Value> ScriptedPageBridge::getMember(const std::string& classPath, const std::string& member) {
+    if (!_open) return std::nullopt;
     auto o = _objects.find(classPath);
     if (o == _objects.end()) return std::nullopt;
     auto m = o->second.members.find(member);

@@ -22,17 +22,20 @@ public:
     explicit ScriptedPageBridge(std::string address = "https://localhost/index.html")
         : _address(std::move(address)) {}
 
-    bool available() const override { return true; }
+    bool available() const override { return _open; }
     std::optional<runtime::Value> call(const std::string& name, const runtime::List& args) override;
     bool addCallback(const std::string& name, Callback fn) override;
     void allowDomain(const std::string& domain) override { _allowed.push_back(domain); }
-    bool hasObject(const std::string& classPath) const override { return _objects.count(classPath) != 0; }
+    bool hasObject(const std::string& classPath) const override { return _open && _objects.count(classPath) != 0; }
     std::optional<runtime::Value> callObject(const std::string& classPath, const std::string& method,
                                              const runtime::List& args) override;
     std::optional<runtime::Value> getMember(const std::string& classPath, const std::string& member) override;
     int addObjectListener(const std::string& classPath, const std::string& event, EventHandler fn) override;
     void removeObjectListener(int id) override;
     std::string pageAddress() const override { return _address; }
+
+    // A page that keeps the program out of its scripts: nothing crosses, the address is still known.
+    void setClosed(bool closed) { _open = !closed; }
 
     // Scripting. A function that answers none behaves as one that raised.
     void defineFunction(const std::string& name, PageFunction fn) { _functions[name] = std::move(fn); }
@@ -58,6 +61,7 @@ private:
         EventHandler fn;
     };
     std::string _address;
+    bool _open = true;
     std::map<std::string, PageFunction> _functions;
     std::map<std::string, Callback> _callbacks;
     std::map<std::string, Object> _objects;
