@@ -64,6 +64,17 @@ protected:
     void frames(int n) {
         for (int i = 0; i < n; ++i) app->runFrame();
     }
+    // The plain path: one main class in the next frame, no partner, nothing asked of the page.
+    void expectPlainStart() {
+        preloader->onAddedToStage();
+        frames(2);
+        EXPECT_EQ(mainClasses, 1);
+        frames(70);
+        EXPECT_EQ(mainClasses, 1);
+        EXPECT_FALSE(Preloader::_PellucorApi);
+        EXPECT_FALSE(Preloader::parthner);
+        EXPECT_TRUE(page->calls().empty());
+    }
     std::vector<std::string> calledTargets() const {
         std::vector<std::string> out;
         for (auto& c : page->calls()) out.push_back(c.target);
@@ -123,13 +134,7 @@ TEST_F(PageStartTest, ThePartnerPageGetsProgressAndStartsTheGameWithItsCallback)
 
 TEST_F(PageStartTest, APlainPageStartsTheGameAtOnce) {
     start("https://www.example.org/vardemont");
-    preloader->onAddedToStage();
-    frames(2);
-    EXPECT_EQ(mainClasses, 1);
-    frames(70);
-    EXPECT_EQ(mainClasses, 1);
-    EXPECT_FALSE(Preloader::_PellucorApi);
-    EXPECT_TRUE(page->calls().empty());  // nothing asked of a page that offers nothing
+    expectPlainStart();
 }
 
 TEST_F(PageStartTest, APartnerPageThatKeepsTheProgramOutTakesThePlainPath) {
@@ -137,14 +142,7 @@ TEST_F(PageStartTest, APartnerPageThatKeepsTheProgramOutTakesThePlainPath) {
     start("https://games." + EditionSettings::instance().partnerDomain() + "/vardemont");
     definePortal();
     page->setClosed(true);
-    preloader->onAddedToStage();
-    frames(2);
-    EXPECT_EQ(mainClasses, 1);
-    frames(70);
-    EXPECT_EQ(mainClasses, 1);
-    EXPECT_FALSE(Preloader::_PellucorApi);
-    EXPECT_FALSE(Preloader::parthner);
-    for (auto& call : page->calls()) EXPECT_NE(call.target, "setPreloaderProgress");
+    expectPlainStart();
 }
 
 }  // namespace
