@@ -134,6 +134,7 @@ void HalcyardGameFrameworkAddons::ini(const std::string& appleId, Picture prerol
         return;
     }
     _bInitialized = true;
+    _host->setNativeStageNoScale();
     _bDebug = debug;
     _doPreroll = std::move(preroll);
     _doPrerollBorder = std::move(border);
@@ -215,6 +216,7 @@ ViewRect HalcyardGameFrameworkAddons::viewPortStage() const {
 void HalcyardGameFrameworkAddons::updateViewPort() {
     if (!_gyrfal) return;
     _gyrfal->setStageSize(_pAssetGameResolution.width, _pAssetGameResolution.height);
+    _host->setNativeStageNoScale();
     ViewRect fit = isAir() ? viewPortFillScreen() : viewPortStage();
     if (fit.width <= 0 || fit.height <= 0) {
         traceSystem("updateViewPort: no area to show the game in; the viewport stays as it was");
@@ -564,7 +566,17 @@ void HalcyardGameFrameworkAddons::asyncLoadImage(const std::string& path,
         }
         auto picture = decoded;
         traceSystem("asyncLoadImage", path);
-        callback(picture);
+        try {
+            callback(picture);
+        } catch (const std::exception& e) {
+            // The caller hears of its failed hand-over as of a missing picture.
+            traceSystem("Error asyncLoadImage. ", e.what(), path);
+            try {
+                callback(nullptr);
+            } catch (const std::exception& again) {
+                traceSystem("Error asyncLoadImage. ", again.what(), path);
+            }
+        }
         framework::release(*picture);
     });
 }
@@ -629,7 +641,7 @@ void HalcyardGameFrameworkAddons::asynLoadXMLByPathes(std::shared_ptr<std::vecto
 }
 
 void HalcyardGameFrameworkAddons::getUrl(const std::string& url) {
-    if (!_host->openUrl(url)) traceSystem("Error getUrl!", url);
+    if (!_host->openUrl(url)) traceSystem("Error getUrl!");
 }
 
 // --- store, analytics ---------------------------------------------------------------------------

@@ -41,5 +41,9 @@ public:
     const std::string& pressedLink() const { return _link; }
 
 private:
+    // The sides by their lower-case keys, as older builds named them.
+    static constexpr const char* HUMAN = "human";
+    static constexpr const char* ORK = "ork";
+    static constexpr const char* ELF = "elf";
     std::string _link;
 };

@@ -118,7 +118,8 @@ TEST_F(ManagerTest, SelfDisposingParticleSystemTearsItselfDownOnComplete) {
 
 TEST_F(ManagerTest, OverridesChangeOnlyTheirOwnCopyAndShareTheTexture) {
     Magic magic;
-    auto a = magic.getParticle({{"maxParticles", 7}, {"duration", 2.5}, {"noSuchElement", 1}});
+    // Values as a page or a saved record would write them: numbers, numeric text, flags.
+    auto a = magic.getParticle({{"maxParticles", "7"}, {"duration", 2.5}, {"noSuchElement", 1}, {"speed", "fast"}});
     auto b = magic.getParticle();
     ASSERT_TRUE(a && b);
     EXPECT_NE(a, b);
@@ -128,6 +129,7 @@ TEST_F(ManagerTest, OverridesChangeOnlyTheirOwnCopyAndShareTheTexture) {
     EXPECT_EQ(magic.configuration()->maxParticles, 100);
     EXPECT_EQ(a->texture(), b->texture());
     EXPECT_TRUE(logged("no particle setting noSuchElement"));
+    EXPECT_TRUE(logged("no particle setting speed"));  // text that is no number changes nothing
 }
 
 TEST_F(ManagerTest, AnOverrideOfAColourSetsOnlyItsFirstAttribute) {

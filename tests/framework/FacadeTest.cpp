@@ -143,6 +143,19 @@ TEST_F(FacadeTest, LoadersCallBackOnceAndNeverInsideTheCall) {
     EXPECT_EQ(std::count(host->requested.begin(), host->requested.end(), std::string("http://insecure.example/a.xml")), 0);
 }
 
+TEST_F(FacadeTest, APictureWhoseHandOverFailsIsAnsweredAgainWithNone) {
+    iniFacade();
+    host->files["app:/ok.png"] = fakes::pngBytes(3, 2, 0xff112233);
+    std::vector<bool> answers;  // whether each call had a picture
+    facade().asyncLoadImage("ok.png", [&](framework::PicturePtr p) {
+        answers.push_back(p != nullptr);
+        if (p) throw std::runtime_error("no room for it");
+    });
+    frames(3);
+    EXPECT_EQ(answers, (std::vector<bool>{true, false}));
+    EXPECT_TRUE(logged("Error asyncLoadImage.  no room for it ok.png"));
+}
+
 TEST_F(FacadeTest, XmlByPathesTriesFromTheFront) {
     iniFacade();
     host->files["app:/second.xml"] = "<second/>";

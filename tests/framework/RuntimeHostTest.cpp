@@ -99,6 +99,10 @@ TEST(RuntimeHostTest, FacadeAndAtlasSetRunOnTheHeadlessRuntime) {
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.front(), HalcyardGameFrameworkAddonsEvents::GYRFAL_CONTEXT3D_CREATE);
     EXPECT_EQ(gyrfal->stage()->stageWidth(), 1024);
+    int errors = 0;
+    facade.addEventListener(HalcyardGameFrameworkAddonsEvents::GYRFAL_CONTEXT3D_ERROR, [&](runtime::Event&) { ++errors; });
+    gyrfal->reportContextError("the driver gave up");
+    EXPECT_EQ(errors, 1);
 
     using Dep = HalcyardGameFrameworkAbstractAtlasDepositary;
     auto dep = std::make_shared<Dep>("game_depositary", std::vector<Dep::XmlEntry>{"dep/xml/a.xml"},
@@ -162,8 +166,10 @@ TEST(RuntimeHostTest, LibraryClipsAreRasterisedAndAMissingSoundLibraryCompletesE
 TEST(RuntimeHostTest, ThePrerollStandsOnTheNativeStageUntilCleared) {
     HeadlessRun run(darkPreroll());
     auto& stage = run.stage;
+    stage->setScaleMode(runtime::NativeStage::ScaleMode::ExactFit);
     run.bind();
     run.ini(std::string("preroll/preroll.png"));
+    EXPECT_EQ(stage->scaleMode(), runtime::NativeStage::ScaleMode::NoScale);  // one pixel per window pixel
     run.frames(5);
     ASSERT_TRUE(stage->children());
     ASSERT_EQ(stage->children()->size(), 1u);

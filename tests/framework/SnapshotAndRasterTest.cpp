@@ -149,6 +149,16 @@ TEST_F(RasterTest, AHintSetsTheCaptureAndIsNotDrawn) {
     EXPECT_FALSE(hint->shown);
     EXPECT_EQ(framework::getPixel32(*picture, 0, 0), 0u);                       // margin kept, hint not drawn
     EXPECT_EQ(framework::getPixel32(*picture, 30 - 8, 20), 0xffffffffu);        // the clip's own picture
+
+    // A hint drawn at half size and turned a quarter: its rectangle as it stands in the clip.
+    hint->shown = true;
+    hint->sx = hint->sy = 0.5;
+    hint->rot = 90;
+    hint->px = 40;
+    auto turned = manager().getBitmapDataByDisplayObject(clip);
+    EXPECT_EQ(turned->width, 24);
+    EXPECT_EQ(turned->height, 32);
+    EXPECT_EQ(framework::getPixel32(*turned, 30 - 16, 20), 0xffffffffu);  // the capture starts at x = 16
 }
 
 TEST_F(RasterTest, ClassesBecomeOneTexturePerFrameOrTwoForAButton) {

@@ -89,9 +89,11 @@ void HalcyardGameFrameworkAbstractAtlasDepositary::build(bool rebuild) {
             if (texture) texture->dispose();
             traceSystem(_stName, "1 HalcyardGameFrameworkAbstractAtlasDepositary Error create textture",
                         "no texture or atlas could be made");
+            facade().traceMemory();
             continue;
         }
         _atlas.push_back(atlas);
+        facade().traceMemory();
     }
     loadNext(rebuild);
 }
@@ -127,7 +129,6 @@ void HalcyardGameFrameworkAbstractAtlasDepositary::loadNext(bool forced) {
             framework::release(*bitmap);
             if (!atlas) {
                 if (texture) texture->dispose();
-                traceSystem(_stName, "Error", "no texture or atlas from", picturePath);
                 pairFailed("no texture could be made of " + picturePath, forced);
                 return;
             }

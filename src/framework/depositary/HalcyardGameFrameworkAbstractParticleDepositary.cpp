@@ -1,6 +1,9 @@
 // Particle systems made from one stored configuration and one shared texture.
 #include "framework/depositary/HalcyardGameFrameworkAbstractParticleDepositary.h"
 
+#include <cstdlib>
+#include <optional>
+
 #include "framework/HalcyardGameFrameworkAddons.h"
 #include "framework/HalcyardTraceModule.h"
 #include "gyrfal/Gyrfal.h"
@@ -26,9 +29,20 @@ std::shared_ptr<gyrfal::ParticleSystem> HalcyardGameFrameworkAbstractParticleDep
     gyrfal::ParticleConfig copy = *_configOrg;
     const nlohmann::json& record = overrides.is_null() ? _config : overrides;
     if (record.is_object())
-        for (auto& [key, value] : record.items())
-            if (value.is_number() && !copy.setByElement(key, value.get<double>()))
+        for (auto& [key, value] : record.items()) {
+            // The configuration's attributes are numbers; a value is taken as the attribute's text.
+            std::optional<double> number;
+            if (value.is_number()) number = value.get<double>();
+            else if (value.is_boolean()) number = value.get<bool>() ? 1 : 0;
+            else if (value.is_string()) {
+                const std::string text = value.get<std::string>();
+                char* end = nullptr;
+                const double v = std::strtod(text.c_str(), &end);
+                if (!text.empty() && end && *end == '\0') number = v;
+            }
+            if (!number || !copy.setByElement(key, *number))
                 traceSystem(_stName, "Warning: no particle setting", key);
+        }
     if (!_pngTxt || _pngTxt->disposed()) makeTexture();
     auto& host = HalcyardGameFrameworkAddons::instance().host();
     auto system = gyrfal::ParticleSystem::create(std::move(copy), _pngTxt, [&host] { return host.randomFraction(); });

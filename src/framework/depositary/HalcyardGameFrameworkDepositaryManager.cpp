@@ -231,9 +231,7 @@ PicturePtr HalcyardGameFrameworkDepositaryManager::getBitmapDataByDisplayObject(
     auto hint = object->getChildByName("hint");
     framework::ViewRect rect;
     if (hint) {
-        rect = hint->bounds(false);
-        rect.x += hint->x();
-        rect.y += hint->y();
+        rect = hint->boundsInParent(false);
         hint->setVisible(false);
     } else {
         rect = object->bounds(false);

@@ -20,7 +20,7 @@ void HalcyardDevicesModule::ini() {
     for (auto& c : token) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (facade.isIOs()) {
         // Models outside the small-device list count as fast.
-        static const char* kSmall[] = {"iphone1,1", "iphone1,2", "iphone2,1", "iphone3,1", "iphone3,3", "iphone4,1",
+        static const char* kSmall[] = {"iphone1,1", "iphone1,2", "iphone2,1", "iphone3,1", "iphone3,2", "iphone3,3", "iphone4,1",
                                        "ipod1,1", "ipod2,1", "ipod3,1", "ipod4,1", "ipad1,1"};
         _performance = "ios_high_perf";
         for (const char* model : kSmall)

@@ -108,6 +108,8 @@ public:
     // cannot be shown.
     virtual int addNativePicture(PicturePtr picture, double x, double y) = 0;
     virtual int addNativeObject(NativeObjectPtr object) = 0;
+    // The native stage at one stage pixel per window pixel, aligned top-left.
+    virtual void setNativeStageNoScale() {}
     virtual void removeNative(int handle) = 0;
 
     // The tweening library's running tweens, stepped once per runtime frame.

@@ -7,6 +7,7 @@ GyrfalFrameworkHost::GyrfalFrameworkHost(std::shared_ptr<gyrfal::Gyrfal> gyrfal,
     : _gyrfal(std::move(gyrfal)), _app(app) {
     _gyrfal->addEventListener(gyrfal::Gyrfal::ContextCreated, [this](runtime::Event&) { contextCreated.dispatch(); },
                               this);
+    _gyrfal->addEventListener(gyrfal::Gyrfal::ContextError, [this](runtime::Event&) { contextError.dispatch(); }, this);
     _gyrfal->stage()->addEventListener(gyrfal::events::EnterFrame, [this](runtime::Event&) { frame.dispatch(); }, this);
     _app.addEventListener(runtime::Application::Resize, [this](runtime::Event&) { stageResized.dispatch(); }, this);
     // A display framework whose context came before this view (the program makes it before

@@ -43,6 +43,9 @@ public:
 
     virtual std::vector<std::shared_ptr<NativeDisplayObject>> children() const { return {}; }
     std::shared_ptr<NativeDisplayObject> getChildByName(const std::string& name) const;
+    // Bounds in the parent's coordinates: the own bounds through the object's position, scale
+    // and rotation, as the smallest upright rectangle around them.
+    ViewRect boundsInParent(bool withStrokes) const;
 
     // Frame clips.
     virtual int totalFrames() const { return 1; }

@@ -46,6 +46,12 @@ int RuntimeFrameworkHost::addNativePicture(framework::PicturePtr picture, double
     return place(bitmap);
 }
 
+void RuntimeFrameworkHost::setNativeStageNoScale() {
+    if (!_stage) return;
+    _stage->setScaleMode(runtime::NativeStage::ScaleMode::NoScale);
+    _stage->setAlign("TL");
+}
+
 int RuntimeFrameworkHost::addNativeObject(framework::NativeObjectPtr object) {
     auto native = RuntimeNativeLibrary::runtimeObject(object);
     return native ? place(native) : -1;

@@ -43,6 +43,7 @@ public:
     void setNativeStage(std::shared_ptr<runtime::NativeStage> stage) { _stage = std::move(stage); }
     int addNativePicture(framework::PicturePtr picture, double x, double y) override;
     int addNativeObject(framework::NativeObjectPtr object) override;
+    void setNativeStageNoScale() override;
     void removeNative(int handle) override;
     tween::TweenEngine& tweens() override { return _app.tweens(); }
 

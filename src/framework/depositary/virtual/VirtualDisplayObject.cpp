@@ -36,12 +36,8 @@ VirtualDisplayObject::VirtualDisplayObject(const framework::NativeObjectPtr& obj
 json VirtualDisplayObject::record(const framework::NativeObjectPtr& object) {
     json r = json::object();
     auto hint = object->getChildByName("hint");
-    framework::ViewRect b = hint ? hint->bounds(true) : object->bounds(false);
-    if (hint) {
-        // The hint's rectangle in the object's coordinates.
-        b.x += hint->x();
-        b.y += hint->y();
-    }
+    // The hint's rectangle is taken in the object's coordinates.
+    framework::ViewRect b = hint ? hint->boundsInParent(true) : object->bounds(false);
     r["x"] = object->x();
     r["y"] = object->y();
     r["dxX"] = object->x() + b.x;
