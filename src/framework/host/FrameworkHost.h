@@ -109,6 +109,10 @@ public:
     virtual int addNativePicture(PicturePtr picture, double x, double y) = 0;
     virtual int addNativeObject(NativeObjectPtr object) = 0;
     virtual void removeNative(int handle) = 0;
+    // The native stage's colour (0xRRGGBB), behind both layers: the window shows it around the
+    // design space.
+    virtual unsigned nativeStageColor() const { return 0; }
+    virtual void setNativeStageColor(unsigned rgb) { (void)rgb; }
 
     // The tweening library's running tweens, stepped once per runtime frame.
     virtual tween::TweenEngine& tweens() = 0;
