@@ -14,6 +14,10 @@ std::shared_ptr<DisplayHost> DisplayHost::create(runtime::Application& app, std:
     host->_native = runtime::NativeStage::create();
     host->_native->setWindowSize(app.backend().windowWidth(), app.backend().windowHeight());
     host->_overlay = std::make_unique<NativeOverlay>(host->_native);
+    host->_gyrfal->setLetterboxColor([native = std::weak_ptr<runtime::NativeStage>(host->_native)] {
+        auto stage = native.lock();
+        return stage ? stage->color() : 0u;
+    });
     app.setGpuLayer(host->_gyrfal);
 
     DisplayHost* self = host.get();  // the host disconnects in its destructor

@@ -284,15 +284,12 @@ void GlRenderer::beginFrame(const FrameInfo& frame) {
     glDisable(GL_STENCIL_TEST);
     if (frame.clear) {
         glDisable(GL_SCISSOR_TEST);
-        glClearColor(0, 0, 0, 1);  // the letterbox
+        glClearColor(frame.letterboxR, frame.letterboxG, frame.letterboxB, 1);  // the letterbox
         glClear(GL_COLOR_BUFFER_BIT);
         // GL counts rows from the bottom.
-        const int x = static_cast<int>(frame.offsetX);
-        const int w = static_cast<int>(std::lround(frame.designWidth * frame.scale));
-        const int h = static_cast<int>(std::lround(frame.designHeight * frame.scale));
-        const int y = frame.drawableHeight - static_cast<int>(frame.offsetY) - h;
+        const DesignArea a = designArea(frame);
         glEnable(GL_SCISSOR_TEST);
-        glScissor(x, y, w, h);
+        glScissor(a.x, frame.drawableHeight - a.y - a.height, a.width, a.height);
         glClearColor(frame.clearR, frame.clearG, frame.clearB, 1);
         glClear(GL_COLOR_BUFFER_BIT);
     } else {
@@ -306,6 +303,27 @@ void GlRenderer::beginFrame(const FrameInfo& frame) {
     glUniform1i(_uTexture, 0);
     glUniform1i(_uFilter, 0);
     glEnable(GL_BLEND);
+}
+
+bool GlRenderer::readPixels(int x, int y, int width, int height, std::vector<std::uint8_t>& rgba) {
+    if (!_ready || width <= 0 || height <= 0 || x < 0 || y < 0 || x + width > _frame.drawableWidth ||
+        y + height > _frame.drawableHeight)
+        return false;
+    if (_inFrame) flush();
+    readFramebuffer(x, y, width, height, _frame.drawableHeight, rgba);
+    return true;
+}
+
+void GlRenderer::readFramebuffer(int x, int y, int width, int height, int drawableHeight,
+                                 std::vector<std::uint8_t>& rgba) {
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    std::vector<std::uint8_t> raw(row * static_cast<std::size_t>(height));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, drawableHeight - y - height, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    rgba.resize(raw.size());
+    for (int r = 0; r < height; ++r)
+        std::copy_n(raw.data() + static_cast<std::size_t>(height - 1 - r) * row, row,
+                    rgba.data() + static_cast<std::size_t>(r) * row);
 }
 
 void GlRenderer::drawQuad(const Vertex (&corners)[4], TextureId texture, BlendMode blend,

@@ -36,6 +36,11 @@ public:
     void endFrame() override;
 
     int drawCalls() const override { return _lastDrawCalls; }
+    // Of the drawable of the last frame begun.
+    bool readPixels(int x, int y, int width, int height, std::vector<std::uint8_t>& rgba) override;
+    // The current GL framebuffer's rectangle at (x, y) from the top of a drawable that high,
+    // top-down RGBA (GL's rows run bottom-up).
+    static void readFramebuffer(int x, int y, int width, int height, int drawableHeight, std::vector<std::uint8_t>& rgba);
     int quads() const { return _lastQuads; }
     bool ready() const override { return _ready; }
 

@@ -1,6 +1,8 @@
 // The GPU step of a frame, in its fixed order, and context bookkeeping.
 #include "gyrfal/Gyrfal.h"
 
+#include <algorithm>
+
 #include "gyrfal/Button.h"
 #include "gyrfal/Painter.h"
 #include "runtime/DebugLog.h"
@@ -97,11 +99,12 @@ void Gyrfal::gpuFrame(double passedSeconds, const std::vector<runtime::PointerIn
     _juggler->advanceTime(passedSeconds);
     runtime::guard("Gyrfal: the stage's frame event", [&] { _stage->advanceFrame(passedSeconds); });
     _delays.run();
+    _lastSize = size;
     runtime::guard("Gyrfal: drawing", [&] { render(size); });
 }
 
-void Gyrfal::render(const runtime::SurfaceSize& size) {
-    if (!contextReady()) return;
+FrameInfo Gyrfal::render(const runtime::SurfaceSize& size) {
+    if (!contextReady()) return {};
     FrameInfo info;
     info.drawableWidth = size.drawableWidth;
     info.drawableHeight = size.drawableHeight;
@@ -110,10 +113,13 @@ void Gyrfal::render(const runtime::SurfaceSize& size) {
     info.scale = _viewport.scale;
     info.designWidth = static_cast<float>(_stage->stageWidth());
     info.designHeight = static_cast<float>(_stage->stageHeight());
-    const unsigned c = _stage->color();
-    info.clearR = static_cast<float>((c >> 16) & 0xff) / 255.0f;
-    info.clearG = static_cast<float>((c >> 8) & 0xff) / 255.0f;
-    info.clearB = static_cast<float>(c & 0xff) / 255.0f;
+    auto channels = [](unsigned c, float& r, float& g, float& b) {
+        r = static_cast<float>((c >> 16) & 0xff) / 255.0f;
+        g = static_cast<float>((c >> 8) & 0xff) / 255.0f;
+        b = static_cast<float>(c & 0xff) / 255.0f;
+    };
+    channels(_stage->color(), info.clearR, info.clearG, info.clearB);
+    if (_letterbox) channels(_letterbox(), info.letterboxR, info.letterboxG, info.letterboxB);
     _fonts.setContentScale(_viewport.scale);
     _renderer->setErrorChecking(_errorChecking);
     _renderer->beginFrame(info);
@@ -121,6 +127,20 @@ void Gyrfal::render(const runtime::SurfaceSize& size) {
     painter.setFonts(&_fonts);
     _stage->render(painter);
     _renderer->endFrame();
+    return info;
+}
+
+std::shared_ptr<runtime::Picture> Gyrfal::drawToPicture() {
+    if (!contextReady() || !_lastSize) return nullptr;
+    const FrameInfo info = render(*_lastSize);
+    const DesignArea a = designArea(info);
+    const int x0 = std::max(0, a.x), y0 = std::max(0, a.y);
+    const int x1 = std::min(info.drawableWidth, a.x + a.width), y1 = std::min(info.drawableHeight, a.y + a.height);
+    auto picture = std::make_shared<runtime::Picture>();
+    if (!_renderer->readPixels(x0, y0, x1 - x0, y1 - y0, picture->rgba)) return nullptr;
+    picture->width = x1 - x0;
+    picture->height = y1 - y0;
+    return picture;
 }
 
 void Gyrfal::updateHandCursor() {

@@ -17,6 +17,7 @@
 #include "runtime/EventDispatcher.h"
 #include "runtime/FrameDelays.h"
 #include "runtime/GpuLayer.h"
+#include "runtime/Picture.h"
 
 namespace gyrfal {
 
@@ -84,8 +85,14 @@ public:
     // Frame-clock objects, GPU delays and the stage's and the framework's listeners of that owner.
     void cancelOwner(const void* owner) override;
 
-    // Draws the tree once (also called by gpuFrame).
-    void render(const runtime::SurfaceSize& size);
+    // Draws the tree once (also called by gpuFrame); answers how the frame was laid out.
+    FrameInfo render(const runtime::SurfaceSize& size);
+    // The stage drawn now and read back: the design space's pixels at the last frame's drawable
+    // size. None without a context, before the first frame, or where the renderer has no pixels
+    // (the recording renderer). The frame's own drawing later covers this one.
+    std::shared_ptr<runtime::Picture> drawToPicture();
+    // The colour around the design space, asked for at each drawing; black without one.
+    void setLetterboxColor(std::function<unsigned()> color) { _letterbox = std::move(color); }
 
 private:
     Gyrfal(std::shared_ptr<Renderer> renderer, int w, int h);
@@ -100,6 +107,8 @@ private:
     Viewport _viewport;
     std::optional<Rectangle> _fixedViewPort;
     std::function<void(bool)> _handCursor;
+    std::function<unsigned()> _letterbox;
+    std::optional<runtime::SurfaceSize> _lastSize;
     bool _started = true;
     bool _lastHand = false;
     int _generation = 0;

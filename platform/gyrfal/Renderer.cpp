@@ -1,6 +1,8 @@
 // The letterbox fit as the renderer's frame description.
 #include "gyrfal/Renderer.h"
 
+#include <cmath>
+
 #include "gyrfal/Viewport.h"
 
 namespace gyrfal {
@@ -17,6 +19,12 @@ FrameInfo fitDesign(int drawableWidth, int drawableHeight, float designWidth, fl
     f.designWidth = designWidth;
     f.designHeight = designHeight;
     return f;
+}
+
+DesignArea designArea(const FrameInfo& frame) {
+    return {static_cast<int>(frame.offsetX), static_cast<int>(frame.offsetY),
+            static_cast<int>(std::lround(frame.designWidth * frame.scale)),
+            static_cast<int>(std::lround(frame.designHeight * frame.scale))};
 }
 
 }  // namespace gyrfal

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace gyrfal {
 
@@ -35,6 +36,8 @@ struct FrameInfo {
     // Where the 1024 x 768 design space lands in the drawable (letterboxing): offset and scale.
     float offsetX = 0, offsetY = 0, scale = 1;
     float clearR = 0, clearG = 0, clearB = 0;
+    // The colour around the design space (the native stage's): black unless told otherwise.
+    float letterboxR = 0, letterboxG = 0, letterboxB = 0;
     // False for a layer drawn over the last one (the native stage): no clear, no scissor.
     bool clear = true;
     // The design space's size: the area cleared and drawn into (the rest is the letterbox).
@@ -44,6 +47,12 @@ struct FrameInfo {
 // Fits the design space (1024 x 768 unless told otherwise) into a drawable, centred, keeping
 // its aspect ratio; the rest of the drawable is the letterbox.
 FrameInfo fitDesign(int drawableWidth, int drawableHeight, float designWidth = 1024, float designHeight = 768);
+
+// The design space's pixels on the drawable, counted from the top-left (unclipped).
+struct DesignArea {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+DesignArea designArea(const FrameInfo& frame);
 
 class Renderer {
 public:
@@ -81,6 +90,12 @@ public:
     // A new context is current: the renderer makes its GPU objects again. False, with the
     // reason, when it cannot.
     virtual bool contextRestored(std::string& error) { (void)error; return true; }
+    // The drawable's pixels as the last drawing left them: the rectangle at (x, y) (drawable
+    // pixels, counted from the top), top-down RGBA. False where there are no pixels to read.
+    virtual bool readPixels(int x, int y, int width, int height, std::vector<std::uint8_t>& rgba) {
+        (void)x, (void)y, (void)width, (void)height, (void)rgba;
+        return false;
+    }
     // Extra checks of every GPU call (logged); off for speed in play.
     virtual void setErrorChecking(bool on) { (void)on; }
 };

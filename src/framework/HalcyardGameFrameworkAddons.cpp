@@ -695,6 +695,91 @@ void HalcyardGameFrameworkAddons::tickDelays(std::list<Delay>& delays) {
     for (auto& fn : due) fn();
 }
 
+// --- background tint -------------------------------------------------------------------------
+
+namespace {
+
+int channel(unsigned rgb, int shift) { return static_cast<int>((rgb >> shift) & 0xFFu); }
+
+// `from` moved the fraction `t` of the way to `to`, each channel on its own.
+unsigned mixColor(unsigned from, unsigned to, double t) {
+    unsigned out = 0;
+    for (int shift : {16, 8, 0}) {
+        double c = channel(from, shift) + (channel(to, shift) - channel(from, shift)) * t;
+        out |= static_cast<unsigned>(std::clamp(std::lround(c), 0L, 255L)) << shift;
+    }
+    return out;
+}
+
+// The mean of 5 x 5 points, each in the middle of its cell of an even grid over the picture.
+unsigned averageColor(const runtime::Picture& p) {
+    constexpr int kGrid = 5;
+    long sum[3] = {0, 0, 0};
+    for (int j = 0; j < kGrid; ++j)
+        for (int i = 0; i < kGrid; ++i) {
+            const auto argb = framework::getPixel32(p, (2 * i + 1) * p.width / (2 * kGrid), (2 * j + 1) * p.height / (2 * kGrid));
+            sum[0] += channel(argb, 16), sum[1] += channel(argb, 8), sum[2] += channel(argb, 0);
+        }
+    unsigned out = 0;
+    for (int k = 0; k < 3; ++k) {
+        const long mean = (sum[k] + kGrid * kGrid / 2) / (kGrid * kGrid);
+        out |= static_cast<unsigned>(mean) << (16 - 8 * k);
+    }
+    return out;
+}
+
+}  // namespace
+
+void HalcyardGameFrameworkAddons::ambilight() {
+    if (!_gyrfal) return;
+    const ViewRect v = _gyrfal->viewPort();
+    if (v.x == 0 && v.y == 0) return;  // no bars to tint
+    PicturePtr picture = _gyrfal->drawStage();
+    if (!picture || framework::isEmpty(*picture)) return;
+    ColorFade fade;
+    fade.from = _host->nativeStageColor();
+    fade.to = averageColor(*picture);
+    fade.frames = 30;
+    fade.apply = [this](unsigned rgb) { _host->setNativeStageColor(rgb); };
+    fadeColor(std::move(fade));
+}
+
+void HalcyardGameFrameworkAddons::changeStageColor(unsigned from, unsigned to, int frames,
+                                                   std::function<void()> onComplete) {
+    _host->setNativeStageColor(from & 0xFFFFFFu);
+    ColorFade fade;
+    fade.from = from;
+    fade.to = to;
+    fade.frames = frames;
+    fade.apply = [this](unsigned rgb) {
+        if (_gyrfal) _gyrfal->setStageColor(rgb);
+    };
+    fade.onComplete = std::move(onComplete);
+    fadeColor(std::move(fade));
+}
+
+void HalcyardGameFrameworkAddons::fadeColor(ColorFade fade) {
+    fade.frames = std::max(fade.frames, 1);
+    fade.done = 0;
+    _colorFade = std::move(fade);
+    const unsigned run = ++_colorFadeRun;
+    delay([this, run] { stepColorFade(run); });
+}
+
+void HalcyardGameFrameworkAddons::stepColorFade(unsigned run) {
+    if (run != _colorFadeRun || !_colorFade) return;  // cancelled by a newer fade
+    ColorFade& f = *_colorFade;
+    ++f.done;
+    f.apply(f.done >= f.frames ? (f.to & 0xFFFFFFu) : mixColor(f.from, f.to, static_cast<double>(f.done) / f.frames));
+    if (f.done < f.frames) {
+        delay([this, run] { stepColorFade(run); });
+        return;
+    }
+    auto done = std::move(f.onComplete);
+    _colorFade.reset();
+    if (done) done();
+}
+
 // --- the rest ----------------------------------------------------------------------------------
 
 const std::string& HalcyardGameFrameworkAddons::language() const {

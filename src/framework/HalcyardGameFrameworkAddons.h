@@ -145,6 +145,16 @@ public:
     void delay(std::function<void()> fn, double frames = 1);
     void delayNative(std::function<void()> fn, double frames = 1);
 
+    // --- background tint (colours 0xRRGGBB)
+    // With bars around the design space (a viewport not at (0, 0)), fades the native stage's
+    // colour, which the bars show, towards the average of 5 x 5 evenly spaced points of the GPU
+    // stage as drawn. Nothing happens where the stage cannot be read back.
+    void ambilight();
+    // The native stage's colour becomes `from` at once; the GPU stage's colour then moves to
+    // `to` in equal steps per channel, one each GPU frame, arriving at frame `frames` (at least
+    // one), and `onComplete` runs. A fade still running is cancelled without its completion.
+    void changeStageColor(unsigned from, unsigned to, int frames = 30, std::function<void()> onComplete = nullptr);
+
     const std::string& more_games_url() const { return _moreGamesUrl; }
     const std::string& language() const;
     void setLanguage(const std::string& language);
@@ -222,4 +232,17 @@ private:
     std::shared_ptr<AddonsDepositary> _depositary;
 
     std::list<Delay> _gpuDelays, _nativeDelays;
+
+    // The one background fade running, driven by GPU-frame delays; a newer fade bumps the run
+    // so the older one's pending step does nothing.
+    struct ColorFade {
+        unsigned from = 0, to = 0;
+        int frames = 1, done = 0;
+        std::function<void(unsigned)> apply;
+        std::function<void()> onComplete;
+    };
+    void fadeColor(ColorFade fade);
+    void stepColorFade(unsigned run);
+    std::optional<ColorFade> _colorFade;
+    unsigned _colorFadeRun = 0;
 };

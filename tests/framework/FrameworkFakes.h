@@ -107,6 +107,9 @@ public:
         pictures.erase(handle);
         objects.erase(handle);
     }
+    unsigned nativeColor = 0;
+    unsigned nativeStageColor() const override { return nativeColor; }
+    void setNativeStageColor(unsigned rgb) override { nativeColor = rgb; }
     // Stepped by 1/60 s each frame.
     tween::TweenEngine engine;
     tween::TweenEngine& tweens() override { return engine; }
@@ -134,6 +137,16 @@ public:
     void start() override { running = true; }
     void stop() override { running = false; }
     bool rendering() const override { return running; }
+    unsigned color = 0;
+    unsigned stageColor() const override { return color; }
+    void setStageColor(unsigned rgb) override { color = rgb; }
+    // The stage as drawStage answers it (none: no pixels to read); counts the drawings.
+    framework::PicturePtr picture;
+    int drawings = 0;
+    framework::PicturePtr drawStage() override {
+        ++drawings;
+        return picture;
+    }
     // One GPU frame, only while rendering runs.
     void frame() {
         if (running) framework::GyrfalHost::frame.dispatch();

@@ -124,6 +124,29 @@ TEST(RuntimeHostTest, FacadeAndAtlasSetRunOnTheHeadlessRuntime) {
     EXPECT_FALSE(Preloader::checkNativeClickOnButton(*button, 99, 200));
 }
 
+TEST(RuntimeHostTest, StageColoursReachBothStagesOneStepEachGpuFrame) {
+    HeadlessRun run;
+    auto& app = *run.app;
+    auto& facade = run.bind(false);
+    run.ini();
+    auto gyrfal = gyrfal::Gyrfal::create(std::make_shared<gyrfal::RecordingRenderer>());
+    app.setGpuLayer(gyrfal);
+    facade.setGyrfal(std::make_shared<GyrfalFrameworkHost>(gyrfal, app));
+    app.runFrame();
+    int completed = 0;
+    facade.changeStageColor(0x102030, 0x403020, 2, [&] { ++completed; });
+    EXPECT_EQ(run.stage->color(), 0x102030u);
+    app.runFrame();
+    EXPECT_EQ(gyrfal->stage()->color(), 0x282828u);  // half way in every channel
+    app.runFrame();
+    EXPECT_EQ(gyrfal->stage()->color(), 0x403020u);
+    EXPECT_EQ(completed, 1);
+    // The recording renderer has no pixels: the bars keep their colour.
+    facade.ambilight();
+    run.frames(31);
+    EXPECT_EQ(run.stage->color(), 0x102030u);
+}
+
 TEST(RuntimeHostTest, LibraryClipsAreRasterisedAndAMissingSoundLibraryCompletesEmpty) {
     HeadlessRun run;
     auto& app = *run.app;

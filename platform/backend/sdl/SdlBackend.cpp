@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "gyrfal/GlRenderer.h"
+
 namespace backend {
 
 using runtime::BackendEvent;
@@ -179,13 +181,7 @@ bool SdlBackend::readPixels(std::vector<std::uint8_t>& rgba, int& width, int& he
     if (!_gl) return false;
     width = drawableWidth();
     height = drawableHeight();
-    std::vector<std::uint8_t> raw(static_cast<std::size_t>(width) * height * 4);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
-    rgba.resize(raw.size());
-    const std::size_t row = static_cast<std::size_t>(width) * 4;
-    for (int y = 0; y < height; ++y)  // GL rows run bottom-up
-        std::copy_n(raw.data() + (height - 1 - y) * row, row, rgba.data() + y * row);
+    gyrfal::GlRenderer::readFramebuffer(0, 0, width, height, height, rgba);
     return true;
 }
 

@@ -28,6 +28,11 @@ public:
     const std::string& align() const { return _align; }
     void setAlign(std::string a) { _align = std::move(a); }
 
+    // The colour behind both layers, which the window shows around the design space (the
+    // letterbox); 0xRRGGBB, black by default.
+    unsigned color() const { return _color; }
+    void setColor(unsigned rgb) { _color = rgb & 0xFFFFFFu; }
+
     void setWindowSize(int width, int height);
     int windowWidth() const { return _windowWidth; }
     int windowHeight() const { return _windowHeight; }
@@ -60,6 +65,7 @@ private:
     std::string _align = "TL";
     std::weak_ptr<NativeObject> _pressed;
     bool _hand = false;
+    unsigned _color = 0;
 };
 
 }  // namespace runtime

@@ -111,6 +111,10 @@ public:
     // The native stage at one stage pixel per window pixel, aligned top-left.
     virtual void setNativeStageNoScale() {}
     virtual void removeNative(int handle) = 0;
+    // The native stage's colour (0xRRGGBB), behind both layers: the window shows it around the
+    // design space.
+    virtual unsigned nativeStageColor() const { return 0; }
+    virtual void setNativeStageColor(unsigned rgb) { (void)rgb; }
 
     // The tweening library's running tweens, stepped once per runtime frame.
     virtual tween::TweenEngine& tweens() = 0;

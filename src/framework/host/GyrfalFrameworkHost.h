@@ -22,6 +22,9 @@ public:
     void start() override { _gyrfal->start(); }
     void stop() override { _gyrfal->stop(); }
     bool rendering() const override { return _gyrfal->isStarted(); }
+    unsigned stageColor() const override { return _gyrfal->stage()->color(); }
+    void setStageColor(unsigned rgb) override { _gyrfal->stage()->setColor(rgb); }
+    framework::PicturePtr drawStage() override { return _gyrfal->drawToPicture(); }
     const std::shared_ptr<gyrfal::Gyrfal>& instance() const { return _gyrfal; }
 
 private:

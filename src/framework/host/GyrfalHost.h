@@ -52,7 +52,12 @@ public:
     virtual void configure(bool simulateMultitouch, bool enableErrorChecking, int antiAliasing) {
         (void)simulateMultitouch, (void)enableErrorChecking, (void)antiAliasing;
     }
-
+    // The GPU stage's colour (0xRRGGBB), shown where nothing is drawn in the design space.
+    virtual unsigned stageColor() const { return 0; }
+    virtual void setStageColor(unsigned rgb) { (void)rgb; }
+    // The GPU stage drawn now, as a picture of the design space; none where no pixels can be
+    // read back (no context, no real renderer).
+    virtual PicturePtr drawStage() { return nullptr; }
 
     // Dispatched by the display framework: each frame while rendering runs (touches, clock,
     // drawing), each GPU context creation, a context that cannot be had, a stage resize.

@@ -45,6 +45,10 @@ public:
     int addNativeObject(framework::NativeObjectPtr object) override;
     void setNativeStageNoScale() override;
     void removeNative(int handle) override;
+    unsigned nativeStageColor() const override { return _stage ? _stage->color() : 0; }
+    void setNativeStageColor(unsigned rgb) override {
+        if (_stage) _stage->setColor(rgb);
+    }
     tween::TweenEngine& tweens() override { return _app.tweens(); }
 
 private:

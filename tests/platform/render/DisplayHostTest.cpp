@@ -1,11 +1,13 @@
 // The display on a real application frame: GPU stage and native stage on one offscreen
-// window, a context loss in the middle, native clicks and the hand cursor.
+// window, a context loss in the middle, native clicks and the hand cursor, the stage colours.
 #include "platform/render/GlFixture.h"
 
 #include "backend/headless/HeadlessBackend.h"
 #include "gyrfal/Button.h"
 #include "gyrfal/DisplayHost.h"
 #include "gyrfal/Image.h"
+#include "gyrfal/Quad.h"
+#include "gyrfal/RecordingRenderer.h"
 #include "gyrfal/TextField.h"
 #include "platform/render/TestFont.h"
 #include "runtime/native/NativeTextField.h"
@@ -36,14 +38,35 @@ runtime::Application::Options fixed() {
 
 struct Px {
     int r, g, b;
+    bool operator==(const Px& o) const { return r == o.r && g == o.g && b == o.b; }
 };
+Px at(const std::vector<std::uint8_t>& px, int width, int x, int y) {
+    const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 4;
+    return {px[i], px[i + 1], px[i + 2]};
+}
 Px read(runtime::Backend& b, int x, int y) {
     std::vector<std::uint8_t> px;
     int w = 0, h = 0;
     EXPECT_TRUE(b.readPixels(px, w, h));
-    const std::size_t i = (static_cast<std::size_t>(y) * w + x) * 4;
-    return {px[i], px[i + 1], px[i + 2]};
+    return at(px, w, x, y);
 }
+
+// The display on the application of an offscreen window of that size.
+struct GlDisplay {
+    backend::SdlBackend* raw = nullptr;
+    std::unique_ptr<runtime::Application> app;
+    std::shared_ptr<DisplayHost> host;
+    std::string error;
+
+    bool open(int width, int height) {
+        auto sdl = backend::SdlBackend::create(true, width, height, error);
+        if (!sdl) return false;
+        raw = sdl.get();
+        app = std::make_unique<runtime::Application>(std::move(sdl), fixed());
+        host = DisplayHost::create(*app, error);
+        return host != nullptr;
+    }
+};
 
 class CursorBackend : public backend::HeadlessBackend {
 public:
@@ -54,13 +77,12 @@ public:
 }  // namespace
 
 TEST(DisplayHost, DrawsBothLayersAndSurvivesAContextLoss) {
-    std::string error;
-    auto sdl = backend::SdlBackend::create(true, 512, 384, error);
-    ASSERT_TRUE(sdl) << error;
-    backend::SdlBackend* raw = sdl.get();
-    runtime::Application app(std::move(sdl), fixed());
-    auto host = DisplayHost::create(app, error);
-    ASSERT_TRUE(host) << error;
+    GlDisplay display;
+    ASSERT_TRUE(display.open(512, 384)) << display.error;
+    auto* raw = display.raw;
+    auto& app = *display.app;
+    auto& host = display.host;
+    std::string& error = display.error;
     auto img = Image::create(solid(255, 0, 0));
     img->setPosition(100, 100);
     img->setScale(4);  // 128 design px: 64 window px at this size
@@ -178,4 +200,53 @@ TEST(DisplayHost, NativeClicksAndTheHandCursorOverButtonsOfBothLayers) {
     EXPECT_FALSE(raw->changes.back());
     // One change per transition, never a repeat of the same state.
     for (std::size_t i = 1; i < raw->changes.size(); ++i) EXPECT_NE(raw->changes[i], raw->changes[i - 1]);
+}
+
+TEST(DisplayHost, BarsShowTheNativeStageColourAndTheGpuStageReadsBackAsDrawn) {
+    // 640 x 384 fits the design space at 512 x 384 with bars of 64 on each side.
+    GlDisplay display;
+    ASSERT_TRUE(display.open(640, 384)) << display.error;
+    auto& raw = *display.raw;
+    auto stage = display.host->gyrfal()->stage();
+    stage->setColor(0x00C000);
+    stage->addChild(Quad::create(200, 200, 0xFF0000));
+
+    display.app->runFrame();
+    EXPECT_EQ(read(raw, 10, 200), (Px{0, 0, 0}));  // black bars by default, as before
+
+    display.host->nativeStage()->setColor(0x3366CC);
+    display.app->runFrame();
+    for (auto [x, y] : {std::pair{10, 200}, {630, 200}}) EXPECT_EQ(read(raw, x, y), (Px{0x33, 0x66, 0xCC})) << x;
+    EXPECT_EQ(read(raw, 64 + 20, 20), (Px{255, 0, 0}));  // the quad at the design space's corner
+    EXPECT_EQ(read(raw, 400, 300), (Px{0, 0xC0, 0}));    // the GPU stage's own colour
+    std::vector<std::uint8_t> px;
+    int w = 0, h = 0;
+    ASSERT_TRUE(raw.readPixels(px, w, h));
+    std::filesystem::create_directories("build/pictures");
+    EXPECT_TRUE(runtime::writePng("build/pictures/stage-colours.png", px, w, h));
+
+    auto picture = display.host->gyrfal()->drawToPicture();
+    ASSERT_TRUE(picture);
+    ASSERT_EQ(picture->width, 512);
+    ASSERT_EQ(picture->height, 384);
+    EXPECT_EQ(at(picture->rgba, picture->width, 20, 20), (Px{255, 0, 0}));
+    EXPECT_EQ(at(picture->rgba, picture->width, 500, 370), (Px{0, 0xC0, 0}));
+    EXPECT_TRUE(runtime::writePng("build/pictures/stage-colours-gpu-stage.png", picture->rgba, picture->width,
+                                  picture->height));
+}
+
+TEST(DisplayHost, TheRecordingRendererCarriesTheBarColourAndHasNoPicture) {
+    runtime::Application app(std::make_unique<backend::HeadlessBackend>(), fixed());
+    std::string error;
+    auto host = DisplayHost::create(app, error);
+    ASSERT_TRUE(host) << error;
+    EXPECT_FALSE(host->gyrfal()->drawToPicture());  // before any frame
+    host->nativeStage()->setColor(0xFF8000);
+    app.runFrame();
+    auto recording = std::dynamic_pointer_cast<RecordingRenderer>(host->gyrfal()->renderer());
+    ASSERT_TRUE(recording);
+    EXPECT_FLOAT_EQ(recording->frameInfo().letterboxR, 1.0f);
+    EXPECT_FLOAT_EQ(recording->frameInfo().letterboxG, 128.0f / 255);
+    EXPECT_FLOAT_EQ(recording->frameInfo().letterboxB, 0.0f);
+    EXPECT_FALSE(host->gyrfal()->drawToPicture());
 }
