@@ -16,6 +16,10 @@
 #include "signal/Signal.h"
 #include "tween/TweenEngine.h"
 
+namespace runtime {
+class NativeStage;
+}
+
 namespace framework {
 
 struct PixelSize {
@@ -109,6 +113,9 @@ public:
     virtual int addNativePicture(PicturePtr picture, double x, double y) = 0;
     virtual int addNativeObject(NativeObjectPtr object) = 0;
     virtual void removeNative(int handle) = 0;
+    // The native stage itself, for the modules that place their own views; none where the
+    // platform has not set one.
+    virtual std::shared_ptr<runtime::NativeStage> nativeStage() const { return nullptr; }
 
     // The tweening library's running tweens, stepped once per runtime frame.
     virtual tween::TweenEngine& tweens() = 0;
