@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <sstream>
+#include <utility>
 
 
 #include "framework/HalcyardGameFrameworkAddonsEvents.h"
@@ -15,6 +16,7 @@
 #include "framework/depositary/AddonsDepositary.h"
 #include "framework/depositary/HalcyardGameFrameworkDepositaryManager.h"
 #include "framework/extensions/FrameworkModules.h"
+#include "framework/host/ViewFit.h"
 #include "framework/view/HalcyardMoreGamesSprite.h"
 #include "runtime/Picture.h"
 #include "settings/EditionSettings.h"
@@ -191,14 +193,9 @@ std::string HalcyardGameFrameworkAddons::getAppProperty(const std::string& name)
 // --- geometry -------------------------------------------------------------------------------
 
 ViewRect HalcyardGameFrameworkAddons::transformViewPort(double w, double h) const {
-    const double D = _pAssetGameResolution.width, E = _pAssetGameResolution.height;
-    // A window minimised to nothing, or a stage not laid out yet, has no fit.
-    if (!(w > 0) || !(h > 0) || !(D > 0) || !(E > 0)) return {};
-    double kx = D / w, ky = E / h;
-    double k = _stScale == SCALE_NO_BORDER ? std::min(kx, ky) : std::max(kx, ky);
-    double gw = D / k, gh = E / k;
-    double x = (w - gw) / 2, y = (h - gh) / 2;
-    return {roundHalfUp(x), roundHalfUp(y), roundHalfUp(gw), roundHalfUp(gh)};
+    ViewRect fit = framework::fitDesign(_pAssetGameResolution.width, _pAssetGameResolution.height, w, h,
+                                        _stScale == SCALE_NO_BORDER);
+    return {roundHalfUp(fit.x), roundHalfUp(fit.y), roundHalfUp(fit.width), roundHalfUp(fit.height)};
 }
 
 ViewRect HalcyardGameFrameworkAddons::viewPortFillScreen() const {
@@ -250,6 +247,30 @@ double HalcyardGameFrameworkAddons::left() const {
 double HalcyardGameFrameworkAddons::right() const {
     auto v = _gyrfal ? _gyrfal->viewPort() : ViewRect{};
     return edgeEnd(v.x, v.width, _pAssetGameResolution.width);
+}
+
+// --- native stage, older devices' small viewport ----------------------------------------------
+
+std::shared_ptr<runtime::NativeStage> HalcyardGameFrameworkAddons::stage() const {
+    return _bInitialized ? _host->nativeStage() : nullptr;
+}
+
+bool HalcyardGameFrameworkAddons::iPad() const {
+    if (!_bIPad) {
+        auto s = _host->screenSize();
+        double shorter = std::min(s.width, s.height);
+        _bIPad = shorter == 768 || shorter == 1536;
+    }
+    return *_bIPad;
+}
+
+ViewRect HalcyardGameFrameworkAddons::viewPort() const {
+    if (!_viewPort) {
+        ViewRect v = iPad() ? ViewRect{0, 0, 512, 384} : ViewRect{0, 0, 480, 320};
+        if (portrait()) std::swap(v.width, v.height);
+        _viewPort = v;
+    }
+    return *_viewPort;
 }
 
 // --- asset scale ----------------------------------------------------------------------------

@@ -103,6 +103,15 @@ public:
     double left() const;
     double right() const;
 
+    // --- the native stage; none before ini.
+    std::shared_ptr<runtime::NativeStage> stage() const;
+
+    // --- the fixed small viewport of older devices, each computed once and kept
+    // True when the full screen's shorter side is 768 or 1536 pixels.
+    bool iPad() const;
+    // 480 x 320, or 512 x 384 on an iPad; width and height swapped for portrait.
+    framework::ViewRect viewPort() const;
+
     // --- asset scale
     double getScale(bool force = false) const;
     std::string getPathByScale(const std::string& path, bool force = false) const;
@@ -245,4 +254,6 @@ private:
     void stepColorFade(unsigned run);
     std::optional<ColorFade> _colorFade;
     unsigned _colorFadeRun = 0;
+    mutable std::optional<bool> _bIPad;
+    mutable std::optional<framework::ViewRect> _viewPort;
 };

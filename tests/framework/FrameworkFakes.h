@@ -21,6 +21,7 @@
 #include "framework/host/PortalApi.h"
 #include "runtime/DebugLog.h"
 #include "runtime/LocalStore.h"
+#include "runtime/native/NativeStage.h"
 
 namespace fakes {
 
@@ -110,6 +111,8 @@ public:
     unsigned nativeColor = 0;
     unsigned nativeStageColor() const override { return nativeColor; }
     void setNativeStageColor(unsigned rgb) override { nativeColor = rgb; }
+    std::shared_ptr<runtime::NativeStage> native;  // none unless a test sets one
+    std::shared_ptr<runtime::NativeStage> nativeStage() const override { return native; }
     // Stepped by 1/60 s each frame.
     tween::TweenEngine engine;
     tween::TweenEngine& tweens() override { return engine; }
@@ -134,8 +137,15 @@ public:
     double stageWidth() const override { return stageW; }
     void setViewPort(const framework::ViewRect& v) override { view = v; }
     framework::ViewRect viewPort() const override { return view; }
-    void start() override { running = true; }
-    void stop() override { running = false; }
+    int starts = 0, stops = 0;
+    void start() override {
+        running = true;
+        ++starts;
+    }
+    void stop() override {
+        running = false;
+        ++stops;
+    }
     bool rendering() const override { return running; }
     unsigned color = 0;
     unsigned stageColor() const override { return color; }
@@ -146,6 +156,15 @@ public:
     framework::PicturePtr drawStage() override {
         ++drawings;
         return picture;
+    }
+    // The last configure call, if any.
+    struct Configured {
+        bool multitouch, errorChecking;
+        int antiAliasing;
+    };
+    std::optional<Configured> configured;
+    void configure(bool multitouch, bool errorChecking, int antiAliasing) override {
+        configured = Configured{multitouch, errorChecking, antiAliasing};
     }
     // One GPU frame, only while rendering runs.
     void frame() {

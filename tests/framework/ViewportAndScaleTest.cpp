@@ -1,5 +1,5 @@
-// The fit of the design space, the visible edges, the asset scale with its "@" paths, and the
-// first-launch crash flag.
+// The fit of the design space, the visible edges, the small viewport of older devices, the
+// native stage, the asset scale with its "@" paths, and the first-launch crash flag.
 #include "FrameworkFakes.h"
 #include "framework/HalcyardGameFrameworkAddonsEvents.h"
 #include "framework/depositary/HalcyardGameFrameworkDepositaryManager.h"
@@ -78,6 +78,45 @@ TEST_F(ViewportTest, BrowserFitsTheStageAndRefitsOnResize) {
     gyrfal->stageResized.dispatch();
     EXPECT_EQ(gyrfal->view, (ViewRect{0, 0, 512, 384}));
     EXPECT_TRUE(gyrfal->running);
+}
+
+TEST_F(ViewportTest, SmallViewportOfOlderDevicesIsComputedOnceAndKept) {
+    struct Case {
+        double w, h;
+        bool landscape, iPad;
+        ViewRect viewPort;
+    } cases[] = {
+        {1024, 768, true, true, {0, 0, 512, 384}},    {768, 1024, false, true, {0, 0, 384, 512}},
+        {2048, 1536, true, true, {0, 0, 512, 384}},   {1536, 2048, false, true, {0, 0, 384, 512}},
+        {1136, 640, true, false, {0, 0, 480, 320}},   {640, 1136, false, false, {0, 0, 320, 480}},
+        {1920, 1080, true, false, {0, 0, 480, 320}},  {0, 0, true, false, {0, 0, 480, 320}},
+    };
+    std::string landscape(*runtime::embeddedFile("app/Vardemont-app.xml"));
+    std::string portrait = landscape;
+    portrait.replace(portrait.find("landscape"), 9, "portrait");
+    for (auto& c : cases) {
+        HalcyardGameFrameworkAddons::resetForTests();
+        host->screen = {c.w, c.h};
+        HalcyardGameFrameworkAddons::bindHost(host, library);
+        facade().ini("1", {}, {}, c.landscape ? landscape : portrait);
+        EXPECT_EQ(facade().iPad(), c.iPad) << c.w << "x" << c.h;
+        EXPECT_EQ(facade().viewPort(), c.viewPort) << c.w << "x" << c.h;
+        host->screen = {640, 1136};
+        EXPECT_EQ(facade().iPad(), c.iPad) << c.w << "x" << c.h;
+        EXPECT_EQ(facade().viewPort(), c.viewPort) << c.w << "x" << c.h;
+    }
+}
+
+TEST_F(ViewportTest, StageIsTheHostsNativeStageOnceInitialised) {
+    host->native = runtime::NativeStage::create();
+    EXPECT_EQ(facade().stage(), nullptr);
+    iniFacade();
+    EXPECT_EQ(facade().stage(), host->native);
+    // A platform without a native stage answers none.
+    relaunch();
+    host->native.reset();
+    iniFacade();
+    EXPECT_EQ(facade().stage(), nullptr);
 }
 
 class ScaleTest : public fakes::FrameworkTest {};

@@ -16,6 +16,10 @@
 #include "signal/Signal.h"
 #include "tween/TweenEngine.h"
 
+namespace runtime {
+class NativeStage;
+}
+
 namespace framework {
 
 struct PixelSize {
@@ -115,6 +119,9 @@ public:
     // design space.
     virtual unsigned nativeStageColor() const { return 0; }
     virtual void setNativeStageColor(unsigned rgb) { (void)rgb; }
+    // The native stage itself, for the modules that place their own views; none where the
+    // platform has not set one.
+    virtual std::shared_ptr<runtime::NativeStage> nativeStage() const { return nullptr; }
 
     // The tweening library's running tweens, stepped once per runtime frame.
     virtual tween::TweenEngine& tweens() = 0;

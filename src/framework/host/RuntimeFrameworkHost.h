@@ -41,6 +41,7 @@ public:
     bool createMainClass(const std::string& name) override;
     // Pictures go on the native stage, above the display tree, once it is set.
     void setNativeStage(std::shared_ptr<runtime::NativeStage> stage) { _stage = std::move(stage); }
+    std::shared_ptr<runtime::NativeStage> nativeStage() const override { return _stage; }
     int addNativePicture(framework::PicturePtr picture, double x, double y) override;
     int addNativeObject(framework::NativeObjectPtr object) override;
     void setNativeStageNoScale() override;

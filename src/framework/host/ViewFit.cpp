@@ -1,0 +1,16 @@
+// The fit of a design space into an area of device pixels.
+#include "framework/host/ViewFit.h"
+
+#include <algorithm>
+
+namespace framework {
+
+ViewRect fitDesign(double designWidth, double designHeight, double width, double height, bool fill) {
+    if (!(width > 0) || !(height > 0) || !(designWidth > 0) || !(designHeight > 0)) return {};
+    double kx = designWidth / width, ky = designHeight / height;
+    double k = fill ? std::min(kx, ky) : std::max(kx, ky);
+    double gw = designWidth / k, gh = designHeight / k;
+    return {(width - gw) / 2, (height - gh) / 2, gw, gh};
+}
+
+}  // namespace framework

@@ -1,0 +1,15 @@
+// The fit of a design space into an area of device pixels, shared by the facade's viewport
+// and the older helpers of the runtime-kind class.
+#pragma once
+
+#include "framework/host/GyrfalHost.h"
+
+namespace framework {
+
+// The design space (designWidth x designHeight) scaled to fit `width` x `height` and centred,
+// unrounded. `fill` fills the area and crops the design; otherwise the whole design shows with
+// bars. Empty when any size is not positive (a window minimised to nothing, a stage not laid
+// out yet).
+ViewRect fitDesign(double designWidth, double designHeight, double width, double height, bool fill);
+
+}  // namespace framework
