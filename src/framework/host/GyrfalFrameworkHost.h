@@ -19,6 +19,8 @@ public:
     // the edges, the asset scale and the hit test, and agrees with it in the "all" mode.
     void setViewPort(const framework::ViewRect& viewPort) override { _view = viewPort; }
     framework::ViewRect viewPort() const override;
+    // One touch only and a context made by the backend: only the error checking applies here.
+    void configure(bool, bool enableErrorChecking, int) override { _gyrfal->setEnableErrorChecking(enableErrorChecking); }
     void start() override { _gyrfal->start(); }
     void stop() override { _gyrfal->stop(); }
     bool rendering() const override { return _gyrfal->isStarted(); }
