@@ -47,6 +47,7 @@ public:
     }
     void setVisible(bool visible) override { _o->visible = visible; }
     bool visible() const override { return _o->visible; }
+    double alpha() const override { return _o->alpha; }
     std::vector<framework::NativeObjectPtr> children() const override {
         std::vector<framework::NativeObjectPtr> out;
         if (auto* kids = _o->children())
@@ -62,6 +63,9 @@ public:
         if (auto* clip = dynamic_cast<runtime::LibraryClip*>(_o.get())) clip->gotoAndStop(frame);
     }
     std::string text() const override { return field() ? field()->text : std::string(); }
+    void setText(const std::string& text) override {
+        if (auto* f = dynamic_cast<runtime::NativeTextField*>(_o.get())) f->text = text;
+    }
     std::string fontName() const override { return field() ? field()->format.font : std::string(); }
     double fontSize() const override { return field() ? field()->format.size : 0; }
     double fontColor() const override { return field() ? field()->format.color : 0; }
