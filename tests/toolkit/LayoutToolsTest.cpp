@@ -311,38 +311,37 @@ Value asMaps(const Value& v) {
     return v;
 }
 
-TEST_F(LayoutToolsTest, CryptObjDecodesBackToTheTable) {
-    fillSample();
-    std::string crypt = GV::cryptObj();
-    ASSERT_FALSE(crypt.empty());
+// Base64, then zlib, then AMF3: the way back from cryptObj's text. Null on any failure.
+Value decodeCrypt(const std::string& crypt) {
     std::vector<std::uint8_t> packed;
-    ASSERT_TRUE(runtime::base64Decode(crypt, packed));
-    ASSERT_GE(packed.size(), 6u);
+    if (!runtime::base64Decode(crypt, packed) || packed.size() < 6) {
+        ADD_FAILURE() << "not Base64 of a zlib stream";
+        return Value();
+    }
     EXPECT_EQ(packed[0] & 0x0F, 8);  // zlib: deflate
     EXPECT_EQ(((packed[0] << 8) | packed[1]) % 31, 0);
     int size = 0;
     char* raw = stbi_zlib_decode_malloc(reinterpret_cast<const char*>(packed.data()), static_cast<int>(packed.size()), &size);
-    ASSERT_TRUE(raw);
+    if (!raw) {
+        ADD_FAILURE() << "does not inflate";
+        return Value();
+    }
     std::vector<std::uint8_t> amf(raw, raw + size);
     std::free(raw);
     Amf3Reader reader(amf);
     Value decoded = reader.read();
     EXPECT_TRUE(reader.atEnd());
-    EXPECT_EQ(decoded, asMaps(GV::serialization()));
+    return decoded;
+}
+
+TEST_F(LayoutToolsTest, CryptObjDecodesBackToTheTable) {
+    fillSample();
+    EXPECT_EQ(decodeCrypt(GV::cryptObj()), asMaps(GV::serialization()));
 }
 
 TEST_F(LayoutToolsTest, CryptObjOfTheBuiltInTableDecodes) {
     GV::deserialization(LayoutTable::screenParams());
-    std::vector<std::uint8_t> packed;
-    ASSERT_TRUE(runtime::base64Decode(GV::cryptObj(), packed));
-    int size = 0;
-    char* raw = stbi_zlib_decode_malloc(reinterpret_cast<const char*>(packed.data()), static_cast<int>(packed.size()), &size);
-    ASSERT_TRUE(raw);
-    std::vector<std::uint8_t> amf(raw, raw + size);
-    std::free(raw);
-    Amf3Reader reader(amf);
-    Value decoded = reader.read();
-    EXPECT_TRUE(reader.atEnd());
+    Value decoded = decodeCrypt(GV::cryptObj());
     ASSERT_TRUE(decoded.map());
     EXPECT_EQ(decoded.map()->size(), 391u);
     EXPECT_EQ(decoded, asMaps(GV::serialization()));
