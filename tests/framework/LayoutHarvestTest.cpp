@@ -2,7 +2,11 @@
 // GV's frame parser, and a whole library clip through the main class's parsingScreens.
 #include "FrameworkFakes.h"
 #include "Vardemont.h"
+#include "backend/headless/HeadlessBackend.h"
+#include "framework/host/RuntimeNativeLibrary.h"
+#include "runtime/Application.h"
 #include "runtime/PageBridge.h"
+#include "runtime/native/NativeLibrary.h"
 #include "settings/GV.h"
 #include "vo/ElementVO.h"
 
@@ -186,6 +190,53 @@ TEST_F(LayoutHarvestTest, ParsingScreensOfAnUnknownClassLogsAndAnswersAnEmptyTab
     EXPECT_TRUE(obj.map()->empty());
     EXPECT_TRUE(logged("Vardemont.parsingScreens() no clip of the class NoSuchScreens"));
     EXPECT_TRUE(GV::dicScreens.empty());
+}
+
+TEST_F(LayoutHarvestTest, ParsingScreensReadsTheRuntimesLibraryClips) {
+    runtime::Application::Options options;
+    options.seed = 1;
+    options.fixedStep = 1.0 / 64;
+    runtime::Application app(std::make_unique<backend::HeadlessBackend>(1024, 768), options);
+    std::string error;
+    auto clips = runtime::NativeLibrary::parse(R"({
+      "clips": {
+        "AssetScreens": {"frames": [[{"type": "clip", "clip": "ScreenMap"}]]},
+        "ScreenMap": {"frames": [
+          [{"type": "clip", "clip": "AssetLevelButton", "name": "level1", "x": 96, "y": 280.5},
+           {"type": "text", "name": "tf_title", "x": 10, "y": 20, "width": 300, "height": 40, "size": 28,
+            "color": "#FEC132", "align": "center", "text": "Map", "alpha": 0.75}],
+          [{"type": "clip", "clip": "AssetLevelButton", "name": "level2", "x": 150, "y": 300}]]},
+        "AssetLevelButton": {"frames": [[{"type": "rect", "width": 40, "height": 40, "color": "#FF0000"},
+                                         {"type": "text", "name": "tf", "x": 4, "y": 6, "width": 32, "height": 20,
+                                          "size": 18, "color": "#6C4100", "align": "center", "text": "7"}]]}
+      }
+    })",
+                                               nullptr, error);
+    ASSERT_TRUE(clips) << error;
+    clips->registerClasses(app.classes());
+    HalcyardGameFrameworkAddons::bindHost(host, std::make_shared<RuntimeNativeLibrary>(app));
+
+    runtime::Value obj = Vardemont::create(nullptr)->parsingScreens("AssetScreens");
+    ASSERT_TRUE(obj.map());
+    EXPECT_EQ(obj.map()->size(), 3u);
+    EXPECT_TRUE(logged("Vardemont.parsingScreens() idScreen ScreenMap"));
+    for (const char* key : {"level1", "level2"}) {
+        auto vo = GV::getParamByElementName(key);
+        ASSERT_TRUE(vo) << key;
+        EXPECT_EQ(vo->idTexture(), std::optional<std::string>("AssetLevelButton")) << key;
+        ASSERT_TRUE(vo->text()) << key;
+        EXPECT_EQ(vo->text()->size(), 18);
+        EXPECT_EQ(vo->text()->color(), 0x6C4100u);
+        EXPECT_FLOAT_EQ(vo->text()->xy().y, 6);
+    }
+    EXPECT_EQ(GV::getParamByElementName("level1")->y(), 280.5);
+    auto title = GV::getParamByElementName("ScreenMap_tf_title");
+    ASSERT_TRUE(title && title->text());
+    EXPECT_EQ(title->text()->align(), "center");
+    EXPECT_EQ(title->text()->color(), 0xFEC132u);
+    EXPECT_DOUBLE_EQ(title->text()->width(), 300);
+    EXPECT_TRUE(std::isnan(title->text()->alpha()));  // the table form has no alpha: read back unset
+    HalcyardGameFrameworkAddons::bindHost(host, library);
 }
 
 }  // namespace

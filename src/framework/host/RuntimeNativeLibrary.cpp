@@ -26,7 +26,8 @@ public:
         return Kind::Other;
     }
     std::string name() const override { return _o->name; }
-    std::string qualifiedClassName() const override { return _cls; }
+    // Children carry the class the library made them from.
+    std::string qualifiedClassName() const override { return _cls.empty() ? _o->className : _cls; }
     double x() const override { return _o->x; }
     double y() const override { return _o->y; }
     double scaleX() const override { return _o->scaleX; }
