@@ -10,6 +10,7 @@
 #include "framework/HalcyardTraceModule.h"
 #include "framework/depositary/HalcyardGameFrameworkDepositaryManager.h"
 #include "framework/host/GyrfalFrameworkHost.h"
+#include "framework/host/NativeLibrary.h"
 #include "gyrfal/Gyrfal.h"
 #include "language/InitLanguage.h"
 #include "media/GameMediaDepositary.h"
@@ -17,6 +18,7 @@
 #include "runtime/Application.h"
 #include "runtime/DebugLog.h"
 #include "runtime/Embedded.h"
+#include "runtime/PageBridge.h"
 #include "runtime/Picture.h"
 #include "runtime/native/NativeButton.h"
 #include "runtime/native/NativeStage.h"
@@ -196,4 +198,23 @@ void Vardemont::showErrorScreen() {
                 if (Preloader::_PellucorApi) Preloader::_PellucorApi->navigateTo("TO_GAME");
             });
         }
+}
+
+runtime::Value Vardemont::parsingScreens(const std::string& className) {
+    auto* library = HalcyardGameFrameworkAddons::instance().library();
+    auto clip = library ? library->createDisplayObject(className) : nullptr;
+    if (!clip) {
+        runtime::debugLog("Vardemont.parsingScreens() no clip of the class " + className);
+        return runtime::Map{};
+    }
+    for (const auto& child : clip->children()) {
+        if (!child || child->kind() != framework::NativeDisplayObject::Kind::Clip || child->totalFrames() < 1) continue;
+        runtime::debugLog("Vardemont.parsingScreens() idScreen " + child->name());
+        for (int frame = 1; frame <= child->totalFrames(); ++frame) GV::parseFrames(child, frame, child->name());
+    }
+    runtime::Value obj = GV::serialization();
+    std::string objCrypt = runtime::toPageJson(obj);
+    GV::uncryptJSON(objCrypt);
+    runtime::debugLog("Vardemont.parsingScreens() objCrypt " + objCrypt);
+    return obj;
 }

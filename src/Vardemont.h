@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "runtime/Value.h"
 #include "runtime/native/NativeSprite.h"
 
 namespace gyrfal {
@@ -31,6 +32,12 @@ public:
     // The program put it on the native stage.
     void onAddedToStage();
 
+    // Design tool (nothing calls it at run time): harvests the layout records of every framed
+    // child of the screen clip of class `className`, frame by frame, into GV::dicScreens, reads
+    // them back through JSON text, logs the text and answers the serialised table (an empty
+    // table when the library has no such class).
+    runtime::Value parsingScreens(const std::string& className);
+
 private:
     explicit Vardemont(std::shared_ptr<gyrfal::Gyrfal> gyrfal) : _gyrfal(std::move(gyrfal)) {}
     void loaderDef();
@@ -40,6 +47,7 @@ private:
     void initGame();
     void startGame();
     void showErrorScreen();
+    void initExtensions() {}
     void stop(const std::string& reason);
 
     std::shared_ptr<gyrfal::Gyrfal> _gyrfal;

@@ -1,6 +1,8 @@
 // One table maps the file's elements and attributes onto the fields, for parsing and overrides.
 #include "gyrfal/ParticleConfig.h"
 
+#include "runtime/Base64.h"
+
 #include <pugixml.hpp>
 #include <stb/stb_image.h>
 
@@ -120,38 +122,6 @@ std::optional<double> number(const char* text) {
     return v;
 }
 
-bool base64(std::string_view in, std::vector<std::uint8_t>& out) {
-    auto val = [](char c) -> int {
-        if (c >= 'A' && c <= 'Z') return c - 'A';
-        if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-        if (c >= '0' && c <= '9') return c - '0' + 52;
-        if (c == '+') return 62;
-        if (c == '/') return 63;
-        return -1;
-    };
-    out.clear();
-    out.reserve(in.size() * 3 / 4);
-    unsigned acc = 0;
-    int bits = 0;
-    bool padding = false;
-    for (char c : in) {
-        if (c == ' ' || c == '\n' || c == '\r' || c == '\t') continue;
-        if (c == '=') {
-            padding = true;
-            continue;
-        }
-        const int v = val(c);
-        if (v < 0 || padding) return false;
-        acc = (acc << 6) | static_cast<unsigned>(v);
-        bits += 6;
-        if (bits >= 8) {
-            bits -= 8;
-            out.push_back(static_cast<std::uint8_t>((acc >> bits) & 0xFF));
-        }
-    }
-    return !out.empty();
-}
-
 // Inflates into a growing buffer with a hard cap, so a tiny file cannot ask for gigabytes.
 bool inflate(const std::uint8_t* data, std::size_t size, bool zlibHeader, std::vector<std::uint8_t>& out) {
     for (std::size_t cap = 256u << 10; cap <= kMaxInflated; cap *= 4) {
@@ -249,7 +219,7 @@ bool ParticleConfig::decodeTexture(std::string_view encoded, std::vector<std::ui
         return false;
     }
     std::vector<std::uint8_t> bytes;
-    if (!base64(encoded, bytes)) {
+    if (!runtime::base64Decode(encoded, bytes) || bytes.empty()) {
         error = "embedded particle texture is not base64";
         return false;
     }

@@ -177,7 +177,7 @@ class FakeObject : public framework::NativeDisplayObject {
 public:
     Kind k = Kind::Clip;
     std::string n, cls;
-    double px = 0, py = 0, sx = 1, sy = 1, rot = 0;
+    double px = 0, py = 0, sx = 1, sy = 1, rot = 0, alp = 1;
     framework::ViewRect box;  // own bounds
     std::uint32_t color = 0;  // fill of `inner`, 0 draws nothing
     framework::ViewRect inner;
@@ -212,6 +212,7 @@ public:
     framework::ViewRect bounds(bool) const override { return box; }
     void setVisible(bool v) override { shown = v; }
     bool visible() const override { return shown; }
+    double alpha() const override { return alp; }
     std::vector<std::shared_ptr<framework::NativeDisplayObject>> children() const override {
         return {kids.begin(), kids.end()};
     }
@@ -221,6 +222,7 @@ public:
     nlohmann::json classNameProperty() const override { return classNameProp; }
     nlohmann::json ownProperties() const override { return own; }
     std::string text() const override { return txt; }
+    void setText(const std::string& t) override { txt = t; }
     std::string fontName() const override { return font; }
     double fontSize() const override { return size; }
     double fontColor() const override { return fcolor; }

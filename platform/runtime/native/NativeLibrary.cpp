@@ -137,6 +137,7 @@ std::shared_ptr<NativeObject> NativeLibrary::build(const std::string& name, int 
         if (!up) return nullptr;
         auto button = NativeButton::create(up, down);
         button->name = name;
+        button->className = name;
         return button;
     }
     if (!_data->clips.contains(name)) return nullptr;
@@ -195,6 +196,7 @@ std::shared_ptr<NativeObject> NativeLibrary::build(const std::string& name, int 
         }
     auto clip = LibraryClip::create(std::move(frames));
     clip->name = name;
+    clip->className = name;
     return clip;
 }
 

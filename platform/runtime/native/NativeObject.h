@@ -65,6 +65,8 @@ public:
     // False: clicks pass through to what lies below.
     bool mouseEnabled = true;
     std::string name;
+    // The library class it was made from; empty for objects made in code.
+    std::string className;
     std::vector<NativeFilter> filters;
     // Shows the object only inside this rectangle of its parent's space, as a bar's fill shows
     // only inside the bar; none shows all of it.

@@ -40,6 +40,7 @@ public:
     virtual ViewRect bounds(bool withStrokes) const = 0;
     virtual void setVisible(bool visible) = 0;
     virtual bool visible() const = 0;
+    virtual double alpha() const { return 1; }
 
     virtual std::vector<std::shared_ptr<NativeDisplayObject>> children() const { return {}; }
     std::shared_ptr<NativeDisplayObject> getChildByName(const std::string& name) const;
@@ -58,6 +59,7 @@ public:
 
     // Text fields.
     virtual std::string text() const { return {}; }
+    virtual void setText(const std::string& text) { (void)text; }
     virtual std::string fontName() const { return {}; }
     virtual double fontSize() const { return 0; }
     virtual double fontColor() const { return 0; }

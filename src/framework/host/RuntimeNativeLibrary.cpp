@@ -26,7 +26,8 @@ public:
         return Kind::Other;
     }
     std::string name() const override { return _o->name; }
-    std::string qualifiedClassName() const override { return _cls; }
+    // Children carry the class the library made them from.
+    std::string qualifiedClassName() const override { return _cls.empty() ? _o->className : _cls; }
     double x() const override { return _o->x; }
     double y() const override { return _o->y; }
     double scaleX() const override { return _o->scaleX; }
@@ -47,6 +48,7 @@ public:
     }
     void setVisible(bool visible) override { _o->visible = visible; }
     bool visible() const override { return _o->visible; }
+    double alpha() const override { return _o->alpha; }
     std::vector<framework::NativeObjectPtr> children() const override {
         std::vector<framework::NativeObjectPtr> out;
         if (auto* kids = _o->children())
@@ -62,6 +64,9 @@ public:
         if (auto* clip = dynamic_cast<runtime::LibraryClip*>(_o.get())) clip->gotoAndStop(frame);
     }
     std::string text() const override { return field() ? field()->text : std::string(); }
+    void setText(const std::string& text) override {
+        if (auto* f = dynamic_cast<runtime::NativeTextField*>(_o.get())) f->text = text;
+    }
     std::string fontName() const override { return field() ? field()->format.font : std::string(); }
     double fontSize() const override { return field() ? field()->format.size : 0; }
     double fontColor() const override { return field() ? field()->format.color : 0; }

@@ -19,7 +19,7 @@ public:
     framework::MediaSoundPtr createSound(const std::string& className) override;
 
     // A runtime native object seen through the framework's interface; `className` is the name
-    // it was made by (empty for children).
+    // it was made by (empty: the class the library made it from, if any).
     static framework::NativeObjectPtr view(std::shared_ptr<runtime::NativeObject> object, std::string className = "");
     // The runtime object behind a view made here, none for any other object.
     static std::shared_ptr<runtime::NativeObject> runtimeObject(const framework::NativeObjectPtr& view);
