@@ -39,7 +39,7 @@ void ach::initAchCookie() {
         item.active = false;
         item.cntCur = 0;
     }
-    if (_cookie && !db.empty()) _cookie->flushData();
+    if (_cookie) _cookie->flushData();
 }
 
 void ach::unlock(achItem& item) {

@@ -110,6 +110,11 @@ TEST_F(AchievementsKit, CountersUnlockAtTheNeededCount) {
     ach::loadAchFromCookie();
     EXPECT_FALSE(ach::db["big"].active);
     EXPECT_EQ(ach::db["big"].cntCur, 0);
+
+    ach::db.clear();  // an open store is flushed even with nothing registered
+    writes = kit.writes();
+    ach::initAchCookie();
+    EXPECT_EQ(kit.writes(), writes + 1);
 }
 
 TEST(AlphaFader, FadesStepByStepOnStageFramesAndHidesAtTheBottom) {

@@ -15,6 +15,8 @@
 #include "screens/elements/ElementsCreator.h"
 #include "screens/elements/TextDefault.h"
 #include "settings/GV.h"
+#include "vo/ElementVO.h"
+#include "vo/VoTextField.h"
 
 namespace {
 
@@ -49,6 +51,27 @@ TEST_F(ElementsCreatorTest, ButtonSkinsByState) {
     auto two = factory().addButton("victory_btn_map", *layer, nullptr, "", 2);
     EXPECT_EQ(two->skin1(), frames[0]);
     EXPECT_EQ(two->skin2(), frames[0]);
+}
+
+TEST_F(ElementsCreatorTest, AStyledButtonRecordGivesItsLabelStyle) {
+    // No shipped button has a style: give the map button one for this test.
+    auto record = std::make_shared<ElementVO>(*GV::getParamByElementName("victory_btn_map"));
+    auto style = std::make_shared<VoTextField>();
+    style->setAlign("right");
+    style->setColor(0x123456);
+    style->setSize(21);
+    record->setText(style);
+    GV::dicScreens["styled_button"] = record;
+    auto button = factory().addButton("styled_button", *layer, nullptr, "play", 0, true);
+    auto* custom = button.get();
+    ASSERT_TRUE(custom);
+    EXPECT_EQ(custom->fontAlign(), "right");
+    EXPECT_EQ(custom->fontColor(), 0x123456u);
+    EXPECT_EQ(custom->fontSize(), 21);
+    style->setAlign("");  // an empty alignment leaves the button's own
+    auto plain = factory().addButton("styled_button", *layer);
+    EXPECT_EQ(plain->fontAlign(), "");
+    GV::dicScreens.erase("styled_button");
 }
 
 TEST_F(ElementsCreatorTest, ButtonWithoutARecordRaisesBeforeBuildingAnything) {

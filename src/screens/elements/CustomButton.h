@@ -35,6 +35,9 @@ public:
     void setFontColor(std::uint32_t v) { _fontColor = v; }
     double fontSize() const { return _fontSize; }
     void setFontSize(double v) { _fontSize = v; }
+    // "left", "center" or "right"; empty until a style sets it.
+    const std::string& fontAlign() const { return _fontAlign; }
+    void setFontAlign(std::string v) { _fontAlign = std::move(v); }
 
     bool translate = false;
     std::string typeButton;
@@ -53,6 +56,7 @@ protected:
     std::uint32_t _state = 0;
     std::uint32_t _fontColor = 0;
     double _fontSize = 0;
+    std::string _fontAlign;
     double _lineHeight = 0;
     bool _upperCase = false;
     gyrfal::Point _fontXY{0, 0};

@@ -66,6 +66,7 @@ std::shared_ptr<CustomButton> ElementsCreator::addButton(const std::string& name
     button->setDragAndDrop(dragAndDrop);
     button->setName(name);
     if (const auto& style = vo->text()) {
+        if (!style->align().empty()) button->setFontAlign(style->align());
         button->setFontColor(style->color());
         button->setFontSize(style->size());
         button->setTextLabel(idTxt);
