@@ -14,12 +14,17 @@ std::shared_ptr<BmpFrames> BmpFrames::createBmpFramesFromMC(const framework::Nat
         runtime::debugLog("BmpFrames.createBmpFramesFromMC(mc) no class " + clip.qualifiedClassName());
         return nullptr;
     }
+    mc->setX(clip.x());
+    mc->setY(clip.y());
+    mc->setScale(clip.scaleX(), clip.scaleY());
+    mc->setRotation(clip.rotation());
+    if (auto tf = mc->getChildByName("tf")) tf->setText("");
     auto result = std::make_shared<BmpFrames>();
     const double sx = clip.scaleX(), sy = clip.scaleY();
     for (int frame = 0; frame < mc->totalFrames(); ++frame) {
         mc->gotoAndStop(frame + 1);
-        result->frameXs.push_back(0);
-        result->frameYs.push_back(0);
+        result->frameXs.push_back(DEST_POINT.x);
+        result->frameYs.push_back(DEST_POINT.y);
         if (auto empty = mc->getChildByName("empty")) {
             result->frameFlags.push_back(Size{empty->width() * sx, empty->height() * sy});
             result->frames.push_back(nullptr);
@@ -27,13 +32,16 @@ std::shared_ptr<BmpFrames> BmpFrames::createBmpFramesFromMC(const framework::Nat
         }
         result->frameFlags.push_back(std::nullopt);
         auto m = mc->getChildByName("m");
-        double w = m ? m->width() * sx : mc->width() * sx;
-        double h = m ? m->height() * sy : mc->height() * sy;
-        int pw = std::max(1, static_cast<int>(std::ceil(w)));
-        int ph = std::max(1, static_cast<int>(std::ceil(h)));
+        const double w = m ? m->width() * sx : mc->width(), h = m ? m->height() * sy : mc->height();
+        const int pw = std::max(1, static_cast<int>(std::ceil(w))), ph = std::max(1, static_cast<int>(std::ceil(h)));
+        // Drawn in its own space first, then scaled (clips are scaled alike on both axes).
+        const double s = sx != 0 ? std::abs(sx) : 1;
+        auto own = framework::makePicture(std::max(1, static_cast<int>(std::ceil(pw / s))),
+                                          std::max(1, static_cast<int>(std::ceil(ph / s))));
+        mc->drawInto(*own, 0, 0);
         auto picture = framework::makePicture(pw, ph);
-        auto bounds = mc->bounds(false);
-        mc->drawInto(*picture, -bounds.x, -bounds.y);
+        framework::drawScaled(*picture, *own, s, 0, 0);
+        framework::release(*own);
         result->frames.push_back(picture);
     }
     result->totalFrames = static_cast<int>(result->frames.size());

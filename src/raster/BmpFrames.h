@@ -13,6 +13,10 @@ class BmpFrames {
 public:
     static constexpr int INDENT_FOR_FILTER = 64;
     static constexpr int INDENT_FOR_FILTER_DOUBLED = 128;
+    struct Point {
+        double x = 0, y = 0;
+    };
+    static constexpr Point DEST_POINT{0, 0};
 
     struct Size {
         double width = 0, height = 0;
@@ -25,6 +29,7 @@ public:
     std::vector<std::optional<Size>> frameFlags;
     int totalFrames = 0;
 
-    // A fresh instance of the clip's class, drawn frame by frame; null without a library.
+    // A fresh instance of the clip's class with the clip's transform and its "tf" emptied,
+    // drawn frame by frame at its own scale from (0, 0); null without a library.
     static std::shared_ptr<BmpFrames> createBmpFramesFromMC(const framework::NativeDisplayObject& clip);
 };
