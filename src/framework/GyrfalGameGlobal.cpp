@@ -109,8 +109,8 @@ ViewRect GyrfalGameGlobal::transformViewPort(double w, double h) {
 }
 
 ViewRect GyrfalGameGlobal::fitLaidOut(const PixelSize& size) const {
-    double a = std::min(size.width, size.height), b = std::max(size.width, size.height);
-    return landscape() ? transformViewPort(b, a) : transformViewPort(a, b);
+    const auto s = framework::laidOut(size, landscape());
+    return transformViewPort(s.width, s.height);
 }
 
 namespace {

@@ -199,15 +199,13 @@ ViewRect HalcyardGameFrameworkAddons::transformViewPort(double w, double h) cons
 }
 
 ViewRect HalcyardGameFrameworkAddons::viewPortFillScreen() const {
-    auto s = _host->screenSize();
-    double a = std::min(s.width, s.height), b = std::max(s.width, s.height);
-    return landscape() ? transformViewPort(b, a) : transformViewPort(a, b);
+    const auto s = framework::laidOut(_host->screenSize(), landscape());
+    return transformViewPort(s.width, s.height);
 }
 
 ViewRect HalcyardGameFrameworkAddons::viewPortStage() const {
-    auto s = _host->stageSize();
-    double a = std::min(s.width, s.height), b = std::max(s.width, s.height);
-    return landscape() ? transformViewPort(b, a) : transformViewPort(a, b);
+    const auto s = framework::laidOut(_host->stageSize(), landscape());
+    return transformViewPort(s.width, s.height);
 }
 
 void HalcyardGameFrameworkAddons::updateViewPort() {

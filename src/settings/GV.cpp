@@ -1,13 +1,13 @@
 // Start-up of the shared state, its reset for tests and its two operations with logic.
 #include "settings/GV.h"
 
-#include <nlohmann/json.hpp>
 
 #include "framework/host/NativeLibrary.h"
 #include "gyrfal/Gyrfal.h"
 #include "proxy/SpellProxy.h"
 #include "runtime/Amf3Writer.h"
 #include "runtime/Base64.h"
+#include "runtime/PageBridge.h"
 #include "runtime/DebugLog.h"
 #include "runtime/Zlib.h"
 #include "proxy/TimerProxy.h"
@@ -225,25 +225,19 @@ runtime::Record styleRecord(const std::shared_ptr<VoTextField>& style) {
     return r;
 }
 
-// JSON objects inside an entry become records (the loader reads records), the table a map.
-constexpr int kMaxJsonDepth = 16;
-runtime::Value valueOfJson(const nlohmann::json& j, int depth) {
-    if (j.is_boolean()) return j.get<bool>();
-    if (j.is_number_integer()) return j.get<std::int64_t>();
-    if (j.is_number()) return j.get<double>();
-    if (j.is_string()) return j.get<std::string>();
-    if (depth >= kMaxJsonDepth) return nullptr;
-    if (j.is_array()) {
-        runtime::List list;
-        for (const auto& e : j) list.push_back(valueOfJson(e, depth + 1));
-        return list;
+// The page's JSON gives maps; the loader reads each entry, and its style, as a record.
+runtime::Value mapsAsRecords(const runtime::Value& v) {
+    if (const auto* list = v.list()) {
+        runtime::List out;
+        for (const auto& e : *list) out.push_back(mapsAsRecords(e));
+        return out;
     }
-    if (j.is_object()) {
+    if (const auto* map = v.map()) {
         runtime::Record r;
-        for (auto it = j.begin(); it != j.end(); ++it) r.set(it.key(), valueOfJson(it.value(), depth + 1));
+        for (const auto& [k, e] : *map) r.set(k, mapsAsRecords(e));
         return r;
     }
-    return nullptr;
+    return v;
 }
 
 // Class name without its package: the texture prefix of a clip.
@@ -275,13 +269,13 @@ runtime::Value GV::serialization() {
 }
 
 runtime::Value GV::uncryptJSON(const std::string& str) {
-    auto j = nlohmann::json::parse(str, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
+    auto parsed = runtime::fromPageJson(str);
+    if (!parsed || !parsed->map()) {
         runtime::debugLog("GV.uncryptJSON(str) the text is not a JSON object; nothing loaded");
         return runtime::Map{};
     }
     runtime::Map table;
-    for (auto it = j.begin(); it != j.end(); ++it) table.insert_or_assign(it.key(), valueOfJson(it.value(), 1));
+    for (const auto& [key, entry] : *parsed->map()) table.insert_or_assign(key, mapsAsRecords(entry));
     deserialization(table);
     return runtime::Map{};
 }

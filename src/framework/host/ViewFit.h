@@ -2,6 +2,7 @@
 // and the older helpers of the runtime-kind class.
 #pragma once
 
+#include "framework/host/FrameworkHost.h"
 #include "framework/host/GyrfalHost.h"
 
 namespace framework {
@@ -11,5 +12,9 @@ namespace framework {
 // bars. Empty when any size is not positive (a window minimised to nothing, a stage not laid
 // out yet).
 ViewRect fitDesign(double designWidth, double designHeight, double width, double height, bool fill);
+
+// An area turned so its longer side lies across (landscape) or upright (portrait), whichever
+// way the screen reports it.
+PixelSize laidOut(const PixelSize& size, bool landscape);
 
 }  // namespace framework
