@@ -23,10 +23,17 @@ EM_JS(char*, vdPageOrigin, (), {
     return p;
 });
 
+// The device's own clock: Emscripten's OpenAL finishes buffers by it, and a loaded machine can
+// let it run ahead of or behind the page's clock.
+EM_JS(double, vdAudioClock, (), {
+    return (typeof AL !== 'undefined' && AL.currentCtx) ? AL.currentCtx.audioCtx.currentTime : -1;
+});
+
 struct Probe {
     runtime::PlatformServices services;
     std::string origin;
     double started = 0;
+    double audioStarted = 0;
     int outstanding = 0;
     bool cancelledCalled = false;
     std::shared_ptr<runtime::SoundChannel> looped, stopped;
@@ -78,12 +85,16 @@ int main() {
     for (int i = 0; i < 22050 / 5; ++i)
         tone.samples.push_back(static_cast<std::int16_t>(12000 * std::sin(2 * M_PI * 440 * i / 22050.0)));
     auto sound = probe.services.audio->createSound(std::move(tone), "SoundProbe");
+    probe.audioStarted = vdAudioClock();
     probe.looped = sound->play(0, 2);
     probe.looped->setPan(-1);
     probe.looped->setVolume(0.5f);
     ++probe.outstanding;
     probe.looped->complete.add([] {
         report("sound-complete-ms=" + std::to_string(static_cast<int>((seconds() - gProbe->started) * 1000)));
+        const double audioNow = vdAudioClock();
+        report("sound-complete-audio-ms=" +
+               std::to_string(gProbe->audioStarted < 0 || audioNow < 0 ? -1 : static_cast<int>((audioNow - gProbe->audioStarted) * 1000)));
         settle();
     });
     probe.stopped = sound->play(0, 1000, runtime::ChannelGroup::Music);
