@@ -1,7 +1,6 @@
 // Serves the services probe with a few fixed routes, runs it in Debian's chromium and checks
 // the "probe:" lines it prints.
-import { launch } from './harness.mjs';
-import { createServer } from 'node:http';
+import { serve, launch, checker } from './harness.mjs';
 import { readFile } from 'node:fs/promises';
 import { join } from 'node:path';
 
@@ -31,8 +30,7 @@ const routes = {
   '/big': [200, 'text/plain', 'x'.repeat(5000)],
   '/probe.vdsnd': [200, 'application/octet-stream', soundPack],
 };
-const server = createServer(async (req, res) => {
-  const path = new URL(req.url, 'http://x').pathname;
+const { server, url } = await serve(async (req, res, path) => {
   if (process.env.VD_PROBE_TRACE) console.log(`server: ${req.method} ${path}`);
   if (path === '/slow' || path === '/later') {
     setTimeout(() => { res.writeHead(200); res.end(path); }, path === '/slow' ? 1000 : 1500);
@@ -48,24 +46,21 @@ const server = createServer(async (req, res) => {
   if (!r) { res.writeHead(404); res.end('missing'); return; }
   res.writeHead(r[0], { 'Content-Type': r[1] }); res.end(r[2]);
 });
-await new Promise(r => server.listen(0, '127.0.0.1', r));
-const url = `http://127.0.0.1:${server.address().port}/`;
 
 const context = await launch();
-let failed = 0;
-const check = (ok, what) => { console.log(`${ok ? 'ok' : 'FAIL'}: ${what}`); if (!ok) failed++; };
+const { check, finish } = checker();
 const lines = {};
 try {
   const tab = context.pages()[0] || await context.newPage();
-  let finish;
-  const done = new Promise(r => { finish = r; });
+  let probeDone;
+  const done = new Promise(r => { probeDone = r; });
   tab.on('pageerror', e => console.log(`page error: ${e.message}`));
   tab.on('console', m => {
     const t = m.text();
     console.log(`page: ${t}`);
     const p = /^probe: ([\w-]+)=?(.*)$/.exec(t);
     if (p) lines[p[1]] = p[2];
-    if (t === 'probe: done') finish();
+    if (t === 'probe: done') probeDone();
   });
   await tab.goto(url);
   await Promise.race([done, new Promise(r => setTimeout(r, 20000))]);
@@ -89,5 +84,4 @@ try {
   await context.close();
   server.close();
 }
-console.log(`${failed ? 0 : 1} passed, ${failed} failed`);
-process.exit(failed ? 1 : 0);
+finish();
