@@ -86,7 +86,7 @@ Application* Application::current() { return gCurrent; }
 
 template <class F>
 void Application::guarded(const char* step, F&& f) {
-    guard((std::string("Application.runFrame: ") + step).c_str(), std::forward<F>(f));
+    guard("Application.runFrame: ", step, std::forward<F>(f));
 }
 
 void Application::runFrame() {

@@ -67,13 +67,6 @@ bool DebugLog::openFile(const std::string& path) {
     return s.file != nullptr;
 }
 
-void DebugLog::closeFile() {
-    auto& s = sinks();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    if (s.file) std::fclose(s.file);
-    s.file = nullptr;
-}
-
 void DebugLog::setQuiet(bool quiet) {
     auto& s = sinks();
     std::lock_guard<std::mutex> lock(s.mutex);

@@ -34,7 +34,6 @@ public:
     static void write(const std::string& line);
     // Also writes every line to this file (appending); false when it cannot be opened.
     static bool openFile(const std::string& path);
-    static void closeFile();
     // Stops the standard-error copy (captures and the file still get the lines).
     static void setQuiet(bool quiet);
 };

@@ -26,12 +26,6 @@ std::optional<std::string_view> embeddedFile(std::string_view name) {
     return std::nullopt;
 }
 
-std::vector<std::string> embeddedNames() {
-    std::vector<std::string> names;
-    for (std::size_t i = 0; i < detail::embeddedCount; ++i) names.emplace_back(detail::embeddedTable[i].name);
-    return names;
-}
-
 void overrideEmbeddedFile(std::string_view name, std::optional<std::string> contents) {
     overrides()[std::string(name)] = std::move(contents);
 }

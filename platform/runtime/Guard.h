@@ -3,20 +3,28 @@
 
 #include <exception>
 #include <string>
+#include <utility>
 
 #include "runtime/DebugLog.h"
 
 namespace runtime {
 
+// The place is `prefix` followed by `where`, joined only when something failed, since this
+// runs several times every frame.
 template <class F>
-void guard(const char* where, F&& f) {
+void guard(const char* prefix, const char* where, F&& f) {
     try {
         f();
     } catch (const std::exception& e) {
-        DebugLog::write(std::string(where) + " failed: " + e.what());
+        DebugLog::write(std::string(prefix) + where + " failed: " + e.what());
     } catch (...) {
-        DebugLog::write(std::string(where) + " failed");
+        DebugLog::write(std::string(prefix) + where + " failed");
     }
+}
+
+template <class F>
+void guard(const char* where, F&& f) {
+    guard("", where, std::forward<F>(f));
 }
 
 }  // namespace runtime

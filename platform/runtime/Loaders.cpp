@@ -28,7 +28,7 @@ void Loaders::loadBytes(const std::string& path, std::function<void(std::shared_
         // The web loader logs its own failures.
         _web->load(path, [done](WebResponse& r) {
             done(r.ok ? std::make_shared<const std::string>(r.body.begin(), r.body.end()) : nullptr);
-        }, _webRequest);
+        }, WebRequest{});
         return;
     }
     if (!_files) {

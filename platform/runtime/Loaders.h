@@ -29,14 +29,11 @@ public:
     void setFileSource(std::shared_ptr<FileSource> files) { _files = std::move(files); }
     const std::shared_ptr<FileSource>& fileSource() const { return _files; }
     void setWebLoader(std::shared_ptr<WebLoader> web) { _web = std::move(web); }
-    // Limits of web loads made through these loaders.
-    void setWebRequest(const WebRequest& request) { _webRequest = request; }
 
 private:
     CompletionQueue& _queue;
     std::shared_ptr<FileSource> _files;
     std::shared_ptr<WebLoader> _web;
-    WebRequest _webRequest;
 };
 
 }  // namespace runtime

@@ -2,6 +2,7 @@
 #include "runtime/PageBridge.h"
 
 #include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 namespace runtime {
@@ -40,6 +41,13 @@ Value fromJson(const nlohmann::json& j, int depth) {
     if (depth > 64) return Value();  // a hostile page gets no stack overflow
     if (j.is_null()) return Value();
     if (j.is_boolean()) return Value(j.get<bool>());
+    if (j.is_number_unsigned()) {
+        // Past the signed range it stays a number rather than wrapping negative.
+        auto u = j.get<std::uint64_t>();
+        if (u <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+            return Value(static_cast<std::int64_t>(u));
+        return Value(static_cast<double>(u));
+    }
     if (j.is_number_integer()) return Value(j.get<std::int64_t>());
     if (j.is_number()) return Value(j.get<double>());
     if (j.is_string()) return Value(j.get<std::string>());
@@ -54,7 +62,10 @@ Value fromJson(const nlohmann::json& j, int depth) {
 }
 }  // namespace
 
-std::string toPageJson(const Value& v) { return toJson(v).dump(); }
+// Text that is not UTF-8 is replaced, never thrown across the frame.
+std::string toPageJson(const Value& v) {
+    return toJson(v).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
 
 std::optional<Value> fromPageJson(const std::string& text) {
     auto j = nlohmann::json::parse(text, nullptr, false);

@@ -116,8 +116,7 @@ public:
                 l->alive = false;
                 compact();
             }
-            auto keep = l;  // the handler may remove itself; keep its closure alive
-            keep->fn(args...);
+            l->fn(args...);  // the snapshot keeps the closure alive if the handler removes itself
         }
     }
 

@@ -26,10 +26,6 @@ void TweenEngine::killOwner(const void* owner) {
         if (owner && e.tween->owner() == owner) e.tween->kill();
 }
 
-void TweenEngine::killAll() {
-    for (auto& e : _tweens) e.tween->kill();
-}
-
 bool TweenEngine::isTweening(const Tweenable* target) const {
     for (auto& e : _tweens)
         if (!e.tween->finished() && e.tween->target().get() == target) return true;

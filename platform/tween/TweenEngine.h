@@ -21,7 +21,6 @@ public:
     // Stops (without completing) every tween of that target, or of that owner.
     void killTweensOf(const Tweenable* target);
     void killOwner(const void* owner);
-    void killAll();
     bool isTweening(const Tweenable* target) const;
     std::size_t numTweens() const;
 

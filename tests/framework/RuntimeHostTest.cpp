@@ -214,6 +214,16 @@ TEST(RuntimeHostTest, ThePrerollStandsOnTheNativeStageUntilCleared) {
     EXPECT_EQ(stage->children()->size(), 1u);
 }
 
+TEST(RuntimeHostTest, ShippedLibraryPicturesAreBothPicturesAndDisplayObjects) {
+    HeadlessRun run;
+    ASSERT_TRUE(LibraryXml::registerClasses(run.app->classes()));
+    RuntimeNativeLibrary library(*run.app);
+    auto picture = library.createBitmap("AssetBg1");
+    ASSERT_TRUE(picture);
+    EXPECT_GT(picture->width, 0);
+    EXPECT_TRUE(library.createDisplayObject("AssetBg1"));
+}
+
 TEST(RuntimeHostTest, TheShippedProgressBarFillsInsideItsFrame) {
     HeadlessRun run(darkPreroll());
     auto& stage = run.stage;

@@ -54,10 +54,15 @@ std::shared_ptr<WebLocalStore> WebLocalStore::open(const std::string& name) {
         return s;
     }
     std::string aside = s->key() + ".corrupt-" + std::to_string(static_cast<long long>(vdNowMs()));
-    vdStorageSet(aside.c_str(), text.c_str());
-    vdStorageRemove(s->key().c_str());
-    runtime::debugLog("WebLocalStore.open: the stored " + name + " is damaged (" + error + "); kept as " + aside +
-                      ", the store starts empty");
+    if (vdStorageSet(aside.c_str(), text.c_str())) {
+        vdStorageRemove(s->key().c_str());
+        runtime::debugLog("WebLocalStore.open: the stored " + name + " is damaged (" + error + "); kept as " + aside +
+                          ", the store starts empty");
+    } else {
+        // No room for a copy: the damaged text stays where it is until a flush replaces it.
+        runtime::debugLog("WebLocalStore.open: the stored " + name + " is damaged (" + error +
+                          "); the browser had no room for a copy, so it stays under its own name; the store starts empty");
+    }
     return s;
 }
 

@@ -55,14 +55,19 @@ Rectangle NativeObject::bounds() const {
     return r;
 }
 
-std::shared_ptr<NativeObject> NativeObject::hitTest(Point local) {
-    if (!visible || !mouseEnabled) return nullptr;
+std::shared_ptr<NativeObject> NativeObject::hitChildren(Point local) {
     if (auto* kids = children())
         for (auto it = kids->rbegin(); it != kids->rend(); ++it) {
             if ((*it)->mask && !(*it)->mask->contains(local.x, local.y)) continue;
             const Point p = (*it)->transform().inverted().apply(local.x, local.y);
             if (auto hit = (*it)->hitTest(p)) return hit;
         }
+    return nullptr;
+}
+
+std::shared_ptr<NativeObject> NativeObject::hitTest(Point local) {
+    if (!visible || !mouseEnabled) return nullptr;
+    if (auto hit = hitChildren(local)) return hit;
     if (contentBounds().contains(local.x, local.y)) return shared_from_this();
     return nullptr;
 }

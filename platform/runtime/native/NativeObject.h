@@ -102,6 +102,8 @@ public:
 
 protected:
     NativeObject() = default;
+    // The deepest child at a point of this object's space that takes clicks, honouring masks.
+    std::shared_ptr<NativeObject> hitChildren(gyrfal::Point local);
     friend class NativeSprite;
     NativeSprite* _parent = nullptr;
 };

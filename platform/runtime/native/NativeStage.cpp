@@ -35,11 +35,7 @@ Matrix NativeStage::stageToWindow() const {
 std::shared_ptr<NativeObject> NativeStage::hitAt(float x, float y) {
     const Point p = stageToWindow().inverted().apply(x, y);
     // The stage itself takes no clicks: only what is on it.
-    for (auto it = children()->rbegin(); it != children()->rend(); ++it) {
-        const Point local = (*it)->transform().inverted().apply(p.x, p.y);
-        if (auto hit = (*it)->hitTest(local)) return hit;
-    }
-    return nullptr;
+    return hitChildren(p);
 }
 
 void NativeStage::releaseButtons() {

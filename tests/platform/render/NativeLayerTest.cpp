@@ -112,6 +112,22 @@ TEST(NativeRasterizer, AMaskedChildShowsOnlyInsideItsParentsRectangle) {
     EXPECT_EQ(bar->bounds().width, 20);
     EXPECT_FALSE(bar->hitTest({2, 6}));
     EXPECT_EQ(bar->hitTest({5, 6}), fill);
+    // Straight on the stage, the mask holds for clicks too.
+    auto stage = NativeStage::create();
+    stage->setScaleMode(NativeStage::ScaleMode::NoScale);
+    auto top = NativeShape::create(40, 10, 0x00FF00);
+    top->x = -16;
+    top->y = 2;
+    top->mask = gyrfal::Rectangle{4, 2, 40, 10};
+    stage->addChild(top);
+    int topClicks = 0;
+    top->addEventListener(nativeEvents::Click, [&](Event&) { ++topClicks; });
+    stage->pointerDown(2, 6);
+    stage->pointerUp(2, 6);
+    EXPECT_EQ(topClicks, 0);
+    stage->pointerDown(5, 6);
+    stage->pointerUp(5, 6);
+    EXPECT_EQ(topClicks, 1);
     const auto before = bar->stateHash();
     fill->mask->width = 30;
     EXPECT_NE(bar->stateHash(), before);

@@ -30,6 +30,13 @@ TEST(PageBridge, JsonKeepsStructureAndRefusesJunk) {
     std::string deep(5000, '[');
     deep += std::string(5000, ']');
     EXPECT_TRUE(runtime::fromPageJson(deep));
+    // A number past the signed range stays large and positive; bytes that are not UTF-8 are
+    // replaced rather than thrown.
+    auto big = runtime::fromPageJson("18446744073709551615");
+    ASSERT_TRUE(big && big->isReal());
+    EXPECT_GT(*big->number(), 1e19);
+    EXPECT_EQ(*runtime::fromPageJson("9223372036854775807")->integer(), INT64_MAX);
+    EXPECT_EQ(runtime::toPageJson(Value(std::string("a\xff"))), "\"a\xef\xbf\xbd\"");
 }
 
 TEST(PageBridge, HostsMatchTheirDomainOnly) {

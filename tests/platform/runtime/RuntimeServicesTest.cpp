@@ -90,6 +90,18 @@ TEST(ClassRegistry, CreatesByFullNameAndAnswersNullForTheAbsent) {
     EXPECT_FALSE(r.has("com.example.GameCentre"));
 }
 
+TEST(ClassRegistry, OneNameServesEachTypeItWasRegisteredAs) {
+    ClassRegistry r;
+    r.registerClass<Service>("AssetBg1", [] { return std::make_shared<GameCentre>(); });
+    r.registerClass<int>("AssetBg1", [] { return std::make_shared<int>(7); });
+    ASSERT_TRUE(r.create<Service>("AssetBg1"));
+    ASSERT_TRUE(r.create<int>("AssetBg1"));
+    EXPECT_EQ(*r.create<int>("AssetBg1"), 7);
+    r.registerClass<int>("AssetBg1", [] { return std::make_shared<int>(8); });  // same type: replaced
+    EXPECT_EQ(*r.create<int>("AssetBg1"), 8);
+    EXPECT_TRUE(r.create<Service>("AssetBg1"));
+}
+
 struct Owner {
     std::vector<std::string>* log;
     void onEvent(Event& e) { log->push_back("member:" + e.type()); }
