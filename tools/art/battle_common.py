@@ -317,23 +317,9 @@ def _box_blur(a, r):
     return a
 
 
-def blur(s, radius):
-    """Gaussian-like blur (three box passes) of a whole surface, in place."""
-    a = _array(s).astype(np.float32)
-    r = max(1, int(round(radius / 1.7)))
-    for _ in range(3):
-        a = _box_blur(a, r)
-    _array(s)[:] = np.clip(a + 0.5, 0, 255).astype(np.uint8)
-    s.mark_dirty()
-
-
-def layer(w, h):
-    return surface(w, h)
-
-
 def shadow_of(ctx, w, h, draw, dx=3, dy=5, radius=4, alpha=0.45, colour=(0.05, 0.03, 0.02)):
     """Draws a blurred, offset silhouette of whatever `draw(ctx)` paints, under it."""
-    s, c = layer(w, h)
+    s, c = surface(w, h)
     c.translate(dx, dy)
     draw(c)
     a = _array(s)[:, :, 3].astype(np.float32)
@@ -402,7 +388,7 @@ def noise(w, h, seed, scale, octaves=3):
 def texture_overlay(ctx, w, h, seed, scale, dark, light, alpha, mask_surface=None):
     """Paints a mottled light/dark texture over the surface (painterly grain)."""
     n = noise(w, h, seed, scale)
-    s, _ = layer(w, h)
+    s, _ = surface(w, h)
     arr = _array(s)
     t = n[:, :, None]
     col = np.array(dark, np.float32)[None, None, :] * (1 - t) + np.array(light, np.float32)[None, None, :] * t

@@ -120,8 +120,9 @@ def collect():
                 raise SystemExit("picture %s names an unknown atlas %s" % (name, atlas))
             pictures[name] = Picture(name, surface, atlas)
 
+        before = len(pictures)
         mod.generate(emit)
-        print("%-10s %d pictures" % (mod_name, sum(1 for _ in pictures)))
+        print("%-10s %d pictures" % (mod_name, len(pictures) - before))
     return pictures
 
 

@@ -40,14 +40,6 @@ def surface(w, h):
     return s, cairo.Context(s)
 
 
-def lerp(a, b, t):
-    return tuple(x + (y - x) * t for x, y in zip(a, b))
-
-
-def rgb(hexv):
-    return ((hexv >> 16) & 255) / 255.0, ((hexv >> 8) & 255) / 255.0, (hexv & 255) / 255.0
-
-
 # ---------------------------------------------------------------- paths
 
 def rounded_rect(ctx, x, y, w, h, r):
@@ -363,16 +355,3 @@ def _a8_to_argb(m, colour, alpha):
     c.set_source_rgba(*colour, alpha)
     c.mask_surface(m, 0, 0)
     return s
-
-
-def paragraph(ctx, lines, cx, y, size, colour=(0.25, 0.15, 0.06), line_gap=1.3, bold=False,
-              light=False):
-    """Plain centred lines of body text (help pages), no outline, a faint glow for legibility."""
-    for i, text in enumerate(lines):
-        yy = y + i * size * line_gap
-        if light:
-            caption(ctx, text, cx, yy, size, top=(1, 0.97, 0.88), bottom=(0.95, 0.85, 0.62),
-                    outline=(0.12, 0.07, 0.03), stroke=2, bold=bold, shadow_alpha=0.4)
-        else:
-            caption(ctx, text, cx, yy, size, top=colour, bottom=colour, outline=(1, 0.95, 0.82),
-                    stroke=0, bold=bold, shadow_alpha=0.0)

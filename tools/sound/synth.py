@@ -233,12 +233,3 @@ def write_wav(path, x):
         w.setsampwidth(2)
         w.setframerate(SR)
         w.writeframes(data.tobytes())
-
-
-def read_wav(path):
-    import wave
-    with wave.open(str(path), "rb") as w:
-        ch = w.getnchannels()
-        data = np.frombuffer(w.readframes(w.getnframes()), dtype="<i2").astype(float) / 32767
-        rate = w.getframerate()
-    return (data.reshape(-1, ch) if ch > 1 else data), rate

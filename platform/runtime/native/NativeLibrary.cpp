@@ -17,6 +17,8 @@ using nlohmann::json;
 struct NativeLibrary::Data {
     json clips = json::object();
     json buttons = json::object();
+    // Shared by every copy of the library, so a picture is decoded once however it is reached.
+    std::map<std::string, std::shared_ptr<Picture>> pictures;
 };
 
 namespace {
@@ -156,14 +158,15 @@ std::shared_ptr<NativeObject> NativeLibrary::build(const std::string& name, int 
                                                 colour(child, "color", 0), number(child, "fill", 1));
                     } else if (type == "picture") {
                         const std::string file = text(child, "file");
-                        auto it = _pictureCache.find(file);
+                        auto& cache = _data->pictures;
+                        auto it = cache.find(file);
                         std::shared_ptr<Picture> p;
-                        if (it != _pictureCache.end()) {
+                        if (it != cache.end()) {
                             p = it->second;
                         } else {
                             p = _pictures ? _pictures(file) : nullptr;
                             if (!p) debugLog("NativeLibrary: no picture '" + file + "' for '" + name + "'");
-                            _pictureCache[file] = p;
+                            cache[file] = p;
                         }
                         o = NativeBitmap::create(p, flag(child, "smoothing", true));
                     } else if (type == "text") {

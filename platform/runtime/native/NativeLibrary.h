@@ -58,7 +58,6 @@ private:
     std::shared_ptr<NativeObject> build(const std::string& name, int depth) const;
     std::shared_ptr<Data> _data;
     PictureSource _pictures;
-    mutable std::map<std::string, std::shared_ptr<Picture>> _pictureCache;
 };
 
 }  // namespace runtime
