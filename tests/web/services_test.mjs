@@ -78,6 +78,8 @@ try {
   check((lines['fetch-cap'] || '').includes('larger than 1000'), `the size cap holds (${lines['fetch-cap']})`);
   check(lines['fetch-late'] === 'ok,200,/later', 'a load answered after a cancelled one');
   check(lines['cancel-called'] === '0', 'a cancelled load never calls back');
+  check(lines['store-damaged'] === '0,1', `a damaged save is kept aside under its own key (${lines['store-damaged']})`);
+  check(lines['store-full'] === '1,0', `with no room for a copy, a damaged save stays where it was (${lines['store-full']})`);
 } catch (e) {
   check(false, `services test raised: ${e.message}`);
 } finally {

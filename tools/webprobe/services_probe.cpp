@@ -10,6 +10,7 @@
 #include <string>
 
 #include "backend/web/WebFileSource.h"
+#include "backend/web/WebLocalStore.h"
 #include "runtime/PlatformServices.h"
 #include "runtime/audio/SoundChannel.h"
 
@@ -29,6 +30,32 @@ EM_JS(double, vdAudioClock, (), {
     return (typeof AL !== 'undefined' && AL.currentCtx) ? AL.currentCtx.audioCtx.currentTime : -1;
 });
 
+EM_JS(void, vdSeedItem, (const char* key, const char* value), {
+    localStorage.setItem(UTF8ToString(key), UTF8ToString(value));
+});
+EM_JS(int, vdHasItem, (const char* key), { return localStorage.getItem(UTF8ToString(key)) !== null ? 1 : 0; });
+EM_JS(int, vdHasItemStarting, (const char* prefix), {
+    const p = UTF8ToString(prefix);
+    for (let i = 0; i < localStorage.length; ++i)
+        if (localStorage.key(i).startsWith(p)) return 1;
+    return 0;
+});
+// Fills the browser's storage until not even 100 more characters fit.
+EM_JS(void, vdFillStorage, (), {
+    let n = 0;
+    for (let size = 1 << 20; size >= 100; size >>= 1) {
+        const chunk = 'x'.repeat(size);
+        try {
+            for (;;) localStorage.setItem('probe-filler-' + n++, chunk);
+        } catch (e) {
+        }
+    }
+});
+EM_JS(void, vdEmptyFiller, (), {
+    for (let i = localStorage.length - 1; i >= 0; --i)
+        if (localStorage.key(i).startsWith('probe-filler-')) localStorage.removeItem(localStorage.key(i));
+});
+
 struct Probe {
     runtime::PlatformServices services;
     std::string origin;
@@ -46,6 +73,21 @@ double seconds() { return emscripten_get_now() / 1000.0; }
 void report(const std::string& line) {
     std::printf("probe: %s\n", line.c_str());
     std::fflush(stdout);
+}
+
+// A damaged save is moved aside when there is room for the copy, and left in place when not.
+void storeCases() {
+    const std::string damaged = "{" + std::string(1000, 'd');
+    vdSeedItem("vardemont:probe-damaged", damaged.c_str());
+    backend::WebLocalStore::open("probe-damaged");
+    report(std::string("store-damaged=") + std::to_string(vdHasItem("vardemont:probe-damaged")) + "," +
+           std::to_string(vdHasItemStarting("vardemont:probe-damaged.corrupt-")));
+    vdSeedItem("vardemont:probe-full", damaged.c_str());
+    vdFillStorage();
+    backend::WebLocalStore::open("probe-full");
+    report(std::string("store-full=") + std::to_string(vdHasItem("vardemont:probe-full")) + "," +
+           std::to_string(vdHasItemStarting("vardemont:probe-full.corrupt-")));
+    vdEmptyFiller();
 }
 
 void settle() {
@@ -76,6 +118,7 @@ int main() {
     probe.origin = origin;
     std::free(origin);
     probe.services = runtime::PlatformServices::create([](const std::string& l) { report("log " + l); });
+    storeCases();
     probe.started = seconds();
     report(std::string("audio-silent=") + (probe.services.audio->silent() ? "1" : "0"));
 
