@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 
+#include "gyrfal/DisplayObjectContainer.h"
 #include "screens/HudPanel.h"
 #include "screens/ScreensManager.h"
 #include "settings/GV.h"
@@ -13,6 +14,10 @@ ScreenBase::ScreenBase(ScreensManager& manager)
       _hud(manager.hudPanel()),
       _stage(manager.stage()),
       _juggler(manager.juggler()) {}
+
+void ScreenBase::rememberMade(const gyrfal::DisplayObjectContainer& layer) {
+    _made.assign(layer.children().begin(), layer.children().end());
+}
 
 void ScreenBase::disposeMade() {
     auto made = std::move(_made);

@@ -13,6 +13,7 @@ class ScreensManager;
 class ElementsCreator;
 class HudPanel;
 namespace gyrfal {
+class DisplayObjectContainer;
 class Stage;
 class Juggler;
 }  // namespace gyrfal
@@ -33,12 +34,8 @@ protected:
 
     // The element factory; taken from GV when it came after this screen. Throws without one.
     ElementsCreator& factory();
-    // Remembers an element the screen built (without owning it) for disposeMade.
-    template <class T>
-    std::shared_ptr<T> made(std::shared_ptr<T> element) {
-        _made.push_back(element);
-        return element;
-    }
+    // Remembers (without owning) every element now on `layer` as made by this visit, for disposeMade.
+    void rememberMade(const gyrfal::DisplayObjectContainer& layer);
     // Takes down and disposes every remembered element that is still there; safe to repeat.
     void disposeMade();
 

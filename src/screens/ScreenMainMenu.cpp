@@ -31,38 +31,39 @@ void ScreenMainMenu::initScreen() {
     auto layer = _manager.container();
     auto& sound = SOUND_MANAGER::instance();
     sound.soundPlay("music_menu");
-    made(factory().addImage("AssetScreenMainMenu_bg", *layer));
+    factory().addImage("AssetScreenMainMenu_bg", *layer);
 
     _btnMoreGames.reset();
     _btnTopScore.reset();
     _btnWalk.reset();
     if (GyrfalGameGlobal::instance().isAir()) {
-        _btnMoreGames = made(factory().addButton("MainMenuMoreGame", *layer,
-                                                        [](auto&&...) { GAME_ENGINE::instance().gotoMoreGame(); }));
-        _btnTopScore = made(factory().addButton("MainMenuTopScore", *layer,
-                                                       [](auto&&...) { GAME_ENGINE::instance().gotoTopScore(); }));
+        _btnMoreGames = factory().addButton("MainMenuMoreGame", *layer,
+                                            [](auto&&...) { GAME_ENGINE::instance().gotoMoreGame(); });
+        _btnTopScore = factory().addButton("MainMenuTopScore", *layer,
+                                           [](auto&&...) { GAME_ENGINE::instance().gotoTopScore(); });
     } else {
         // Pages may open only from inside a native click, so the link buttons get no touch action.
         if (auto* app = runtime::Application::current())
             app->addEventListener(runtime::Application::Click, this, &ScreenMainMenu::checkNativeClick);
         if (Preloader::parthner) {
-            _btnWalk = made(factory().addButton("BtnWalk2", *layer));
+            _btnWalk = factory().addButton("BtnWalk2", *layer);
         } else {
-            _btnMoreGames = made(factory().addButton("MainMenuMoreGame", *layer));
-            _btnTopScore = made(factory().addButton("MainMenuTopScore", *layer));
+            _btnMoreGames = factory().addButton("MainMenuMoreGame", *layer);
+            _btnTopScore = factory().addButton("MainMenuTopScore", *layer);
         }
     }
 
-    made(factory().addButton("AssetButtonNewgameBig", *layer, [this](auto&&...) { play(); }));
-    made(factory().addButton("BtnCredits", *layer, [this](auto&&...) { credits(); }));
+    factory().addButton("AssetButtonNewgameBig", *layer, [this](auto&&...) { play(); });
+    factory().addButton("BtnCredits", *layer, [this](auto&&...) { credits(); });
 
     SaveGame::instance().loadSound();
-    auto clipSound = made(factory().addClip(
-        "MenuButtonSound", *layer, [](auto&&... e) { SOUND_MANAGER::instance().soundOnOff(e...); }));
-    auto clipMusic = made(factory().addClip(
-        "MenuButtonMusic", *layer, [](auto&&... e) { SOUND_MANAGER::instance().musicOnOff(e...); }));
+    auto clipSound = factory().addClip("MenuButtonSound", *layer,
+                                       [](auto&&... e) { SOUND_MANAGER::instance().soundOnOff(e...); });
+    auto clipMusic = factory().addClip("MenuButtonMusic", *layer,
+                                       [](auto&&... e) { SOUND_MANAGER::instance().musicOnOff(e...); });
     sound.initVolumeSound(*clipSound);
     sound.initVolumeMusic(*clipMusic);
+    rememberMade(*layer);
 }
 
 void ScreenMainMenu::play(const gyrfal::TouchEvent*) { _manager.setScreen(_manager.getScreenSlot()); }
