@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "gyrfal/DisplayObjectContainer.h"
+#include "runtime/Application.h"
 #include "screens/HudPanel.h"
 #include "screens/ScreensManager.h"
 #include "settings/GV.h"
@@ -28,6 +29,10 @@ void ScreenBase::disposeMade() {
             element->dispose();
         }
 }
+
+runtime::EventDispatcher* ScreenBase::nativeClicks() { return runtime::Application::current(); }
+
+const char* ScreenBase::nativeClickType() { return runtime::Application::Click; }
 
 ElementsCreator& ScreenBase::factory() {
     if (!_elementCreator) _elementCreator = GV::elementsCreator;

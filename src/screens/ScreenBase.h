@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gyrfal/DisplayObject.h"
+#include "runtime/EventDispatcher.h"
 
 class ScreensManager;
 class ElementsCreator;
@@ -39,6 +40,17 @@ protected:
     // Takes down and disposes every remembered element that is still there; safe to repeat.
     void disposeMade();
 
+    // The native stage's clicks to `check` of this screen (browser link buttons), and back off;
+    // nothing without a running application. Adding twice keeps one listener.
+    template <class T>
+    void listenNativeClicks(void (T::*check)(runtime::Event&)) {
+        if (auto* app = nativeClicks()) app->addEventListener(nativeClickType(), static_cast<T*>(this), check);
+    }
+    template <class T>
+    void stopNativeClicks(void (T::*check)(runtime::Event&)) {
+        if (auto* app = nativeClicks()) app->removeEventListener(nativeClickType(), static_cast<T*>(this), check);
+    }
+
     ScreensManager& _manager;  // owns this screen for the whole run
     std::shared_ptr<ElementsCreator> _elementCreator;
     std::shared_ptr<HudPanel> _hud;
@@ -46,5 +58,8 @@ protected:
     std::shared_ptr<gyrfal::Juggler> _juggler;
 
 private:
+    static runtime::EventDispatcher* nativeClicks();
+    static const char* nativeClickType();
+
     std::vector<std::weak_ptr<gyrfal::DisplayObject>> _made;
 };

@@ -4,7 +4,6 @@
 #include "Preloader.h"
 #include "framework/GyrfalGameGlobal.h"
 #include "gyrfal/DisplayObjectContainer.h"
-#include "runtime/Application.h"
 #include "runtime/DebugLog.h"
 #include "screens/NativeClick.h"
 #include "screens/ScreensManager.h"
@@ -36,8 +35,7 @@ const std::vector<std::pair<std::string, std::string>>& ScreenCredits::creditLin
 ScreenCredits::ScreenCredits(ScreensManager& manager) : ScreenBase(manager) {}
 
 ScreenCredits::~ScreenCredits() {
-    if (auto* app = runtime::Application::current())
-        app->removeEventListener(runtime::Application::Click, this, &ScreenCredits::checkNativeClick);
+    stopNativeClicks(&ScreenCredits::checkNativeClick);
 }
 
 void ScreenCredits::initScreen() {
@@ -64,8 +62,7 @@ void ScreenCredits::initScreen() {
     if (GyrfalGameGlobal::instance().isAir()) {
         _logo = factory().addButton("CreditsLogo", *layer, [](auto&&...) { GAME_ENGINE::instance().gotoLogo(); });
     } else {
-        if (auto* app = runtime::Application::current())
-            app->addEventListener(runtime::Application::Click, this, &ScreenCredits::checkNativeClick);
+        listenNativeClicks(&ScreenCredits::checkNativeClick);
         _logo = factory().addButton("CreditsLogo", *layer);
     }
     rememberMade(*layer);
@@ -78,7 +75,6 @@ void ScreenCredits::checkNativeClick(runtime::Event& click) {
 }
 
 void ScreenCredits::remove() {
-    if (auto* app = runtime::Application::current())
-        app->removeEventListener(runtime::Application::Click, this, &ScreenCredits::checkNativeClick);
+    stopNativeClicks(&ScreenCredits::checkNativeClick);
     disposeMade();
 }

@@ -4,7 +4,6 @@
 #include "Preloader.h"
 #include "framework/GyrfalGameGlobal.h"
 #include "gyrfal/DisplayObjectContainer.h"
-#include "runtime/Application.h"
 #include "runtime/DebugLog.h"
 #include "saves/SaveGame.h"
 #include "screens/NativeClick.h"
@@ -21,8 +20,7 @@
 ScreenMainMenu::ScreenMainMenu(ScreensManager& manager) : ScreenBase(manager) {}
 
 ScreenMainMenu::~ScreenMainMenu() {
-    if (auto* app = runtime::Application::current())
-        app->removeEventListener(runtime::Application::Click, this, &ScreenMainMenu::checkNativeClick);
+    stopNativeClicks(&ScreenMainMenu::checkNativeClick);
 }
 
 std::optional<std::string> ScreenMainMenu::id() const { return GV::SCREEN_MAIN_MENU; }
@@ -43,8 +41,7 @@ void ScreenMainMenu::initScreen() {
                                            [](auto&&...) { GAME_ENGINE::instance().gotoTopScore(); });
     } else {
         // Pages may open only from inside a native click, so the link buttons get no touch action.
-        if (auto* app = runtime::Application::current())
-            app->addEventListener(runtime::Application::Click, this, &ScreenMainMenu::checkNativeClick);
+        listenNativeClicks(&ScreenMainMenu::checkNativeClick);
         if (Preloader::parthner) {
             _btnWalk = factory().addButton("BtnWalk2", *layer);
         } else {
@@ -83,7 +80,6 @@ void ScreenMainMenu::checkNativeClick(runtime::Event& click) {
 }
 
 void ScreenMainMenu::remove() {
-    if (auto* app = runtime::Application::current())
-        app->removeEventListener(runtime::Application::Click, this, &ScreenMainMenu::checkNativeClick);
+    stopNativeClicks(&ScreenMainMenu::checkNativeClick);
     disposeMade();
 }
