@@ -9,6 +9,7 @@
 #include "save/Cookie.h"
 #include "settings/GV.h"
 #include "settings/GameSettings.h"
+#include "singletons/SOUND_MANAGER.h"
 #include "util/DateFormat.h"
 #include "runtime/DebugLog.h"
 #include "vo/RuleText.h"
@@ -239,10 +240,11 @@ bool SaveGame::loadProfile(const std::string& name) {
 }
 
 void SaveGame::saveSound() {
-    if (!GV::saveCookie || !volumes.getSound || !volumes.getMusic) return;
+    if (!GV::saveCookie) return;
+    auto& sound = SOUND_MANAGER::instance();
     runtime::Record r;
-    r.set("soundVolume", volumes.getSound());
-    r.set("musicVolume", volumes.getMusic());
+    r.set("soundVolume", sound.currentVolumeSound());
+    r.set("musicVolume", sound.currentVolumeMusic());
     GV::saveCookie->put(SOUND_KEY, std::move(r));
 }
 
@@ -254,7 +256,8 @@ void SaveGame::loadSound() {
         runtime::debugLog("SaveGame.loadSound() the stored volume record is not a record; volumes kept");
         return;
     }
-    auto apply = [&](const char* field, const std::function<void(double)>& set) {
+    auto& sound = SOUND_MANAGER::instance();
+    auto apply = [&](const char* field, void (SOUND_MANAGER::*set)(double)) {
         auto n = r->find(field) ? r->find(field)->number() : std::nullopt;
         if (!n || !std::isfinite(*n)) {
             if (r->find(field)) runtime::debugLog(std::string("SaveGame.loadSound() ") + field + " is not a number; kept");
@@ -262,8 +265,8 @@ void SaveGame::loadSound() {
         }
         double v = std::clamp(*n, 0.0, 1.0);
         if (v != *n) runtime::debugLog(std::string("SaveGame.loadSound() ") + field + " out of range, clamped");
-        if (set) set(v);
+        (sound.*set)(v);
     };
-    apply("soundVolume", volumes.setSound);
-    apply("musicVolume", volumes.setMusic);
+    apply("soundVolume", &SOUND_MANAGER::setCurrentVolumeSound);
+    apply("musicVolume", &SOUND_MANAGER::setCurrentVolumeMusic);
 }
