@@ -1,8 +1,26 @@
 // Achievement registry over the kit's own store.
 #include "achievcore/ach.h"
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
 #include "save/Cookie.h"
 #include "runtime/DebugLog.h"
+
+namespace {
+// A stored count is outside input: a finite number is cut to a whole one in int range,
+// anything else reads as 0.
+int storedCount(const std::string& key, const runtime::Value& v) {
+    auto n = v.number();
+    if (!n && v.isNull()) return 0;
+    if (!n || !std::isfinite(*n)) {
+        runtime::debugLog("ach.loadAchFromCookie() " + key + " is not a count, read as 0");
+        return 0;
+    }
+    return static_cast<int>(std::clamp(*n, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
+}
+}  // namespace
 
 void ach::init(const std::string& name, std::shared_ptr<achInfo> panel) {
     cookieName = name;
@@ -26,7 +44,7 @@ void ach::loadAchFromCookie() {
         runtime::Value a = _cookie ? _cookie->get(name + "_active") : runtime::Value();
         runtime::Value c = _cookie ? _cookie->get(name + "_cntCur") : runtime::Value();
         item.active = a.flag().value_or(a.number().value_or(0) != 0);
-        item.cntCur = static_cast<int>(c.number().value_or(0));
+        item.cntCur = storedCount(name + "_cntCur", c);
     }
 }
 

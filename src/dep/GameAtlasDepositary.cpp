@@ -44,7 +44,8 @@ void GameAtlasDepositary::loadFonts() {
                         return;
                     }
                     if (!g->fonts().registerFont(name, std::vector<std::uint8_t>(bytes->begin(), bytes->end()))) return;
-                    if (name == GV::FONT_DEFAULT) g->fonts().setDefaultFamily(name);
+                    if (name != GV::FONT_DEFAULT) return;
+                    g->fonts().setDefaultFamily(name);
                     if (auto r = ready.lock()) *r = true;
                 });
         }

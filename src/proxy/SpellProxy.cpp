@@ -18,6 +18,12 @@ std::optional<std::string> SpellProxy::getNameSpellByID(int id) const {
     return *kMagics[id / 3] + ":" + *kSpells[id % 3];
 }
 
+std::optional<int> SpellProxy::getIDByName(const std::string& key) const {
+    for (int id = 0; id < SPELL_COUNT; ++id)
+        if (*getNameSpellByID(id) == key) return id;
+    return std::nullopt;
+}
+
 int SpellProxy::getFrameSpellByName(const std::string& magicName, const std::string& spellName) const {
     for (int m = 0; m < 3; ++m)
         for (int s = 0; s < 3; ++s)

@@ -17,6 +17,8 @@ public:
 
     // The spell key of id 0 to 8; none otherwise.
     std::optional<std::string> getNameSpellByID(int id) const;
+    // The id of a spell key ("water:boom" is 4); none for a key not in the table.
+    std::optional<int> getIDByName(const std::string& key) const;
     // The id (and icon frame) of that pair; 0 for a pair not in the table.
     int getFrameSpellByName(const std::string& magicName, const std::string& spellName) const;
     // Slot category 1 ("random"), 2 ("boom") or 3 ("replace"); 0 for an id outside 0 to 8.

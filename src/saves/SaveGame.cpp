@@ -9,6 +9,7 @@
 #include "save/Cookie.h"
 #include "settings/GV.h"
 #include "settings/GameSettings.h"
+#include "singletons/SOUND_MANAGER.h"
 #include "util/DateFormat.h"
 #include "runtime/DebugLog.h"
 #include "vo/RuleText.h"
@@ -21,9 +22,8 @@ void complain(const std::string& slot, const std::string& field, const std::stri
 
 int levelCount() { return GV::gamesettings ? GV::gamesettings->getLevelTotal() : 0; }
 
-// A finite number, or none (logged) for anything else.
-std::optional<double> readNumber(const std::string& slot, const runtime::Record& r, const std::string& field) {
-    const runtime::Value* v = r.find(field);
+// A finite number, or none (logged) for anything else; nothing for a missing value.
+std::optional<double> readNumber(const std::string& slot, const runtime::Value* v, const std::string& field) {
     if (!v) return std::nullopt;
     auto n = v->number();
     if (!n || !std::isfinite(*n)) {
@@ -33,16 +33,25 @@ std::optional<double> readNumber(const std::string& slot, const runtime::Record&
     return n;
 }
 
+std::optional<double> readNumber(const std::string& slot, const runtime::Record& r, const std::string& field) {
+    return readNumber(slot, r.find(field), field);
+}
+
 // A whole number in [lo, hi]: fractions cut, values outside clamped, both logged.
-std::optional<double> readWhole(const std::string& slot, const runtime::Record& r, const std::string& field,
+std::optional<double> readWhole(const std::string& slot, const runtime::Value* value, const std::string& field,
                                 double lo, double hi) {
-    auto n = readNumber(slot, r, field);
+    auto n = readNumber(slot, value, field);
     if (!n) return std::nullopt;
     double v = std::trunc(*n);
     if (v != *n) complain(slot, field, "has a fraction, cut to " + RuleText::real(v));
     double c = std::clamp(v, lo, hi);
     if (c != v) complain(slot, field, RuleText::real(v) + " is out of range, clamped to " + RuleText::real(c));
     return c;
+}
+
+std::optional<double> readWhole(const std::string& slot, const runtime::Record& r, const std::string& field,
+                                double lo, double hi) {
+    return readWhole(slot, r.find(field), field, lo, hi);
 }
 
 const std::string* readText(const std::string& slot, const runtime::Record& r, const std::string& field) {
@@ -56,10 +65,8 @@ bool isPlayableSide(const std::string& side) { return side == "Human" || side ==
 
 // The key of a spell that may stand in active slot `slot` (1 to 3).
 bool fitsSlot(const std::string& key, int slot) {
-    auto& spells = SpellProxy::instance();
-    for (int id = 0; id < SpellProxy::SPELL_COUNT; ++id)
-        if (*spells.getNameSpellByID(id) == key) return spells.getCategoryByID(id) == slot;
-    return false;
+    auto id = SpellProxy::instance().getIDByName(key);
+    return id && SpellProxy::instance().getCategoryByID(*id) == slot;
 }
 
 // A per-level list: numbers (non-numbers and negatives become 0), cut or padded to the
@@ -220,16 +227,11 @@ bool SaveGame::loadProfile(const std::string& name) {
         else
             complain(name, "spellLevels", "is not a map, kept as it was");
         for (auto& [key, value] : entries) {
-            bool known = false;
-            for (int id = 0; id < SpellProxy::SPELL_COUNT; ++id)
-                known = known || *SpellProxy::instance().getNameSpellByID(id) == key;
-            if (!known) {
+            if (!SpellProxy::instance().getIDByName(key)) {
                 complain(name, "spellLevels", "names the unknown spell \"" + key + "\", skipped");
                 continue;
             }
-            runtime::Record one;
-            one.set(key, *value);
-            if (auto v = readWhole(name, one, key, 0, 3)) GV::dicPlayerSpellLevel[key] = static_cast<int>(*v);
+            if (auto v = readWhole(name, value, key, 0, 3)) GV::dicPlayerSpellLevel[key] = static_cast<int>(*v);
         }
     }
     if (auto v = readLevelList(name, r, "dicScore")) GV::arrScore = *v;
@@ -238,10 +240,11 @@ bool SaveGame::loadProfile(const std::string& name) {
 }
 
 void SaveGame::saveSound() {
-    if (!GV::saveCookie || !volumes.getSound || !volumes.getMusic) return;
+    if (!GV::saveCookie) return;
+    auto& sound = SOUND_MANAGER::instance();
     runtime::Record r;
-    r.set("soundVolume", volumes.getSound());
-    r.set("musicVolume", volumes.getMusic());
+    r.set("soundVolume", sound.currentVolumeSound());
+    r.set("musicVolume", sound.currentVolumeMusic());
     GV::saveCookie->put(SOUND_KEY, std::move(r));
 }
 
@@ -253,7 +256,8 @@ void SaveGame::loadSound() {
         runtime::debugLog("SaveGame.loadSound() the stored volume record is not a record; volumes kept");
         return;
     }
-    auto apply = [&](const char* field, const std::function<void(double)>& set) {
+    auto& sound = SOUND_MANAGER::instance();
+    auto apply = [&](const char* field, void (SOUND_MANAGER::*set)(double)) {
         auto n = r->find(field) ? r->find(field)->number() : std::nullopt;
         if (!n || !std::isfinite(*n)) {
             if (r->find(field)) runtime::debugLog(std::string("SaveGame.loadSound() ") + field + " is not a number; kept");
@@ -261,8 +265,8 @@ void SaveGame::loadSound() {
         }
         double v = std::clamp(*n, 0.0, 1.0);
         if (v != *n) runtime::debugLog(std::string("SaveGame.loadSound() ") + field + " out of range, clamped");
-        if (set) set(v);
+        (sound.*set)(v);
     };
-    apply("soundVolume", volumes.setSound);
-    apply("musicVolume", volumes.setMusic);
+    apply("soundVolume", &SOUND_MANAGER::setCurrentVolumeSound);
+    apply("musicVolume", &SOUND_MANAGER::setCurrentVolumeMusic);
 }

@@ -2,7 +2,6 @@
 // back (every loaded field checked for type and range), and the volume record "sound".
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "runtime/Value.h"
@@ -24,12 +23,7 @@ public:
     // The record saveProfile would write now.
     runtime::Record makeProfileRecord() const;
 
-    // The volume record: the sound manager installs how its volumes are read and applied.
-    struct Volumes {
-        std::function<double()> getSound, getMusic;
-        std::function<void(double)> setSound, setMusic;
-    };
-    static inline Volumes volumes;
+    // The volume record: the sound manager's effect and music volumes.
     void saveSound();
     // Applies the stored volumes (each checked to lie in 0 to 1); nothing when none is stored.
     void loadSound();

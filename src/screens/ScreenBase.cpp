@@ -3,6 +3,8 @@
 
 #include <stdexcept>
 
+#include "gyrfal/DisplayObjectContainer.h"
+#include "runtime/Application.h"
 #include "screens/HudPanel.h"
 #include "screens/ScreensManager.h"
 #include "settings/GV.h"
@@ -14,6 +16,10 @@ ScreenBase::ScreenBase(ScreensManager& manager)
       _stage(manager.stage()),
       _juggler(manager.juggler()) {}
 
+void ScreenBase::rememberMade(const gyrfal::DisplayObjectContainer& layer) {
+    _made.assign(layer.children().begin(), layer.children().end());
+}
+
 void ScreenBase::disposeMade() {
     auto made = std::move(_made);
     _made.clear();
@@ -23,6 +29,10 @@ void ScreenBase::disposeMade() {
             element->dispose();
         }
 }
+
+runtime::EventDispatcher* ScreenBase::nativeClicks() { return runtime::Application::current(); }
+
+const char* ScreenBase::nativeClickType() { return runtime::Application::Click; }
 
 ElementsCreator& ScreenBase::factory() {
     if (!_elementCreator) _elementCreator = GV::elementsCreator;

@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "gyrfal/DisplayObject.h"
+#include "runtime/EventDispatcher.h"
 
 class ScreensManager;
 class ElementsCreator;
 class HudPanel;
 namespace gyrfal {
+class DisplayObjectContainer;
 class Stage;
 class Juggler;
 }  // namespace gyrfal
@@ -33,14 +35,21 @@ protected:
 
     // The element factory; taken from GV when it came after this screen. Throws without one.
     ElementsCreator& factory();
-    // Remembers an element the screen built (without owning it) for disposeMade.
-    template <class T>
-    std::shared_ptr<T> made(std::shared_ptr<T> element) {
-        _made.push_back(element);
-        return element;
-    }
+    // Remembers (without owning) every element now on `layer` as made by this visit, for disposeMade.
+    void rememberMade(const gyrfal::DisplayObjectContainer& layer);
     // Takes down and disposes every remembered element that is still there; safe to repeat.
     void disposeMade();
+
+    // The native stage's clicks to `check` of this screen (browser link buttons), and back off;
+    // nothing without a running application. Adding twice keeps one listener.
+    template <class T>
+    void listenNativeClicks(void (T::*check)(runtime::Event&)) {
+        if (auto* app = nativeClicks()) app->addEventListener(nativeClickType(), static_cast<T*>(this), check);
+    }
+    template <class T>
+    void stopNativeClicks(void (T::*check)(runtime::Event&)) {
+        if (auto* app = nativeClicks()) app->removeEventListener(nativeClickType(), static_cast<T*>(this), check);
+    }
 
     ScreensManager& _manager;  // owns this screen for the whole run
     std::shared_ptr<ElementsCreator> _elementCreator;
@@ -49,5 +58,8 @@ protected:
     std::shared_ptr<gyrfal::Juggler> _juggler;
 
 private:
+    static runtime::EventDispatcher* nativeClicks();
+    static const char* nativeClickType();
+
     std::vector<std::weak_ptr<gyrfal::DisplayObject>> _made;
 };

@@ -4,7 +4,6 @@
 #include "Preloader.h"
 #include "framework/GyrfalGameGlobal.h"
 #include "gyrfal/DisplayObjectContainer.h"
-#include "runtime/Application.h"
 #include "runtime/DebugLog.h"
 #include "screens/NativeClick.h"
 #include "screens/ScreensManager.h"
@@ -36,19 +35,18 @@ const std::vector<std::pair<std::string, std::string>>& ScreenCredits::creditLin
 ScreenCredits::ScreenCredits(ScreensManager& manager) : ScreenBase(manager) {}
 
 ScreenCredits::~ScreenCredits() {
-    if (auto* app = runtime::Application::current())
-        app->removeEventListener(runtime::Application::Click, this, &ScreenCredits::checkNativeClick);
+    stopNativeClicks(&ScreenCredits::checkNativeClick);
 }
 
 void ScreenCredits::initScreen() {
     auto layer = _manager.container();
-    made(factory().addImage(ASSET_BACK_BG, *layer));
-    made(factory().addImage("CreditsDragonLeft", *layer));
-    auto dragonRight = made(factory().addImage("CreditsDragonRight", *layer));
-    made(factory().addButton("credits_btnClose", *layer, [this](auto&&...) { exit(); }));
-    made(factory().addImage("CreditsPanelDown", *layer));
+    factory().addImage(ASSET_BACK_BG, *layer);
+    factory().addImage("CreditsDragonLeft", *layer);
+    auto dragonRight = factory().addImage("CreditsDragonRight", *layer);
+    factory().addButton("credits_btnClose", *layer, [this](auto&&...) { exit(); });
+    factory().addImage("CreditsPanelDown", *layer);
     dragonRight->setScaleX(-1);
-    made(factory().addImage("CreditsKoronaDown", *layer));
+    factory().addImage("CreditsKoronaDown", *layer);
 
     for (auto& [key, text] : creditLines()) {
         // A line with no place of its own would land as a stray default field in the corner.
@@ -57,17 +55,17 @@ void ScreenCredits::initScreen() {
             runtime::debugLog("ScreenCredits.initScreen() no layout for " + key + ": line left out");
             continue;
         }
-        made(factory().addText(key, *layer, true, text));
+        factory().addText(key, *layer, true, text);
     }
 
     _logo.reset();
     if (GyrfalGameGlobal::instance().isAir()) {
-        _logo = made(factory().addButton("CreditsLogo", *layer, [](auto&&...) { GAME_ENGINE::instance().gotoLogo(); }));
+        _logo = factory().addButton("CreditsLogo", *layer, [](auto&&...) { GAME_ENGINE::instance().gotoLogo(); });
     } else {
-        if (auto* app = runtime::Application::current())
-            app->addEventListener(runtime::Application::Click, this, &ScreenCredits::checkNativeClick);
-        _logo = made(factory().addButton("CreditsLogo", *layer));
+        listenNativeClicks(&ScreenCredits::checkNativeClick);
+        _logo = factory().addButton("CreditsLogo", *layer);
     }
+    rememberMade(*layer);
 }
 
 void ScreenCredits::exit(const gyrfal::TouchEvent*) { _manager.setScreen(_manager.getScreenMainMenu()); }
@@ -77,7 +75,6 @@ void ScreenCredits::checkNativeClick(runtime::Event& click) {
 }
 
 void ScreenCredits::remove() {
-    if (auto* app = runtime::Application::current())
-        app->removeEventListener(runtime::Application::Click, this, &ScreenCredits::checkNativeClick);
+    stopNativeClicks(&ScreenCredits::checkNativeClick);
     disposeMade();
 }

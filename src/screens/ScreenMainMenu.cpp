@@ -4,7 +4,6 @@
 #include "Preloader.h"
 #include "framework/GyrfalGameGlobal.h"
 #include "gyrfal/DisplayObjectContainer.h"
-#include "runtime/Application.h"
 #include "runtime/DebugLog.h"
 #include "saves/SaveGame.h"
 #include "screens/NativeClick.h"
@@ -21,8 +20,7 @@
 ScreenMainMenu::ScreenMainMenu(ScreensManager& manager) : ScreenBase(manager) {}
 
 ScreenMainMenu::~ScreenMainMenu() {
-    if (auto* app = runtime::Application::current())
-        app->removeEventListener(runtime::Application::Click, this, &ScreenMainMenu::checkNativeClick);
+    stopNativeClicks(&ScreenMainMenu::checkNativeClick);
 }
 
 std::optional<std::string> ScreenMainMenu::id() const { return GV::SCREEN_MAIN_MENU; }
@@ -31,38 +29,38 @@ void ScreenMainMenu::initScreen() {
     auto layer = _manager.container();
     auto& sound = SOUND_MANAGER::instance();
     sound.soundPlay("music_menu");
-    made(factory().addImage("AssetScreenMainMenu_bg", *layer));
+    factory().addImage("AssetScreenMainMenu_bg", *layer);
 
     _btnMoreGames.reset();
     _btnTopScore.reset();
     _btnWalk.reset();
     if (GyrfalGameGlobal::instance().isAir()) {
-        _btnMoreGames = made(factory().addButton("MainMenuMoreGame", *layer,
-                                                        [](auto&&...) { GAME_ENGINE::instance().gotoMoreGame(); }));
-        _btnTopScore = made(factory().addButton("MainMenuTopScore", *layer,
-                                                       [](auto&&...) { GAME_ENGINE::instance().gotoTopScore(); }));
+        _btnMoreGames = factory().addButton("MainMenuMoreGame", *layer,
+                                            [](auto&&...) { GAME_ENGINE::instance().gotoMoreGame(); });
+        _btnTopScore = factory().addButton("MainMenuTopScore", *layer,
+                                           [](auto&&...) { GAME_ENGINE::instance().gotoTopScore(); });
     } else {
         // Pages may open only from inside a native click, so the link buttons get no touch action.
-        if (auto* app = runtime::Application::current())
-            app->addEventListener(runtime::Application::Click, this, &ScreenMainMenu::checkNativeClick);
+        listenNativeClicks(&ScreenMainMenu::checkNativeClick);
         if (Preloader::parthner) {
-            _btnWalk = made(factory().addButton("BtnWalk2", *layer));
+            _btnWalk = factory().addButton("BtnWalk2", *layer);
         } else {
-            _btnMoreGames = made(factory().addButton("MainMenuMoreGame", *layer));
-            _btnTopScore = made(factory().addButton("MainMenuTopScore", *layer));
+            _btnMoreGames = factory().addButton("MainMenuMoreGame", *layer);
+            _btnTopScore = factory().addButton("MainMenuTopScore", *layer);
         }
     }
 
-    made(factory().addButton("AssetButtonNewgameBig", *layer, [this](auto&&...) { play(); }));
-    made(factory().addButton("BtnCredits", *layer, [this](auto&&...) { credits(); }));
+    factory().addButton("AssetButtonNewgameBig", *layer, [this](auto&&...) { play(); });
+    factory().addButton("BtnCredits", *layer, [this](auto&&...) { credits(); });
 
     SaveGame::instance().loadSound();
-    auto clipSound = made(factory().addClip(
-        "MenuButtonSound", *layer, [](auto&&... e) { SOUND_MANAGER::instance().soundOnOff(e...); }));
-    auto clipMusic = made(factory().addClip(
-        "MenuButtonMusic", *layer, [](auto&&... e) { SOUND_MANAGER::instance().musicOnOff(e...); }));
+    auto clipSound = factory().addClip("MenuButtonSound", *layer,
+                                       [](auto&&... e) { SOUND_MANAGER::instance().soundOnOff(e...); });
+    auto clipMusic = factory().addClip("MenuButtonMusic", *layer,
+                                       [](auto&&... e) { SOUND_MANAGER::instance().musicOnOff(e...); });
     sound.initVolumeSound(*clipSound);
     sound.initVolumeMusic(*clipMusic);
+    rememberMade(*layer);
 }
 
 void ScreenMainMenu::play(const gyrfal::TouchEvent*) { _manager.setScreen(_manager.getScreenSlot()); }
@@ -82,7 +80,6 @@ void ScreenMainMenu::checkNativeClick(runtime::Event& click) {
 }
 
 void ScreenMainMenu::remove() {
-    if (auto* app = runtime::Application::current())
-        app->removeEventListener(runtime::Application::Click, this, &ScreenMainMenu::checkNativeClick);
+    stopNativeClicks(&ScreenMainMenu::checkNativeClick);
     disposeMade();
 }

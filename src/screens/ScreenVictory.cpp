@@ -15,8 +15,9 @@ ScreenVictory::ScreenVictory(ScreensManager& manager) : ScreenBase(manager) {}
 void ScreenVictory::initScreen() {
     auto layer = _manager.container();
     SOUND_MANAGER::instance().soundPlay("music_menu");
-    made(factory().addImage("AssetScreenVictory_bg", *layer));
-    made(factory().addButton("btnVictoryPlay", *layer, [this](auto&&...) { play(); }));
+    factory().addImage("AssetScreenVictory_bg", *layer);
+    factory().addButton("btnVictoryPlay", *layer, [this](auto&&...) { play(); });
+    rememberMade(*layer);
 }
 
 void ScreenVictory::play(const gyrfal::TouchEvent*) { _manager.setScreen(_manager.getScreenMainMenu()); }

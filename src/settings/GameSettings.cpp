@@ -46,6 +46,16 @@ std::shared_ptr<MedalVO> readLevelledMedal(const pugi::xml_node& n) {
 }  // namespace
 
 GameSettings::ParseResult GameSettings::parseXML() {
+    // A parse stands alone: nothing of an earlier one is kept or shadows the new records.
+    _params.clear();
+    _players.clear();
+    _magics.clear();
+    _medals.clear();
+    _blocks.clear();
+    _levels.clear();
+    GV::dicColors.clear();
+    GV::arrPuzzle.clear();
+    GV::autoPuzzle = 0;
     struct Step {
         const std::string* name;
         std::function<void(const pugi::xml_node&)> read;
@@ -163,7 +173,6 @@ GameSettings::ParseResult GameSettings::parseXML() {
          }},
         {&Assets::LEVEL_XML,
          [this](const pugi::xml_node& root) {
-             _levels.clear();
              eachElement(root, [this](const pugi::xml_node& l) {
                  auto level = std::make_shared<LevelEnemyVO>();
                  level->id = leafInt(l, "id");

@@ -28,7 +28,8 @@ public:
     };
 
     // Reads params, players, magic, medals, blocks, levels, colors and puzzle in that order;
-    // the colors and puzzle files go into GV (dicColors, autoPuzzle, arrPuzzle).
+    // the colors and puzzle files go into GV (dicColors, autoPuzzle, arrPuzzle). Each parse
+    // replaces what an earlier one read.
     [[nodiscard]] ParseResult parseXML();
 
     double getPropertyGameValueByID(const std::string& id) const;

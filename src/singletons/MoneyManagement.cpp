@@ -26,7 +26,7 @@ MoneyManagement& MoneyManagement::instance() {
 void MoneyManagement::addScoreBlock(const std::string& blockId, int count) {
     double score = 0;
     if (GV::gamesettings)
-        if (auto s = GV::gamesettings->getBlockProperty(blockId, PlayerVO::TAG_SCORE)) score = RuleText::toReal(*s);
+        if (auto block = GV::gamesettings->findBlock(blockId)) score = block->score;
     _tmpScoreBlocks += score * count;
 }
 

@@ -100,13 +100,7 @@ std::unique_ptr<SOUND_MANAGER>& slot() {
 
 SOUND_MANAGER& SOUND_MANAGER::instance() {
     auto& m = slot();
-    if (!m) {
-        m = std::make_unique<SOUND_MANAGER>(Token{});
-        SaveGame::volumes.getSound = [] { return instance().currentVolumeSound(); };
-        SaveGame::volumes.getMusic = [] { return instance().currentVolumeMusic(); };
-        SaveGame::volumes.setSound = [](double v) { instance().setCurrentVolumeSound(v); };
-        SaveGame::volumes.setMusic = [](double v) { instance().setCurrentVolumeMusic(v); };
-    }
+    if (!m) m = std::make_unique<SOUND_MANAGER>(Token{});
     return *m;
 }
 

@@ -14,6 +14,7 @@ TEST(SpellTable, NumbersKeysFramesAndCategories) {
                            "water:replace", "earth:random", "earth:boom", "earth:replace"};
     for (int id = 0; id < 9; ++id) {
         EXPECT_EQ(p.getNameSpellByID(id), keys[id]);
+        EXPECT_EQ(p.getIDByName(keys[id]), id);
         auto parts = p.getParseSpellInfo(keys[id]);
         EXPECT_EQ(p.getFrameSpellByName(parts[0], parts[1]), id);
         EXPECT_EQ(p.getCategoryByID(id), id % 3 + 1);
@@ -22,6 +23,9 @@ TEST(SpellTable, NumbersKeysFramesAndCategories) {
     EXPECT_EQ(p.getFrameSpellByName("earth", "freez"), 0);
     EXPECT_EQ(p.getNameSpellByID(9), std::nullopt);
     EXPECT_EQ(p.getNameSpellByID(-1), std::nullopt);
+    EXPECT_EQ(p.getIDByName("earth:freez"), std::nullopt);
+    EXPECT_EQ(p.getIDByName("fire"), std::nullopt);
+    EXPECT_EQ(p.getIDByName(""), std::nullopt);
     EXPECT_EQ(p.getCategoryByID(9), 0);
     EXPECT_EQ(p.getCategoryByID(-1), 0);
     EXPECT_EQ(p.getParseSpellInfo("fire"), (std::vector<std::string>{"fire"}));

@@ -1,4 +1,8 @@
 // Mission statistics and rules, and the local achievements kit with its own store.
+#include <climits>
+#include <cmath>
+#include <limits>
+
 #include "GameTestEnv.h"
 #include "achievcore/achInfo.h"
 #include "game/GameStat.h"
@@ -115,6 +119,30 @@ TEST_F(AchievementsKit, CountersUnlockAtTheNeededCount) {
     writes = kit.writes();
     ach::initAchCookie();
     EXPECT_EQ(kit.writes(), writes + 1);
+}
+
+TEST_F(AchievementsKit, HandEditedCountsReadAsWholeNumbersInRangeOrZero) {
+    ach::init("kit", achInfo::create());
+    auto& kit = *std::static_pointer_cast<runtime::MemoryLocalStore>(runtime::openLocalStore("kit"));
+    ach::addAchToDB("big", "Big", "", 2);
+    ach::initAchCookie();
+    const struct {
+        runtime::Value stored;
+        int count;
+    } cases[] = {{runtime::Value(std::nan("")), 0},
+                 {runtime::Value(std::numeric_limits<double>::infinity()), 0},
+                 {runtime::Value(1e300), INT_MAX},
+                 {runtime::Value(-1e300), INT_MIN},
+                 {runtime::Value(1.9), 1},
+                 {runtime::Value("many"), 0},
+                 {runtime::Value(4), 4}};
+    for (const auto& c : cases) {
+        kit.data().find("cookie")->record()->set("key_big_cntCur", c.stored);
+        ach::db["big"].cntCur = -7;
+        ach::loadAchFromCookie();
+        EXPECT_EQ(ach::db["big"].cntCur, c.count) << runtime::typeName(c.stored.type());
+    }
+    EXPECT_TRUE(logHas("ach.loadAchFromCookie() big_cntCur is not a count, read as 0"));
 }
 
 TEST(AlphaFader, FadesStepByStepOnStageFramesAndHidesAtTheBottom) {

@@ -110,7 +110,7 @@ TEST_F(RulesParse, MagicFileStartsWithByteOrderMark) {
     EXPECT_EQ(rules.magics().front()->name, "fire");
 }
 
-TEST_F(RulesParse, PuzzleOnlyAppendsAndReadsAuto) {
+TEST_F(RulesParse, PuzzleReadsItsCellsAndAuto) {
     runtime::overrideEmbeddedFile("rules/puzzle.xml",
                                   std::string("<puzzle><box><row>2</row><col>3</col><type>Random</type></box></puzzle>"));
     GameSettings rules;
@@ -120,6 +120,42 @@ TEST_F(RulesParse, PuzzleOnlyAppendsAndReadsAuto) {
     EXPECT_EQ(GV::arrPuzzle[0]->type, "Random");
     EXPECT_EQ(GV::arrPuzzle[0]->row, 2);
     EXPECT_EQ(GV::arrPuzzle[0]->col, 3);
+}
+
+TEST_F(RulesParse, ASecondParseGivesTheSameRecordsAndTheNewFilesWin) {
+    GameSettings rules;
+    ASSERT_TRUE(rules.parseXML().ok);
+    const std::size_t counts[] = {rules.params().size(),  rules.players().size(), rules.magics().size(),
+                                  rules.medals().size(),  rules.blocks().size(),  rules.levels().size(),
+                                  GV::dicColors.size(),   GV::arrPuzzle.size()};
+    const int autoPuzzle = GV::autoPuzzle;
+    const auto firstCell = GV::arrPuzzle.front()->type;
+    ASSERT_TRUE(rules.parseXML().ok);
+    const std::size_t again[] = {rules.params().size(),  rules.players().size(), rules.magics().size(),
+                                 rules.medals().size(),  rules.blocks().size(),  rules.levels().size(),
+                                 GV::dicColors.size(),   GV::arrPuzzle.size()};
+    for (std::size_t i = 0; i < std::size(counts); ++i) EXPECT_EQ(again[i], counts[i]) << i;
+    EXPECT_EQ(GV::autoPuzzle, autoPuzzle);
+    EXPECT_EQ(GV::arrPuzzle.front()->type, firstCell);
+
+    // Changed files read anew: their records, not the earlier ones, answer the lookups.
+    Assets::clearCache();
+    runtime::overrideEmbeddedFile("rules/params.xml",
+                                  std::string("<properties><property><id>life</id><value>800</value></property></properties>"));
+    runtime::overrideEmbeddedFile("rules/colors.xml",
+                                  std::string("<colorsettings><type><id>colorAtack</id><color>0x123456</color></type></colorsettings>"));
+    runtime::overrideEmbeddedFile("rules/puzzle.xml",
+                                  std::string("<puzzle auto=\"0\"><box><row>1</row><col>1</col><type>Random</type></box></puzzle>"));
+    ASSERT_TRUE(rules.parseXML().ok);
+    EXPECT_EQ(rules.params().size(), 1u);
+    EXPECT_EQ(rules.getPropertyGameValueByID("life"), 800);
+    EXPECT_EQ(rules.players().size(), counts[1]);
+    EXPECT_EQ(rules.levels().size(), counts[5]);
+    ASSERT_EQ(GV::dicColors.size(), 1u);
+    EXPECT_EQ(GV::dicColors.at("colorAtack")->color, 0x123456u);
+    EXPECT_EQ(GV::autoPuzzle, 0);
+    ASSERT_EQ(GV::arrPuzzle.size(), 1u);
+    EXPECT_EQ(GV::arrPuzzle[0]->type, "Random");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "GameTestEnv.h"
 #include "runtime/FileLocalStore.h"
 #include "saves/SaveGame.h"
+#include "singletons/SOUND_MANAGER.h"
 
 namespace {
 
@@ -291,25 +292,27 @@ TEST_F(SaveSlots, NothingIsWrittenWithoutAnActiveSlot) {
     EXPECT_TRUE(logHas("no store or no active slot"));
 }
 
-TEST_F(SaveSlots, VolumeRecordRoundTripsThroughTheSoundManagerHooks) {
-    double sound = 0.7, music = 0;
-    SaveGame::volumes = {[&] { return sound; }, [&] { return music; }, [&](double v) { sound = v; },
-                         [&](double v) { music = v; }};
+TEST_F(SaveSlots, VolumeRecordRoundTripsThroughTheSoundManager) {
+    SOUND_MANAGER::reset();
+    auto& manager = SOUND_MANAGER::instance();
+    manager.setCurrentVolumeSound(0.7);
+    manager.setCurrentVolumeMusic(0);
     saves.loadSound();  // nothing stored yet: nothing changes
-    EXPECT_EQ(sound, 0.7);
+    EXPECT_EQ(manager.currentVolumeSound(), 0.7);
     saves.saveSound();
-    sound = music = 0.3;
+    manager.setCurrentVolumeSound(0.3);
+    manager.setCurrentVolumeMusic(0.3);
     saves.loadSound();
-    EXPECT_EQ(sound, 0.7);
-    EXPECT_EQ(music, 0);
+    EXPECT_EQ(manager.currentVolumeSound(), 0.7);
+    EXPECT_EQ(manager.currentVolumeMusic(), 0);
     Record loud;
     loud.set("soundVolume", 5);
     loud.set("musicVolume", "max");
     GV::saveCookie->put("sound", loud);
     saves.loadSound();
-    EXPECT_EQ(sound, 1);
-    EXPECT_EQ(music, 0);
-    SaveGame::volumes = {};
+    EXPECT_EQ(manager.currentVolumeSound(), 1);
+    EXPECT_EQ(manager.currentVolumeMusic(), 0);
+    SOUND_MANAGER::reset();
 }
 
 class Store : public GameModelTest {};
