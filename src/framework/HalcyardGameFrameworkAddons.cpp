@@ -254,11 +254,7 @@ std::shared_ptr<runtime::NativeStage> HalcyardGameFrameworkAddons::stage() const
 }
 
 bool HalcyardGameFrameworkAddons::iPad() const {
-    if (!_bIPad) {
-        auto s = _host->screenSize();
-        double shorter = std::min(s.width, s.height);
-        _bIPad = shorter == 768 || shorter == 1536;
-    }
+    if (!_bIPad) _bIPad = framework::iPadScreen(_host->screenSize());
     return *_bIPad;
 }
 
