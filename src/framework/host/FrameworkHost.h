@@ -32,7 +32,9 @@ struct MemoryFigures {
 
 class FrameworkHost {
 public:
-    using BytesCallback = std::function<void(std::optional<std::string> bytes)>;
+    // A loaded file, shared with the runtime's loaders rather than copied; null when it failed.
+    using Bytes = std::shared_ptr<const std::string>;
+    using BytesCallback = std::function<void(Bytes bytes)>;
 
     virtual ~FrameworkHost() = default;
 
