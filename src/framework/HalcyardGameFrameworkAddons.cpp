@@ -167,27 +167,30 @@ void HalcyardGameFrameworkAddons::ini(const std::string& appleId, Picture prerol
     }
 }
 
+namespace {
+// The namespace prefix of the descriptor's elements, taken from its root ("x:" for "x:application").
+std::string elementPrefix(const pugi::xml_node& root) {
+    std::string rootName = root.name();
+    auto colon = rootName.find(':');
+    return colon == std::string::npos ? "" : rootName.substr(0, colon + 1);
+}
+}  // namespace
+
 void HalcyardGameFrameworkAddons::readDescriptor(const std::string& descriptorXml) {
-    _descriptorText = descriptorXml;
     _xmlApp = std::make_unique<pugi::xml_document>();
     if (!_xmlApp->load_string(descriptorXml.c_str()))
         traceSystem("Error: the application descriptor does not parse");
     _stAppName = lower(getAppProperty("id"));
     _stAppVersion = getAppProperty("versionNumber");
     auto root = _xmlApp->document_element();
-    std::string rootName = root.name();
-    auto colon = rootName.find(':');
-    std::string prefix = colon == std::string::npos ? "" : rootName.substr(0, colon + 1);
+    const std::string prefix = elementPrefix(root);
     _aspectRatio = root.child((prefix + "initialWindow").c_str()).child((prefix + "aspectRatio").c_str()).text().get();
 }
 
 std::string HalcyardGameFrameworkAddons::getAppProperty(const std::string& name) const {
     if (!_xmlApp) return {};
     auto root = _xmlApp->document_element();
-    std::string rootName = root.name();
-    auto colon = rootName.find(':');
-    std::string prefix = colon == std::string::npos ? "" : rootName.substr(0, colon + 1);
-    return root.child((prefix + name).c_str()).text().get();
+    return root.child((elementPrefix(root) + name).c_str()).text().get();
 }
 
 // --- geometry -------------------------------------------------------------------------------

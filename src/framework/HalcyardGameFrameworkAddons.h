@@ -218,7 +218,6 @@ private:
     std::shared_ptr<framework::GyrfalHost> _gyrfal;
 
     std::string _stOs;
-    std::string _descriptorText;
     std::unique_ptr<pugi::xml_document> _xmlApp;
     std::optional<std::string> _stAppName, _stAppVersion, _stApleId;
     std::string _aspectRatio;
