@@ -66,11 +66,9 @@ void Vardemont::onAddedToStage() {
 }
 
 void Vardemont::loaderDef() {
-    if (auto* stage = dynamic_cast<runtime::NativeStage*>(parent())) {
-        stage->setScaleMode(runtime::NativeStage::ScaleMode::NoScale);
-        stage->setAlign("TL");
-    }
     auto& facade = HalcyardGameFrameworkAddons::instance();
+    // The native stage we stand on, before the facade sets it again in ini.
+    facade.host().setNativeStageNoScale();
     facade.trace_module().enableCategory("system");
     // Listeners hold the main class weakly: it lives on the native stage for the whole run.
     std::weak_ptr<Vardemont> self = std::static_pointer_cast<Vardemont>(shared_from_this());
