@@ -35,11 +35,13 @@ bool Vardemont::started = false;
 namespace {
 using Events = HalcyardGameFrameworkAddonsEvents;
 
-framework::PicturePtr embeddedPicture(const char* path) {
-    auto bytes = runtime::embeddedFile(path);
-    if (!bytes) return nullptr;
-    std::string error;
-    return runtime::Picture::decode(std::string(*bytes), error);
+// A picture class of the framework's library, as a copy of our own; none (logged) when the
+// library lacks it.
+framework::PicturePtr libraryPicture(HalcyardGameFrameworkAddons& facade, const std::string& className) {
+    auto* library = facade.library();
+    auto picture = library ? library->createBitmap(className) : nullptr;
+    if (!picture) runtime::debugLog("Vardemont: the library has no picture " + className + "; the preroll goes without it");
+    return picture;
 }
 }  // namespace
 
@@ -64,11 +66,9 @@ void Vardemont::onAddedToStage() {
 }
 
 void Vardemont::loaderDef() {
-    if (auto* stage = dynamic_cast<runtime::NativeStage*>(parent())) {
-        stage->setScaleMode(runtime::NativeStage::ScaleMode::NoScale);
-        stage->setAlign("TL");
-    }
     auto& facade = HalcyardGameFrameworkAddons::instance();
+    // The native stage we stand on, before the facade sets it again in ini.
+    facade.host().setNativeStageNoScale();
     facade.trace_module().enableCategory("system");
     // Listeners hold the main class weakly: it lives on the native stage for the whole run.
     std::weak_ptr<Vardemont> self = std::static_pointer_cast<Vardemont>(shared_from_this());
@@ -88,8 +88,8 @@ void Vardemont::loaderDef() {
     bool web = facade.os() == HalcyardGameFrameworkAddons::WEB;
     HalcyardGameFrameworkAddons::Picture preroll, border;
     if (web) {
-        if (auto p = embeddedPicture("library/preroll.png")) preroll = p;
-        if (auto p = embeddedPicture("library/preroll2.png")) border = p;
+        if (auto p = libraryPicture(facade, "Preroll")) preroll = p;
+        if (auto p = libraryPicture(facade, "PrerollBorder")) border = p;
     } else {
         preroll = std::string("preroll/preroll.png");
         border = std::string("preroll/preroll2.png");

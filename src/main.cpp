@@ -96,7 +96,8 @@ struct Program {
         ++frame;
         if (frame % 30 == 0) app->backend().setTitle("Vardemont - frame " + std::to_string(frame));
         bool last = options.frames && frame >= *options.frames;
-        if (Vardemont::fatal && app->backend().playerType() == "Desktop") {
+        // A fatal reason is only ever set through the facade, so it exists here.
+        if (Vardemont::fatal && HalcyardGameFrameworkAddons::exists() && HalcyardGameFrameworkAddons::instance().isAir()) {
             std::fprintf(stderr, "vardemont: %s\n", Vardemont::fatal->c_str());
             exitCode = 1;
             return false;

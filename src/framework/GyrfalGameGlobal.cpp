@@ -23,10 +23,9 @@ std::unique_ptr<GyrfalGameGlobal>& slot() {
 }  // namespace
 
 GyrfalGameGlobal::GyrfalGameGlobal(PrivateClass) {
-    auto& host = HalcyardGameFrameworkAddons::instance().host();
-    auto player = host.playerType();
-    bool air = player == "Desktop";
-    bool browser = player == "PlugIn" || player == "ActiveX";
+    auto& facade = HalcyardGameFrameworkAddons::instance();
+    auto& host = facade.host();
+    const bool air = facade.isAir(), browser = facade.isBrowser();
     auto b = [](bool v) { return std::string(v ? "true" : "false"); };
     const std::string dashes = "------------------------------";
     runtime::debugLog("GyrfalGameGlobal debug " + b(_bDebug));
@@ -85,11 +84,7 @@ bool GyrfalGameGlobal::landscape() const {
 }
 
 bool GyrfalGameGlobal::iPad() const {
-    if (!_bIPad) {
-        auto s = host().screenSize();
-        double shorter = std::min(s.width, s.height);
-        _bIPad = shorter == fullScreenTable().at(IPAD).width || shorter == fullScreenTable().at(IPHONE).width;
-    }
+    if (!_bIPad) _bIPad = framework::iPadScreen(host().screenSize());
     return *_bIPad;
 }
 

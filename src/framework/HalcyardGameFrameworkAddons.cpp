@@ -167,27 +167,30 @@ void HalcyardGameFrameworkAddons::ini(const std::string& appleId, Picture prerol
     }
 }
 
+namespace {
+// The namespace prefix of the descriptor's elements, taken from its root ("x:" for "x:application").
+std::string elementPrefix(const pugi::xml_node& root) {
+    std::string rootName = root.name();
+    auto colon = rootName.find(':');
+    return colon == std::string::npos ? "" : rootName.substr(0, colon + 1);
+}
+}  // namespace
+
 void HalcyardGameFrameworkAddons::readDescriptor(const std::string& descriptorXml) {
-    _descriptorText = descriptorXml;
     _xmlApp = std::make_unique<pugi::xml_document>();
     if (!_xmlApp->load_string(descriptorXml.c_str()))
         traceSystem("Error: the application descriptor does not parse");
     _stAppName = lower(getAppProperty("id"));
     _stAppVersion = getAppProperty("versionNumber");
     auto root = _xmlApp->document_element();
-    std::string rootName = root.name();
-    auto colon = rootName.find(':');
-    std::string prefix = colon == std::string::npos ? "" : rootName.substr(0, colon + 1);
+    const std::string prefix = elementPrefix(root);
     _aspectRatio = root.child((prefix + "initialWindow").c_str()).child((prefix + "aspectRatio").c_str()).text().get();
 }
 
 std::string HalcyardGameFrameworkAddons::getAppProperty(const std::string& name) const {
     if (!_xmlApp) return {};
     auto root = _xmlApp->document_element();
-    std::string rootName = root.name();
-    auto colon = rootName.find(':');
-    std::string prefix = colon == std::string::npos ? "" : rootName.substr(0, colon + 1);
-    return root.child((prefix + name).c_str()).text().get();
+    return root.child((elementPrefix(root) + name).c_str()).text().get();
 }
 
 // --- geometry -------------------------------------------------------------------------------
@@ -254,11 +257,7 @@ std::shared_ptr<runtime::NativeStage> HalcyardGameFrameworkAddons::stage() const
 }
 
 bool HalcyardGameFrameworkAddons::iPad() const {
-    if (!_bIPad) {
-        auto s = _host->screenSize();
-        double shorter = std::min(s.width, s.height);
-        _bIPad = shorter == 768 || shorter == 1536;
-    }
+    if (!_bIPad) _bIPad = framework::iPadScreen(_host->screenSize());
     return *_bIPad;
 }
 
@@ -535,8 +534,8 @@ std::optional<std::string> HalcyardGameFrameworkAddons::resolveAddress(const std
         if (path.find_first_of(" \t\r\n") != std::string::npos) return std::nullopt;
         return path;
     }
-    if (path.empty() || path.find("://") != std::string::npos || path.find(":\\") != std::string::npos ||
-        path.find(':') != std::string::npos || path[0] == '/' || path[0] == '\\')
+    // Any colon is refused: it covers other schemes ("http://") and drive paths ("C:\\").
+    if (path.empty() || path.find(':') != std::string::npos || path[0] == '/' || path[0] == '\\')
         return std::nullopt;
     // No segment may climb out of the assets folder.
     std::size_t start = 0;
@@ -549,26 +548,39 @@ std::optional<std::string> HalcyardGameFrameworkAddons::resolveAddress(const std
     return isAir() ? "app:/" + path : path;
 }
 
-void HalcyardGameFrameworkAddons::asyncLoadBytes(const std::string& path,
-                                                 std::function<void(std::optional<std::string>)> callback) {
-    traceSystem("asyncLoadBytes", path);
-    auto address = resolveAddress(path);
+void HalcyardGameFrameworkAddons::loadAddress(const std::optional<std::string>& address, const std::string& path,
+                                              const std::string& refused, const std::string& failed,
+                                              framework::FrameworkHost::BytesCallback done) {
     if (!address) {
-        traceSystem("Error, asyncLoadBytes. Address refused (only https and paths inside the assets folder)", path);
-        delayNative([callback] { callback(std::nullopt); });
+        traceSystem(refused, path);
+        delayNative([done] { done(nullptr); });
         return;
     }
     std::string where = *address;
-    _host->loadBytes(where, [callback, where](std::optional<std::string> bytes) {
-        if (!bytes) traceSystem("Error, asyncLoadBytes. File is not existe", where);
-        callback(std::move(bytes));
+    _host->loadBytes(where, [done, where, failed](framework::FrameworkHost::Bytes bytes) {
+        if (!bytes) traceSystem(failed, where);
+        done(std::move(bytes));
+    });
+}
+
+void HalcyardGameFrameworkAddons::loadSharedBytes(const std::string& path, framework::FrameworkHost::BytesCallback done) {
+    traceSystem("asyncLoadBytes", path);
+    loadAddress(resolveAddress(path), path,
+                "Error, asyncLoadBytes. Address refused (only https and paths inside the assets folder)",
+                "Error, asyncLoadBytes. File is not existe", std::move(done));
+}
+
+void HalcyardGameFrameworkAddons::asyncLoadBytes(const std::string& path,
+                                                 std::function<void(std::optional<std::string>)> callback) {
+    loadSharedBytes(path, [callback](framework::FrameworkHost::Bytes bytes) {
+        callback(bytes ? std::optional<std::string>(*bytes) : std::nullopt);
     });
 }
 
 void HalcyardGameFrameworkAddons::asyncLoadImage(const std::string& path,
                                                  std::function<void(PicturePtr)> callback) {
     traceSystem("asyncLoadImage", path);
-    asyncLoadBytes(path, [callback, path](std::optional<std::string> bytes) {
+    loadSharedBytes(path, [callback, path](framework::FrameworkHost::Bytes bytes) {
         if (!bytes) {
             traceSystem("Error asyncLoadImage. loaded bytes is null");
             callback(nullptr);
@@ -577,7 +589,7 @@ void HalcyardGameFrameworkAddons::asyncLoadImage(const std::string& path,
         // Pictures only: PNG and JPEG are decoded, anything else (code above all) is refused.
         std::string error;
         auto decoded = runtime::Picture::decode(*bytes, error);
-        std::string().swap(*bytes);
+        bytes.reset();
         if (!decoded) {
             traceSystem("Error asyncLoadImage. Not a picture", path, error);
             callback(nullptr);
@@ -605,44 +617,35 @@ void HalcyardGameFrameworkAddons::asyncLoadAtf(const std::string& path,
     auto address = resolveAddress(path);
     if (address && address->rfind("https://", 0) != 0 && address->rfind("app:/", 0) != 0)
         address = "app:/" + *address;
-    if (!address || address->rfind("app:/", 0) != 0) {
-        traceSystem("Error, asyncLoadAtf. File is not existe", path);
-        delayNative([callback] { callback(std::nullopt); });
-        return;
-    }
-    std::string where = *address;
-    _host->loadBytes(where, [callback, where](std::optional<std::string> bytes) {
-        if (!bytes) traceSystem("Error, asyncLoadAtf. File is not existe", where);
-        callback(std::move(bytes));
-    });
+    // Compressed textures come from the installation only.
+    if (address && address->rfind("app:/", 0) != 0) address.reset();
+    loadAddress(address, path, "Error, asyncLoadAtf. File is not existe", "Error, asyncLoadAtf. File is not existe",
+                [callback](framework::FrameworkHost::Bytes bytes) {
+                    callback(bytes ? std::optional<std::string>(*bytes) : std::nullopt);
+                });
 }
 
 void HalcyardGameFrameworkAddons::asynLoadXML(const std::string& path, std::function<void(XmlPtr)> callback) {
     auto address = resolveAddress(path);
     traceSystem("asynLoadXML", address ? *address : path);
-    if (!address) {
-        traceSystem("asynLoadXML error loading", path);
-        delayNative([callback] { callback(nullptr); });
-        return;
-    }
-    std::string where = *address;
-    _host->loadBytes(where, [callback, where](std::optional<std::string> text) {
-        if (!text) {
-            traceSystem("asynLoadXML error loading", where);
-            callback(nullptr);
-            return;
-        }
-        traceSystem("asynLoadXML loaded", where);
-        auto doc = std::make_shared<pugi::xml_document>();
-        auto result = doc->load_buffer(text->data(), text->size());
-        std::string().swap(*text);
-        if (!result || !doc->document_element()) {
-            traceSystem("asynLoadXML error parsing", where, result.description());
-            callback(nullptr);
-            return;
-        }
-        callback(doc);
-    });
+    const std::string where = address.value_or(path);
+    loadAddress(address, path, "asynLoadXML error loading", "asynLoadXML error loading",
+                [callback, where](framework::FrameworkHost::Bytes text) {
+                    if (!text) {
+                        callback(nullptr);
+                        return;
+                    }
+                    traceSystem("asynLoadXML loaded", where);
+                    auto doc = std::make_shared<pugi::xml_document>();
+                    auto result = doc->load_buffer(text->data(), text->size());
+                    text.reset();
+                    if (!result || !doc->document_element()) {
+                        traceSystem("asynLoadXML error parsing", where, result.description());
+                        callback(nullptr);
+                        return;
+                    }
+                    callback(doc);
+                });
 }
 
 void HalcyardGameFrameworkAddons::asynLoadXMLByPathes(std::shared_ptr<std::vector<std::string>> paths,

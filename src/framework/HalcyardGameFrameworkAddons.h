@@ -194,6 +194,12 @@ private:
     };
     static void tickDelays(std::list<Delay>& delays);
 
+    // Reads `address` through the host; none a native frame later (logging `refused` with the
+    // path) when it was refused, and `failed` with the address logged when the load fails.
+    void loadAddress(const std::optional<std::string>& address, const std::string& path, const std::string& refused,
+                     const std::string& failed, framework::FrameworkHost::BytesCallback done);
+    // asyncLoadBytes with the loaded file shared rather than copied.
+    void loadSharedBytes(const std::string& path, framework::FrameworkHost::BytesCallback done);
     void readDescriptor(const std::string& descriptorXml);
     void startPreroll();
     void loadPicture(const Picture& picture, std::function<void(framework::PicturePtr)> done);
@@ -212,7 +218,6 @@ private:
     std::shared_ptr<framework::GyrfalHost> _gyrfal;
 
     std::string _stOs;
-    std::string _descriptorText;
     std::unique_ptr<pugi::xml_document> _xmlApp;
     std::optional<std::string> _stAppName, _stAppVersion, _stApleId;
     std::string _aspectRatio;

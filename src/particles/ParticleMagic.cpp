@@ -75,11 +75,9 @@ void emit(gyrfal::Point at, std::uint32_t color, const Settings& s) {
 }
 
 framework::PicturePtr texturePicture() {
-    auto bytes = runtime::embeddedFile(kTexture);
-    if (!bytes) return nullptr;
     std::string error;
-    auto picture = runtime::Picture::decode(std::string(*bytes), error);
-    if (!picture) runtime::debugLog("ParticleMagic() the particle texture does not decode: " + error);
+    auto picture = framework::decodeEmbeddedPicture(kTexture, error);
+    if (!picture && !error.empty()) runtime::debugLog("ParticleMagic() the particle texture does not decode: " + error);
     return picture;
 }
 

@@ -116,6 +116,21 @@ TEST_F(ManagerTest, SelfDisposingParticleSystemTearsItselfDownOnComplete) {
     EXPECT_EQ(parent->numChildren(), 1);
 }
 
+TEST_F(ManagerTest, AParticleSystemOutlivesTheFacadeAndThePlatformWithoutKeepingThem) {
+    Magic magic;
+    auto system = magic.getParticle({{"speedVariance", 10}, {"particleLifespan", 2}, {"particleLifespanVariance", 1}});
+    ASSERT_TRUE(system);
+    std::weak_ptr<fakes::FakeHost> platform = host;
+    gyrfal.reset();
+    HalcyardGameFrameworkAddons::resetForTests();
+    host.reset();
+    EXPECT_TRUE(platform.expired());
+    // Emitting still draws its numbers safely.
+    system->start();
+    system->advanceTime(0.5);
+    EXPECT_GT(system->numParticles(), 0);
+}
+
 TEST_F(ManagerTest, OverridesChangeOnlyTheirOwnCopyAndShareTheTexture) {
     Magic magic;
     // Values as a page or a saved record would write them: numbers, numeric text, flags.

@@ -20,8 +20,8 @@ namespace fakes {
 void FakeHost::loadBytes(const std::string& address, BytesCallback done) {
     requested.push_back(address);
     auto it = files.find(address);
-    std::optional<std::string> bytes;
-    if (it != files.end()) bytes = it->second;
+    Bytes bytes;
+    if (it != files.end()) bytes = std::make_shared<const std::string>(it->second);
     _pending.push_back([done, bytes] { done(bytes); });
 }
 

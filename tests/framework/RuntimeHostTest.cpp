@@ -224,6 +224,36 @@ TEST(RuntimeHostTest, ShippedLibraryPicturesAreBothPicturesAndDisplayObjects) {
     EXPECT_TRUE(library.createDisplayObject("AssetBg1"));
 }
 
+TEST(RuntimeHostTest, ABrokenLibraryPictureLogsOnceAndItsClassesAnswerNone) {
+    HeadlessRun run;
+    runtime::overrideEmbeddedFile("library/AssetBg1.png", std::string("\x89PNG\r\n\x1a\n not a picture"));
+    runtime::overrideEmbeddedFile("library/AssetError_btn_up.png", std::string("garbage"));
+    runtime::overrideEmbeddedFile("library/AssetShadow.png", std::nullopt);
+    const bool registered = LibraryXml::registerClasses(run.app->classes());
+    RuntimeNativeLibrary library(*run.app);
+    const bool missingLeftOut = !run.app->classes().has("AssetShadow");
+    const bool brokenPicture = !library.createBitmap("AssetBg1") && !library.createDisplayObject("AssetBg1") &&
+                               !library.createBitmap("AssetBg1");
+    const bool brokenChild = !library.createDisplayObject("AssetError") && !library.createDisplayObject("AssetError");
+    auto healthy = library.createBitmap("AssetBg2");
+    runtime::clearEmbeddedOverrides();
+
+    EXPECT_TRUE(registered);
+    EXPECT_TRUE(missingLeftOut);
+    EXPECT_TRUE(brokenPicture);
+    EXPECT_TRUE(brokenChild);  // a clip with a broken button makes nothing
+    ASSERT_TRUE(healthy);
+    EXPECT_GT(healthy->width, 0);
+    auto count = [&](const std::string& start) {
+        int n = 0;
+        for (auto& l : run.capture->lines()) n += l.rfind(start, 0) == 0;
+        return n;
+    };
+    EXPECT_EQ(count("LibraryXml: AssetBg1.png does not decode: "), 1);
+    EXPECT_EQ(count("LibraryXml: AssetError_btn_up.png does not decode: "), 1);
+    EXPECT_EQ(count("LibraryXml: AssetShadow.png is missing"), 1);
+}
+
 TEST(RuntimeHostTest, TheShippedProgressBarFillsInsideItsFrame) {
     HeadlessRun run(darkPreroll());
     auto& stage = run.stage;

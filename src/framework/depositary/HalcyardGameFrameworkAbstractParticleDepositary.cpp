@@ -44,8 +44,14 @@ std::shared_ptr<gyrfal::ParticleSystem> HalcyardGameFrameworkAbstractParticleDep
                 traceSystem(_stName, "Warning: no particle setting", key);
         }
     if (!_pngTxt || _pngTxt->disposed()) makeTexture();
-    auto& host = HalcyardGameFrameworkAddons::instance().host();
-    auto system = gyrfal::ParticleSystem::create(std::move(copy), _pngTxt, [&host] { return host.randomFraction(); });
+    // The system may outlive the facade and the platform. It holds the platform weakly: keeping
+    // it would keep it past the application it reads from. Without it the particles take their
+    // configured values unvaried (the middle of every range).
+    std::weak_ptr<framework::FrameworkHost> host = HalcyardGameFrameworkAddons::instance().hostPtr();
+    auto system = gyrfal::ParticleSystem::create(std::move(copy), _pngTxt, [host] {
+        auto h = host.lock();
+        return h ? h->randomFraction() : 0.5;
+    });
     if (!system) return nullptr;
     if (autocomplete) {
         std::weak_ptr<gyrfal::ParticleSystem> weak = system;

@@ -30,9 +30,18 @@ struct MemoryFigures {
     double freeBytes = 0, totalBytes = 0;
 };
 
+// The runtime loaders' path for an address: they read the installation's assets folder
+// already, so its "app:/" prefix goes.
+inline std::string loaderPath(const std::string& address) {
+    static const std::string kInstalled = "app:/";
+    return address.rfind(kInstalled, 0) == 0 ? address.substr(kInstalled.size()) : address;
+}
+
 class FrameworkHost {
 public:
-    using BytesCallback = std::function<void(std::optional<std::string> bytes)>;
+    // A loaded file, shared with the runtime's loaders rather than copied; null when it failed.
+    using Bytes = std::shared_ptr<const std::string>;
+    using BytesCallback = std::function<void(Bytes bytes)>;
 
     virtual ~FrameworkHost() = default;
 

@@ -8,7 +8,10 @@
 #include <pugixml.hpp>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "framework/host/PictureOps.h"
 #include "runtime/DebugLog.h"
 #include "runtime/Embedded.h"
 #include "runtime/Picture.h"
@@ -23,19 +26,38 @@ namespace {
 
 const char* kLibrary = "library/library.xml";
 
-using Pictures = std::map<std::string, std::shared_ptr<runtime::Picture>>;
+// One library file's picture, decoded the first time an object needs it and kept for the
+// others: most library classes are made rarely or never. A file that does not decode logs once
+// and stays none.
+class LazyPicture {
+public:
+    explicit LazyPicture(std::string file) : _file(std::move(file)) {}
+    std::shared_ptr<runtime::Picture> get() {
+        if (_tried) return _picture;
+        _tried = true;
+        std::string error;
+        _picture = framework::decodeEmbeddedPicture("library/" + _file, error);
+        if (!_picture)
+            runtime::debugLog("LibraryXml: " + _file + (error.empty() ? " is missing" : " does not decode: " + error));
+        return _picture;
+    }
 
-std::shared_ptr<runtime::Picture> picture(Pictures& cache, const std::string& file) {
+private:
+    std::string _file;
+    bool _tried = false;
+    std::shared_ptr<runtime::Picture> _picture;
+};
+using LazyPtr = std::shared_ptr<LazyPicture>;
+using Pictures = std::map<std::string, LazyPtr>;
+
+// The file's picture, shared by every class using it; none (logged once) when the file is not
+// in the program.
+LazyPtr picture(Pictures& cache, const std::string& file) {
     if (file.empty() || file.find("..") != std::string::npos) return nullptr;
     if (auto it = cache.find(file); it != cache.end()) return it->second;
-    std::shared_ptr<runtime::Picture> p;
-    if (auto bytes = runtime::embeddedFile("library/" + file)) {
-        std::string error;
-        p = runtime::Picture::decode(std::string(*bytes), error);
-        if (!p) runtime::debugLog("LibraryXml: " + file + " does not decode: " + error);
-    } else {
-        runtime::debugLog("LibraryXml: " + file + " is missing");
-    }
+    LazyPtr p;
+    if (runtime::embeddedFile("library/" + file)) p = std::make_shared<LazyPicture>(file);
+    else runtime::debugLog("LibraryXml: " + file + " is missing");
     cache[file] = p;
     return p;
 }
@@ -45,9 +67,12 @@ std::shared_ptr<runtime::NativeBitmap> bitmap(const std::shared_ptr<runtime::Pic
     return runtime::NativeBitmap::create(std::make_shared<runtime::Picture>(*p), true);
 }
 
-std::shared_ptr<runtime::NativeObject> button(const std::shared_ptr<runtime::Picture>& up,
-                                              const std::shared_ptr<runtime::Picture>& down) {
-    return runtime::NativeButton::create(bitmap(up), bitmap(down ? down : up));
+// None when the up state does not decode; a down state that does not shows the up state.
+std::shared_ptr<runtime::NativeObject> button(const LazyPtr& up, const LazyPtr& down) {
+    auto u = up->get();
+    if (!u) return nullptr;
+    auto d = down ? down->get() : nullptr;
+    return runtime::NativeButton::create(bitmap(u), bitmap(d ? d : u));
 }
 
 }  // namespace
@@ -71,8 +96,14 @@ bool registerClasses(runtime::ClassRegistry& registry) {
         if (kind == "picture") {
             auto p = picture(*cache, node.attribute("file").as_string());
             if (!p) continue;
-            registry.registerClass<runtime::Picture>(name, [p] { return std::make_shared<runtime::Picture>(*p); });
-            registry.registerClass<runtime::NativeObject>(name, [p] { return bitmap(p); });
+            registry.registerClass<runtime::Picture>(name, [p]() -> std::shared_ptr<runtime::Picture> {
+                auto decoded = p->get();
+                return decoded ? std::make_shared<runtime::Picture>(*decoded) : nullptr;
+            });
+            registry.registerClass<runtime::NativeObject>(name, [p]() -> std::shared_ptr<runtime::NativeObject> {
+                auto decoded = p->get();
+                return decoded ? bitmap(decoded) : nullptr;
+            });
         } else if (kind == "button") {
             auto up = picture(*cache, node.attribute("up").as_string());
             auto down = picture(*cache, node.attribute("down").as_string());
@@ -81,11 +112,12 @@ bool registerClasses(runtime::ClassRegistry& registry) {
         } else if (kind == "clip") {
             auto face = picture(*cache, node.attribute("file").as_string());
             if (!face) continue;
-            // Children are read now, so a broken child leaves the class out rather than failing later.
+            // Children are read now, so a missing file or a bad mask leaves the class out rather
+            // than failing later; a picture that does not decode makes the clip answer none.
             struct Child {
                 std::string kind, name;
                 float x, y, width, height;
-                std::shared_ptr<runtime::Picture> a, b;
+                LazyPtr a, b;
                 float size;
                 unsigned color;
                 std::string align;
@@ -119,13 +151,19 @@ bool registerClasses(runtime::ClassRegistry& registry) {
             }
             if (!ok) continue;
             registry.registerClass<runtime::NativeObject>(name, [face, children]() -> std::shared_ptr<runtime::NativeObject> {
+                auto facePicture = face->get();
+                if (!facePicture) return nullptr;
                 auto clip = runtime::NativeSprite::create();
-                clip->addChild(bitmap(face));
+                clip->addChild(bitmap(facePicture));
                 for (auto& ch : children) {
                     std::shared_ptr<runtime::NativeObject> o;
-                    if (ch.kind == "button") o = button(ch.a, ch.b);
-                    else if (ch.kind == "picture") o = bitmap(ch.a);
-                    else if (ch.kind == "text") {
+                    if (ch.kind == "button") {
+                        if (!(o = button(ch.a, ch.b))) return nullptr;
+                    } else if (ch.kind == "picture") {
+                        auto decoded = ch.a->get();
+                        if (!decoded) return nullptr;
+                        o = bitmap(decoded);
+                    } else if (ch.kind == "text") {
                         auto t = runtime::NativeTextField::create(ch.width, ch.height);
                         t->format.size = ch.size;
                         t->format.color = ch.color;

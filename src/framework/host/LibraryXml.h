@@ -7,6 +7,7 @@
 
 namespace LibraryXml {
 // Registers every class of the embedded library; false (with a log line) when the library is
-// missing or does not parse. A picture that does not decode leaves its class out.
+// missing or does not parse. A class whose file is missing is left out. Pictures are decoded
+// when first made; one that does not decode logs once and its classes answer none.
 bool registerClasses(runtime::ClassRegistry& registry);
 }  // namespace LibraryXml

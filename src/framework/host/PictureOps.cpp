@@ -1,6 +1,7 @@
 // Pixel operations over the runtime's pictures, drawing through the native rasteriser.
 #include "framework/host/PictureOps.h"
 
+#include "runtime/Embedded.h"
 #include "runtime/native/NativeRasterizer.h"
 
 namespace framework {
@@ -8,6 +9,13 @@ namespace framework {
 PicturePtr makePicture(int width, int height) {
     auto p = runtime::NativeRasterizer::makePicture(width, height);
     return p ? p : std::make_shared<runtime::Picture>();
+}
+
+PicturePtr decodeEmbeddedPicture(const std::string& path, std::string& error) {
+    error.clear();
+    auto bytes = runtime::embeddedFile(path);
+    if (!bytes) return nullptr;
+    return runtime::Picture::decode(std::string(*bytes), error);
 }
 
 std::uint32_t getPixel32(const runtime::Picture& p, int x, int y) {

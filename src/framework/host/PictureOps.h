@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "runtime/Picture.h"
 
@@ -19,6 +20,9 @@ std::uint32_t getPixel32(const runtime::Picture& p, int x, int y);
 void setPixel32(runtime::Picture& p, int x, int y, std::uint32_t argb);
 // `source` scaled by `scale`, its top-left corner at (dx, dy) of `target`, smoothed.
 void drawScaled(runtime::Picture& target, const runtime::Picture& source, double scale, double dx, double dy);
+// A picture compiled into the program (a path below data/): none when the file is missing
+// (`error` stays empty) or does not decode (the reason in `error`).
+PicturePtr decodeEmbeddedPicture(const std::string& path, std::string& error);
 // Frees the pixels (the picture becomes 0 x 0), as the loaders do after their callback.
 void release(runtime::Picture& p);
 

@@ -25,12 +25,7 @@ framework::PixelSize RuntimeFrameworkHost::screenSize() const {
 }
 
 void RuntimeFrameworkHost::loadBytes(const std::string& address, BytesCallback done) {
-    static const std::string kInstalled = "app:/";
-    std::string path = address.rfind(kInstalled, 0) == 0 ? address.substr(kInstalled.size()) : address;
-    _app.loaders().loadBytes(path, [done](std::shared_ptr<const std::string> bytes) {
-        if (bytes) done(*bytes);
-        else done(std::nullopt);
-    });
+    _app.loaders().loadBytes(framework::loaderPath(address), std::move(done));
 }
 
 framework::MemoryFigures RuntimeFrameworkHost::memory() const {

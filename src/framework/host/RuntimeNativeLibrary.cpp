@@ -1,6 +1,7 @@
 // Runtime native objects, pictures and sounds behind the framework's library interface.
 #include "framework/host/RuntimeNativeLibrary.h"
 
+#include "framework/host/FrameworkHost.h"
 #include "runtime/DebugLog.h"
 #include "runtime/Picture.h"
 #include "runtime/audio/Sound.h"
@@ -147,8 +148,7 @@ framework::PicturePtr RuntimeNativeLibrary::createBitmap(const std::string& clas
 }
 
 void RuntimeNativeLibrary::loadSoundLibrary(const std::string& address, std::function<void(bool)> done) {
-    static const std::string kInstalled = "app:/";
-    std::string path = address.rfind(kInstalled, 0) == 0 ? address.substr(kInstalled.size()) : address;
+    const std::string path = framework::loaderPath(address);
     auto sounds = _app.services().sounds;
     if (!sounds) {
         _app.completions().post([done] { done(false); });

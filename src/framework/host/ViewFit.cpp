@@ -18,4 +18,9 @@ PixelSize laidOut(const PixelSize& size, bool landscape) {
     return landscape ? PixelSize{longer, shorter} : PixelSize{shorter, longer};
 }
 
+bool iPadScreen(const PixelSize& screen) {
+    const double shorter = std::min(screen.width, screen.height);
+    return shorter == 768 || shorter == 1536;
+}
+
 }  // namespace framework

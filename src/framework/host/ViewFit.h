@@ -17,4 +17,7 @@ ViewRect fitDesign(double designWidth, double designHeight, double width, double
 // way the screen reports it.
 PixelSize laidOut(const PixelSize& size, bool landscape);
 
+// Whether a full screen is an iPad's: its shorter side 768 or 1536 pixels.
+bool iPadScreen(const PixelSize& screen);
+
 }  // namespace framework
