@@ -240,6 +240,43 @@ TEST(DisplayTree, TexturesUploadAgainAfterTheContextCameBack) {
     EXPECT_EQ(h.renderer->texturesCreated(), 2);
 }
 
+TEST(DisplayTree, AContextRestoreReplacesTexturesInsteadOfAddingThem) {
+    testing_support::Harness h;
+    h.stage()->addChild(Image::create(testing_support::solidTexture(4, 4)));
+    h.stage()->addChild(Image::create(testing_support::solidTexture(8, 8)));
+    h.frames(1);
+    ASSERT_EQ(h.renderer->textures().size(), 2u);
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        h.backend->queue({runtime::BackendEvent::Kind::ContextLost});
+        h.backend->queue({runtime::BackendEvent::Kind::ContextRestored});
+        h.frames(2);
+        // The recording renderer keeps ids across a restore: each old one must be destroyed.
+        EXPECT_EQ(h.renderer->textures().size(), 2u) << "after restore " << cycle + 1;
+    }
+    EXPECT_EQ(h.renderer->texturesCreated(), 8);
+}
+
+TEST(Texture, AContextTextureIsDestroyedWhereItsRendererStillLives) {
+    auto first = std::make_shared<RecordingRenderer>(), second = std::make_shared<RecordingRenderer>();
+    ContextTexture t;
+    EXPECT_FALSE(t.current(first, 0));
+    t.replace(first->createTexture(1, 1, nullptr), first, 0);
+    EXPECT_TRUE(t.current(first, 0));
+    EXPECT_FALSE(t.current(first, 1));
+    EXPECT_FALSE(t.current(second, 0));
+    t.replace(first->createTexture(1, 1, nullptr), first, 1);  // the same renderer, a new context
+    EXPECT_EQ(first->textures().size(), 1u);
+    t.replace(second->createTexture(1, 1, nullptr), second, 1);  // another renderer
+    EXPECT_TRUE(first->textures().empty());
+    EXPECT_EQ(second->textures().size(), 1u);
+    second.reset();  // a renderer gone took its textures with it
+    t.replace(first->createTexture(1, 1, nullptr), first, 2);
+    EXPECT_TRUE(t.current(first, 2));
+    t.release();
+    EXPECT_TRUE(first->textures().empty());
+    EXPECT_EQ(t.id, 0u);
+}
+
 TEST(Texture, SizesInPointsFollowTheScaleAndBadPixelsAreRefused) {
     runtime::Picture pic;
     pic.width = 64;
