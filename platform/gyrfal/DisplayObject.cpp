@@ -16,6 +16,8 @@ DisplayObject::~DisplayObject() = default;
 void DisplayObject::setRotation(float radians) {
     // Kept in -pi..pi so tweens of the angle take the short way as the framework always did.
     constexpr float pi = 3.14159265358979f;
+    if (!std::isfinite(radians)) return;  // no angle to turn to: the object keeps its own
+    radians = std::fmod(radians, 2 * pi);  // exact, and leaves at most one turn to take off
     while (radians < -pi) radians += 2 * pi;
     while (radians > pi) radians -= 2 * pi;
     _rotation = radians;

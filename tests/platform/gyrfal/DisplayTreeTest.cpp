@@ -1,6 +1,9 @@
 // The display tree: transforms, bounds, child order, notifications, disposal, drawing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -60,6 +63,36 @@ TEST(DisplayTree, RotationTurnsTheBounds) {
     auto q = Quad::create(100, 10);
     q->setRotation(3.14159265f / 2);
     expectRect(q->getBounds(nullptr), -10, 0, 10, 100);
+}
+
+TEST(DisplayTree, RotationIsKeptWithinHalfATurnEitherWay) {
+    constexpr float pi = 3.14159265358979f;
+    struct Case {
+        float set, expected;
+    } cases[] = {
+        {0, 0}, {1, 1}, {-1, -1}, {pi, pi}, {-pi, -pi},
+        {pi + 0.5f, pi + 0.5f - 2 * pi}, {-pi - 0.5f, -pi - 0.5f + 2 * pi},
+        {2 * pi + 0.25f, (2 * pi + 0.25f) - 2 * pi}, {-(2 * pi + 0.25f), -(2 * pi + 0.25f) + 2 * pi},
+    };
+    for (const Case& c : cases) {
+        auto q = Quad::create(1, 1);
+        q->setRotation(c.set);
+        EXPECT_EQ(q->rotation(), c.expected) << c.set;  // the same float as one turn taken off
+    }
+    // Far-off angles land inside the range instead of turning for ever.
+    for (float far : {1e6f, -1e6f, 3e38f, -3e38f, 100 * pi + 1}) {
+        auto q = Quad::create(1, 1);
+        q->setRotation(far);
+        EXPECT_LE(std::fabs(q->rotation()), pi) << far;
+    }
+    // No angle at all leaves the object as it was.
+    for (float bad : {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                      std::numeric_limits<float>::quiet_NaN()}) {
+        auto q = Quad::create(1, 1);
+        q->setRotation(0.5f);
+        q->setRotation(bad);
+        EXPECT_EQ(q->rotation(), 0.5f) << bad;
+    }
 }
 
 TEST(DisplayTree, ChildOrderOperations) {
