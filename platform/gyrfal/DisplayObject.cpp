@@ -79,11 +79,19 @@ bool DisplayObject::isAncestorOf(const DisplayObject* other) const {
 
 Matrix DisplayObject::transformationMatrix() const {
     Matrix m;
-    const float cs = std::cos(_rotation), sn = std::sin(_rotation);
-    m.a = _scaleX * cs;
-    m.b = _scaleX * sn;
-    m.c = -_scaleY * sn;
-    m.d = _scaleY * cs;
+    if (_rotation == 0) {
+        // Most objects are not turned: the same numbers without a cos and sin each draw.
+        m.a = _scaleX;
+        m.b = 0;
+        m.c = 0;
+        m.d = _scaleY;
+    } else {
+        const float cs = std::cos(_rotation), sn = std::sin(_rotation);
+        m.a = _scaleX * cs;
+        m.b = _scaleX * sn;
+        m.c = -_scaleY * sn;
+        m.d = _scaleY * cs;
+    }
     m.tx = _x - _pivotX * m.a - _pivotY * m.c;
     m.ty = _y - _pivotX * m.b - _pivotY * m.d;
     return m;
