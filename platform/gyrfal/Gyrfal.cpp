@@ -123,9 +123,10 @@ FrameInfo Gyrfal::render(const runtime::SurfaceSize& size) {
     _fonts.setContentScale(_viewport.scale);
     _renderer->setErrorChecking(_errorChecking);
     _renderer->beginFrame(info);
-    Painter painter(_renderer, _generation);
+    Painter painter(_renderer, _generation, std::move(_paintStack));
     painter.setFonts(&_fonts);
     _stage->render(painter);
+    _paintStack = painter.takeStack();
     _renderer->endFrame();
     return info;
 }

@@ -14,8 +14,12 @@ std::vector<const Touch*> TouchEvent::getTouches(const DisplayObject* target, st
 }
 
 const Touch* TouchEvent::getTouch(const DisplayObject* target, std::optional<TouchPhase> phase) const {
-    auto all = getTouches(target, phase);
-    return all.empty() ? nullptr : all.front();
+    for (auto& t : _touches) {
+        if (phase && t.phase != *phase) continue;
+        auto hit = t.target.lock();
+        if (!target || (hit && target->isAncestorOf(hit.get()))) return &t;
+    }
+    return nullptr;
 }
 
 }  // namespace gyrfal

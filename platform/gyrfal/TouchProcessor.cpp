@@ -1,6 +1,8 @@
 // Hit testing and dispatch of the one touch.
 #include "gyrfal/TouchProcessor.h"
 
+#include <utility>
+
 namespace gyrfal {
 
 void TouchProcessor::enqueue(Input input, float x, float y) { _queue.push_back({input, x, y}); }
@@ -14,8 +16,10 @@ void TouchProcessor::dispatch(Touch touch) {
 }
 
 void TouchProcessor::process(double timestamp) {
-    auto queue = std::move(_queue);
-    _queue.clear();
+    // Handlers may queue more input for the next frame. The two queues trade storage, so
+    // neither grows again; a nested call meanwhile finds no spare and makes its own.
+    auto queue = std::exchange(_spare, {});
+    queue.swap(_queue);
     for (auto& q : queue) {
         Touch t;
         t.globalX = q.x;
@@ -81,6 +85,8 @@ void TouchProcessor::process(double timestamp) {
             }
         }
     }
+    queue.clear();
+    _spare = std::move(queue);
 }
 
 }  // namespace gyrfal
