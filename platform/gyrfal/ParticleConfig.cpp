@@ -19,7 +19,6 @@ namespace gyrfal {
 namespace {
 
 constexpr double kDegrees = 3.14159265358979323846 / 180.0;
-constexpr int kMaxParticles = 10000;
 constexpr std::size_t kMaxEncoded = 8u << 20;
 constexpr std::size_t kMaxInflated = 16u << 20;  // a 2048 x 2048 picture fits
 constexpr int kMaxSide = 2048;
@@ -73,7 +72,7 @@ const std::vector<Element>& table() {
         {"finishColor", colour(&C::endColor)},
         {"finishColorVariance", colour(&C::endColorVariance)},
         {"maxParticles", value([](C& c, double v) {
-             c.maxParticles = static_cast<int>(std::clamp(v, 0.0, static_cast<double>(kMaxParticles)));
+             c.maxParticles = static_cast<int>(std::clamp(v, 0.0, static_cast<double>(ParticleConfig::kMaxParticles)));
          })},
         {"startParticleSize", value(f(&C::startSize))},
         {"startParticleSizeVariance", value(f(&C::startSizeVariance))},
