@@ -21,6 +21,17 @@ void TouchProcessor::process(double timestamp) {
     auto queue = std::exchange(_spare, {});
     queue.swap(_queue);
     for (auto& q : queue) {
+        // The touch held down, moved on to this input.
+        auto advance = [&](TouchPhase phase) {
+            Touch next = _current;
+            next.previousGlobalX = _current.globalX;
+            next.previousGlobalY = _current.globalY;
+            next.globalX = q.x;
+            next.globalY = q.y;
+            next.timestamp = timestamp;
+            next.phase = phase;
+            return next;
+        };
         Touch t;
         t.globalX = q.x;
         t.globalY = q.y;
@@ -51,15 +62,8 @@ void TouchProcessor::process(double timestamp) {
             case Input::Move:
             case Input::Hover: {
                 if (_down) {
-                    t = _current;
-                    t.previousGlobalX = _current.globalX;
-                    t.previousGlobalY = _current.globalY;
-                    t.globalX = q.x;
-                    t.globalY = q.y;
-                    t.timestamp = timestamp;
-                    t.phase = TouchPhase::Moved;
-                    _current = t;
-                    dispatch(t);
+                    _current = advance(TouchPhase::Moved);
+                    dispatch(_current);
                 } else {
                     t.id = 0;
                     t.phase = TouchPhase::Hover;
@@ -73,14 +77,7 @@ void TouchProcessor::process(double timestamp) {
             case Input::Up: {
                 if (!_down) continue;
                 _down = false;
-                t = _current;
-                t.previousGlobalX = _current.globalX;
-                t.previousGlobalY = _current.globalY;
-                t.globalX = q.x;
-                t.globalY = q.y;
-                t.timestamp = timestamp;
-                t.phase = TouchPhase::Ended;
-                dispatch(t);
+                dispatch(advance(TouchPhase::Ended));
                 break;
             }
         }
