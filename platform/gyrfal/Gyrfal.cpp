@@ -73,7 +73,6 @@ void Gyrfal::cancelOwner(const void* owner) {
 
 void Gyrfal::gpuFrame(double passedSeconds, const std::vector<runtime::PointerInput>& pointer,
                       const runtime::SurfaceSize& size) {
-    auto keep = _stage;  // listeners may drop the last other reference to the framework
     _delays.beginFrame();
     if (_contextPending) {
         _contextPending = false;
