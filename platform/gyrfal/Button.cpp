@@ -59,22 +59,13 @@ void Button::setLabel(std::shared_ptr<DisplayObject> label) {
 
 void Button::setPressed(bool down) {
     _isDown = down;
-    if (down && _down) {
-        _background->setTexture(_down);
-        _background->readjustSize();
-        _contents->setScale(1);
-        _contents->setPosition(0, 0);
-    } else if (down) {
-        _background->setTexture(_up);
-        _background->readjustSize();
-        _contents->setScale(_scaleWhenDown);
-        _contents->setPosition((1 - _scaleWhenDown) / 2 * _up->width(), (1 - _scaleWhenDown) / 2 * _up->height());
-    } else {
-        _background->setTexture(_up);
-        _background->readjustSize();
-        _contents->setScale(1);
-        _contents->setPosition(0, 0);
-    }
+    // Pressed without a picture of its own, the up picture shrinks about its centre.
+    const bool shrink = down && !_down;
+    _background->setTexture(down && _down ? _down : _up);
+    _background->readjustSize();
+    _contents->setScale(shrink ? _scaleWhenDown : 1);
+    if (shrink) _contents->setPosition((1 - _scaleWhenDown) / 2 * _up->width(), (1 - _scaleWhenDown) / 2 * _up->height());
+    else _contents->setPosition(0, 0);
 }
 
 std::shared_ptr<DisplayObject> Button::hitTest(Point local) {

@@ -16,6 +16,8 @@ DisplayObject::~DisplayObject() = default;
 void DisplayObject::setRotation(float radians) {
     // Kept in -pi..pi so tweens of the angle take the short way as the framework always did.
     constexpr float pi = 3.14159265358979f;
+    if (!std::isfinite(radians)) return;  // no angle to turn to: the object keeps its own
+    radians = std::fmod(radians, 2 * pi);  // exact, and leaves at most one turn to take off
     while (radians < -pi) radians += 2 * pi;
     while (radians > pi) radians -= 2 * pi;
     _rotation = radians;
@@ -77,11 +79,19 @@ bool DisplayObject::isAncestorOf(const DisplayObject* other) const {
 
 Matrix DisplayObject::transformationMatrix() const {
     Matrix m;
-    const float cs = std::cos(_rotation), sn = std::sin(_rotation);
-    m.a = _scaleX * cs;
-    m.b = _scaleX * sn;
-    m.c = -_scaleY * sn;
-    m.d = _scaleY * cs;
+    if (_rotation == 0) {
+        // Most objects are not turned: the same numbers without a cos and sin each draw.
+        m.a = _scaleX;
+        m.b = 0;
+        m.c = 0;
+        m.d = _scaleY;
+    } else {
+        const float cs = std::cos(_rotation), sn = std::sin(_rotation);
+        m.a = _scaleX * cs;
+        m.b = _scaleX * sn;
+        m.c = -_scaleY * sn;
+        m.d = _scaleY * cs;
+    }
     m.tx = _x - _pivotX * m.a - _pivotY * m.c;
     m.ty = _y - _pivotX * m.b - _pivotY * m.d;
     return m;

@@ -125,10 +125,8 @@ std::shared_ptr<DisplayObject> DisplayObjectContainer::hitTest(Point local) {
 }
 
 void DisplayObjectContainer::render(Painter& painter) {
-    for (std::size_t i = 0; i < _children.size(); ++i) {
-        auto child = _children[i];  // drawing runs no listeners, but keep the child alive anyway
-        child->renderAsChild(painter);
-    }
+    // Drawing runs no listeners and no game code, so the child list cannot change under it.
+    for (const auto& child : _children) child->renderAsChild(painter);
 }
 
 void DisplayObjectContainer::dispose() {

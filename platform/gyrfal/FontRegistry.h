@@ -34,6 +34,7 @@ public:
 
     GlyphCache& glyphs() { return _glyphs; }
     // Drawable pixels per design unit; glyphs are rasterised at this scale so text is crisp.
+    // A change clears the glyph cache (layouts check its generation).
     void setContentScale(float scale);
     float contentScale() const { return _contentScale; }
 

@@ -303,6 +303,11 @@ void GlRenderer::beginFrame(const FrameInfo& frame) {
     glUniform1i(_uTexture, 0);
     glUniform1i(_uFilter, 0);
     glEnable(GL_BLEND);
+    // Every draw of the frame uses the one vertex array, buffer and texture unit.
+    glBindVertexArray(_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, _vbo);
+    glActiveTexture(GL_TEXTURE0);
+    _gl = {};  // the filter is off, as set above; the blend is not set yet
 }
 
 bool GlRenderer::readPixels(int x, int y, int width, int height, std::vector<std::uint8_t>& rgba) {
@@ -349,15 +354,22 @@ void GlRenderer::drawQuad(const Vertex (&corners)[4], TextureId texture, BlendMo
 void GlRenderer::flush() {
     if (_pendingQuads == 0) return;
     if (_ready) {
-        glBindVertexArray(_vao);
-        glBindBuffer(GL_ARRAY_BUFFER, _vbo);
         glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(_vertices.size() * sizeof(GpuVertex)), _vertices.data());
-        glActiveTexture(GL_TEXTURE0);
+        // Uploads between draws bind their own texture: this one is bound every time.
         glBindTexture(GL_TEXTURE_2D, glTextureOf(_batch.texture));
-        if (_batch.blend == BlendMode::Add) glBlendFunc(GL_ONE, GL_ONE);
-        else glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glUniform1i(_uFilter, _batch.filtered ? 1 : 0);
-        if (_batch.filtered) {
+        if (!_gl.blendKnown || _gl.blend != _batch.blend) {
+            if (_batch.blend == BlendMode::Add) glBlendFunc(GL_ONE, GL_ONE);
+            else glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            _gl.blend = _batch.blend;
+            _gl.blendKnown = true;
+        }
+        if (_gl.filtered != _batch.filtered) {
+            glUniform1i(_uFilter, _batch.filtered ? 1 : 0);
+            _gl.filtered = _batch.filtered;
+        }
+        if (_batch.filtered && !(_gl.matrixKnown && _gl.matrix == _batch.filter)) {
+            _gl.matrix = _batch.filter;
+            _gl.matrixKnown = true;
             float m[16];
             for (int row = 0; row < 4; ++row)
                 for (int col = 0; col < 4; ++col) m[col * 4 + row] = _batch.filter.m[row * 5 + col];
@@ -400,6 +412,7 @@ void GlRenderer::contextLost() {
 bool GlRenderer::contextRestored(std::string& error) {
     if (_ready) return true;
     if (!makeGlObjects(error)) return false;
+    _gl = {};
     for (auto& [id, t] : _textures) {
         if (t.rebuild) {
             std::vector<std::uint8_t> rgba;

@@ -99,6 +99,14 @@ private:
     FrameInfo _frame;
     bool _inFrame = false;
     Batch _batch;
+    // What GL was last told in this frame, so unchanged state is not set again per draw.
+    struct GlState {
+        bool blendKnown = false;
+        BlendMode blend = BlendMode::Normal;
+        bool filtered = false;
+        bool matrixKnown = false;
+        ColorMatrix matrix;
+    } _gl;
     struct GpuVertex {
         float x, y, u, v;
         std::uint8_t r, g, b, a;  // premultiplied tint

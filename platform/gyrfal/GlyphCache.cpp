@@ -100,25 +100,18 @@ const Glyph& GlyphCache::glyph(const FontFace& face, float pixelSize, bool bold,
 TextureId GlyphCache::texture(int page, const std::shared_ptr<Renderer>& renderer, int generation) {
     if (page < 0 || page >= static_cast<int>(_pages.size()) || !renderer) return 0;
     Page& p = _pages[page];
-    auto owner = p.owner.lock();
-    if (!p.texture || owner != renderer || p.generation != generation) {
-        // A lost context took the old picture with it; another renderer still has it.
-        if (p.texture && owner && owner != renderer) owner->destroyTexture(p.texture);
-        if (p.texture && owner == renderer) renderer->destroyTexture(p.texture);
-        p.texture = renderer->createTexture(kPageSize, kPageSize, p.rgba.data());
-        p.owner = renderer;
-        p.generation = generation;
+    if (!p.texture.current(renderer, generation)) {
+        p.texture.replace(renderer->createTexture(kPageSize, kPageSize, p.rgba.data()), renderer, generation);
         p.dirty = false;
     } else if (p.dirty) {
-        renderer->updateTextureRows(p.texture, kPageSize, kPageSize, p.rgba.data(), p.dirtyBegin, p.dirtyEnd);
+        renderer->updateTextureRows(p.texture.id, kPageSize, kPageSize, p.rgba.data(), p.dirtyBegin, p.dirtyEnd);
         p.dirty = false;
     }
-    return p.texture;
+    return p.texture.id;
 }
 
 void GlyphCache::clear() {
-    for (Page& p : _pages)
-        if (auto owner = p.owner.lock(); owner && p.texture) owner->destroyTexture(p.texture);
+    for (Page& p : _pages) p.texture.release();
     _pages.clear();
     _glyphs.clear();
     ++_generation;

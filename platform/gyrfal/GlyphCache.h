@@ -10,6 +10,7 @@
 
 #include "gyrfal/FontFace.h"
 #include "gyrfal/Renderer.h"
+#include "gyrfal/Texture.h"
 
 namespace gyrfal {
 
@@ -50,9 +51,7 @@ private:
         int cursorX = 1, cursorY = 1, rowHeight = 0;
         bool dirty = true;
         int dirtyBegin = 0, dirtyEnd = 0;  // rows changed since the last upload
-        TextureId texture = 0;
-        std::weak_ptr<Renderer> owner;
-        int generation = -1;
+        ContextTexture texture;
     };
     using Key = std::tuple<const FontFace*, int, bool, char32_t>;
     bool place(int w, int h, int& page, int& x, int& y);

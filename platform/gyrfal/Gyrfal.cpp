@@ -73,7 +73,6 @@ void Gyrfal::cancelOwner(const void* owner) {
 
 void Gyrfal::gpuFrame(double passedSeconds, const std::vector<runtime::PointerInput>& pointer,
                       const runtime::SurfaceSize& size) {
-    auto keep = _stage;  // listeners may drop the last other reference to the framework
     _delays.beginFrame();
     if (_contextPending) {
         _contextPending = false;
@@ -123,9 +122,10 @@ FrameInfo Gyrfal::render(const runtime::SurfaceSize& size) {
     _fonts.setContentScale(_viewport.scale);
     _renderer->setErrorChecking(_errorChecking);
     _renderer->beginFrame(info);
-    Painter painter(_renderer, _generation);
+    Painter painter(_renderer, _generation, std::move(_paintStack));
     painter.setFonts(&_fonts);
     _stage->render(painter);
+    _paintStack = painter.takeStack();
     _renderer->endFrame();
     return info;
 }

@@ -10,6 +10,7 @@
 
 #include "gyrfal/FontRegistry.h"
 #include "gyrfal/Juggler.h"
+#include "gyrfal/Painter.h"
 #include "gyrfal/Renderer.h"
 #include "gyrfal/Stage.h"
 #include "gyrfal/TouchProcessor.h"
@@ -103,6 +104,7 @@ private:
     std::shared_ptr<Juggler> _juggler;
     TouchProcessor _touch;
     FontRegistry _fonts;
+    std::vector<Painter::State> _paintStack;  // the painter's, kept from frame to frame
     runtime::FrameDelays _delays;
     Viewport _viewport;
     std::optional<Rectangle> _fixedViewPort;

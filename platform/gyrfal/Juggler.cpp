@@ -2,6 +2,7 @@
 #include "gyrfal/Juggler.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "runtime/Guard.h"
 
@@ -82,12 +83,17 @@ std::shared_ptr<DelayedCall> Juggler::delayedCallOwned(const void* owner, std::f
 
 void Juggler::advanceTime(double seconds) {
     _elapsed += seconds;
-    auto snapshot = _entries;
+    // Animations may add or remove others while they run: walk a copy. Its storage is kept
+    // from frame to frame; a nested call meanwhile finds none and makes its own.
+    auto snapshot = std::exchange(_scratch, {});
+    snapshot.assign(_entries.begin(), _entries.end());
     for (auto& e : snapshot) {
         if (!e->alive) continue;
         runtime::guard("Juggler: an animation", [&] { e->object->advanceTime(seconds); });
         if (e->alive && e->object->animationFinished()) e->alive = false;
     }
+    snapshot.clear();
+    _scratch = std::move(snapshot);
     std::erase_if(_entries, [](auto& e) { return !e->alive || e->object->animationFinished(); });
 }
 

@@ -52,6 +52,7 @@ private:
         bool alive = true;
     };
     std::vector<std::shared_ptr<Entry>> _entries;
+    std::vector<std::shared_ptr<Entry>> _scratch;  // advanceTime's copy of _entries
     double _elapsed = 0;
 };
 

@@ -3,34 +3,28 @@
 
 namespace gyrfal {
 
-NativeOverlay::~NativeOverlay() {
-    if (auto r = _renderer.lock(); r && _texture) r->destroyTexture(_texture);
-}
+NativeOverlay::~NativeOverlay() { _texture.release(); }
 
 void NativeOverlay::draw(const std::shared_ptr<Renderer>& renderer, int generation, int windowWidth,
                          int windowHeight, int drawableWidth, int drawableHeight, FontRegistry* fonts) {
     if (!renderer || !renderer->ready() || !_stage) return;
     _stage->setWindowSize(windowWidth, windowHeight);
     if (!_stage->showsSomething()) return;
-    auto previous = _renderer.lock();
-    const bool sameContext = _texture && previous == renderer && _generation == generation;
+    const bool sameContext = _texture.current(renderer, generation);
     const std::uint64_t state = _stage->stateHash();
     if (!sameContext || state != _drawnState) {
         if (!_stage->render(_picture, fonts)) return;
         if (sameContext && _width == _picture.width && _height == _picture.height) {
-            renderer->updateTexture(_texture, _picture.width, _picture.height, _picture.rgba.data());
+            renderer->updateTexture(_texture.id, _picture.width, _picture.height, _picture.rgba.data());
         } else {
-            // A texture of an older context went with it; one of this context is replaced.
-            if (_texture && previous && (previous != renderer || _generation == generation)) previous->destroyTexture(_texture);
-            _texture = renderer->createTexture(_picture.width, _picture.height, _picture.rgba.data());
-            _renderer = renderer;
-            _generation = generation;
+            _texture.replace(renderer->createTexture(_picture.width, _picture.height, _picture.rgba.data()), renderer,
+                             generation);
             _width = _picture.width;
             _height = _picture.height;
         }
         _drawnState = state;
     }
-    if (!_texture) return;
+    if (!_texture.id) return;
     FrameInfo f;
     f.drawableWidth = drawableWidth;
     f.drawableHeight = drawableHeight;
@@ -41,7 +35,7 @@ void NativeOverlay::draw(const std::shared_ptr<Renderer>& renderer, int generati
     const float w = static_cast<float>(windowWidth), h = static_cast<float>(windowHeight) * sy / f.scale;
     Vertex v[4] = {{0, 0, 0, 0}, {w, 0, 1, 0}, {0, h, 0, 1}, {w, h, 1, 1}};
     renderer->beginFrame(f);
-    renderer->drawQuad(v, _texture, BlendMode::Normal, std::nullopt);
+    renderer->drawQuad(v, _texture.id, BlendMode::Normal, std::nullopt);
     renderer->endFrame();
 }
 

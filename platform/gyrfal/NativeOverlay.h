@@ -6,6 +6,7 @@
 
 #include "gyrfal/FontRegistry.h"
 #include "gyrfal/Renderer.h"
+#include "gyrfal/Texture.h"
 #include "runtime/Picture.h"
 #include "runtime/native/NativeStage.h"
 
@@ -29,10 +30,9 @@ public:
 private:
     std::shared_ptr<runtime::NativeStage> _stage;
     runtime::Picture _picture;
-    TextureId _texture = 0;
-    int _width = 0, _height = 0, _generation = -1;
+    ContextTexture _texture;
+    int _width = 0, _height = 0;
     std::uint64_t _drawnState = 0;  // the stage digest the texture shows
-    std::weak_ptr<Renderer> _renderer;
 };
 
 }  // namespace gyrfal

@@ -23,8 +23,11 @@ public:
     };
 
     // `generation` counts GPU contexts: textures uploaded to an older one upload again.
-    Painter(std::shared_ptr<Renderer> renderer, int generation)
-        : _renderer(*renderer), _shared(std::move(renderer)), _generation(generation) {}
+    // `stack` lends the storage of an earlier painter's state stack (see takeStack).
+    Painter(std::shared_ptr<Renderer> renderer, int generation, std::vector<State> stack = {})
+        : _renderer(*renderer), _shared(std::move(renderer)), _generation(generation), _stack(std::move(stack)) {
+        _stack.clear();
+    }
 
     const State& state() const { return _state; }
     State& state() { return _state; }
@@ -44,6 +47,8 @@ public:
     // The fonts text fields lay out with; null draws no text.
     FontRegistry* fonts() const { return _fonts; }
     void setFonts(FontRegistry* fonts) { _fonts = fonts; }
+    // Hands the state stack's storage to the next frame's painter, so a frame grows none.
+    std::vector<State> takeStack() { return std::move(_stack); }
 
 private:
     Renderer& _renderer;

@@ -2,6 +2,7 @@
 #include "gyrfal/ParticleConfig.h"
 
 #include "runtime/Base64.h"
+#include "runtime/Picture.h"
 
 #include <pugixml.hpp>
 #include <stb/stb_image.h>
@@ -18,7 +19,6 @@ namespace gyrfal {
 namespace {
 
 constexpr double kDegrees = 3.14159265358979323846 / 180.0;
-constexpr int kMaxParticles = 10000;
 constexpr std::size_t kMaxEncoded = 8u << 20;
 constexpr std::size_t kMaxInflated = 16u << 20;  // a 2048 x 2048 picture fits
 constexpr int kMaxSide = 2048;
@@ -72,7 +72,7 @@ const std::vector<Element>& table() {
         {"finishColor", colour(&C::endColor)},
         {"finishColorVariance", colour(&C::endColorVariance)},
         {"maxParticles", value([](C& c, double v) {
-             c.maxParticles = static_cast<int>(std::clamp(v, 0.0, static_cast<double>(kMaxParticles)));
+             c.maxParticles = static_cast<int>(std::clamp(v, 0.0, static_cast<double>(ParticleConfig::kMaxParticles)));
          })},
         {"startParticleSize", value(f(&C::startSize))},
         {"startParticleSizeVariance", value(f(&C::startSizeVariance))},
@@ -123,7 +123,7 @@ std::optional<double> number(const char* text) {
 }
 
 // Inflates into a growing buffer with a hard cap, so a tiny file cannot ask for gigabytes.
-bool inflate(const std::uint8_t* data, std::size_t size, bool zlibHeader, std::vector<std::uint8_t>& out) {
+bool inflate(const std::uint8_t* data, std::size_t size, bool zlibHeader, std::string& out) {
     for (std::size_t cap = 256u << 10; cap <= kMaxInflated; cap *= 4) {
         out.resize(cap);
         const int n = zlibHeader ? stbi_zlib_decode_buffer(reinterpret_cast<char*>(out.data()), static_cast<int>(cap),
@@ -223,7 +223,7 @@ bool ParticleConfig::decodeTexture(std::string_view encoded, std::vector<std::ui
         error = "embedded particle texture is not base64";
         return false;
     }
-    std::vector<std::uint8_t> image;
+    std::string image;
     if (bytes.size() >= 2 && bytes[0] == 0x1F && bytes[1] == 0x8B) {
         const std::size_t body = gzipBody(bytes);
         if (!body || !inflate(bytes.data() + body, bytes.size() - body, false, image)) {
@@ -236,28 +236,16 @@ bool ParticleConfig::decodeTexture(std::string_view encoded, std::vector<std::ui
             return false;
         }
     } else {
-        image = std::move(bytes);
+        image.assign(bytes.begin(), bytes.end());
     }
-    int w = 0, h = 0, n = 0;
-    const int len = static_cast<int>(image.size());
-    if (!stbi_info_from_memory(image.data(), len, &w, &h, &n)) {
-        error = "embedded particle texture is not a PNG or JPEG picture";
+    auto picture = runtime::Picture::decode(image, error, kMaxSide);
+    if (!picture) {
+        error = "embedded particle texture: " + error;
         return false;
     }
-    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) {
-        error = "embedded particle texture is " + std::to_string(w) + " x " + std::to_string(h) +
-                ", over the limit of 2048 a side";
-        return false;
-    }
-    std::uint8_t* px = stbi_load_from_memory(image.data(), len, &w, &h, &n, 4);
-    if (!px) {
-        error = std::string("embedded particle texture does not decode: ") + stbi_failure_reason();
-        return false;
-    }
-    rgba.assign(px, px + static_cast<std::size_t>(w) * h * 4);
-    stbi_image_free(px);
-    width = w;
-    height = h;
+    rgba = std::move(picture->rgba);
+    width = picture->width;
+    height = picture->height;
     return true;
 }
 

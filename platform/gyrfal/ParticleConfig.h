@@ -22,6 +22,8 @@ struct ParticleColor {
 
 struct ParticleConfig {
     enum class EmitterType { Gravity = 0, Radial = 1 };
+    // The most particles one emitter holds, whatever a file or the game asks for.
+    static constexpr int kMaxParticles = 10000;
 
     EmitterType emitterType = EmitterType::Gravity;
     int maxParticles = 100;

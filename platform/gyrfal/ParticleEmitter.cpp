@@ -7,7 +7,6 @@
 namespace gyrfal {
 
 namespace {
-constexpr int kHardCapacity = 10000;
 constexpr float kMinLife = 0.001f;  // a lifespan of 0 would ask for an endless stream
 }
 
@@ -18,7 +17,7 @@ ParticleEmitter::ParticleEmitter(ParticleConfig config, Random random)
 }
 
 void ParticleEmitter::setCapacity(int n) {
-    _config.maxParticles = std::clamp(n, 0, kHardCapacity);
+    _config.maxParticles = std::clamp(n, 0, ParticleConfig::kMaxParticles);
     if (static_cast<int>(_particles.size()) > _config.maxParticles) _particles.resize(_config.maxParticles);
     _particles.reserve(static_cast<std::size_t>(_config.maxParticles));
 }
@@ -128,7 +127,7 @@ void ParticleEmitter::advance(double seconds) {
         ++i;
     }
     // The game may write the count straight into the settings: hold it to the hard cap here.
-    const int capacity = std::clamp(_config.maxParticles, 0, kHardCapacity);
+    const int capacity = std::clamp(_config.maxParticles, 0, ParticleConfig::kMaxParticles);
     if (static_cast<int>(_particles.size()) > capacity) _particles.resize(static_cast<std::size_t>(capacity));
     if (_emissionTime > 0) {
         const double between = 1.0 / (std::max(1, capacity) / std::max(_config.lifespan, kMinLife));

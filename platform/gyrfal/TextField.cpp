@@ -64,11 +64,10 @@ void TextField::setBoxSize(float width, float height) {
 }
 
 const TextLayoutResult& TextField::layout(FontRegistry& fonts) {
-    if (_dirty || _laidOutWith != &fonts || _laidOutScale != fonts.contentScale() ||
-        _laidOutGlyphs != fonts.glyphs().generation()) {
+    // A new content scale clears the glyph cache, so its generation tells of that too.
+    if (_dirty || _laidOutWith != &fonts || _laidOutGlyphs != fonts.glyphs().generation()) {
         _layout = TextLayout::layout(fonts, _text, _boxWidth, _boxHeight, _format);
         _laidOutWith = &fonts;
-        _laidOutScale = fonts.contentScale();
         _laidOutGlyphs = fonts.glyphs().generation();
         _dirty = false;
     }

@@ -61,7 +61,6 @@ private:
     float _boxWidth, _boxHeight;
     bool _dirty = true;
     const FontRegistry* _laidOutWith = nullptr;
-    float _laidOutScale = 0;
     int _laidOutGlyphs = -1;
     TextLayoutResult _layout;
 };

@@ -10,28 +10,36 @@ TextureRoot::TextureRoot(int width, int height, std::vector<std::uint8_t> rgba, 
 
 TextureRoot::~TextureRoot() { dispose(); }
 
+void ContextTexture::replace(TextureId next, const std::shared_ptr<Renderer>& renderer, int gen) {
+    release();
+    id = next;
+    owner = renderer;
+    generation = gen;
+}
+
+void ContextTexture::release() {
+    if (id != 0)
+        if (auto r = owner.lock()) r->destroyTexture(id);
+    id = 0;
+}
+
 TextureId TextureRoot::idFor(Painter& painter) {
     if (_disposed) return 0;
-    auto current = painter.sharedRenderer();
-    auto previous = _renderer.lock();
-    if (_id != 0 && previous == current && _generation == painter.generation()) return _id;
-    // Another renderer still holds our old picture; a lost context took it with it.
-    if (_id != 0 && previous && previous != current) previous->destroyTexture(_id);
-    _id = 0;
-    if (_pixels.empty()) return 0;
-    _id = current->createTexture(_width, _height, _pixels.data());
-    _generation = painter.generation();
-    _renderer = current;
-    if (_id != 0 && !_keepPixels) std::vector<std::uint8_t>().swap(_pixels);
-    return _id;
+    const auto& renderer = painter.sharedRenderer();
+    if (_texture.current(renderer, painter.generation())) return _texture.id;
+    if (_pixels.empty()) {
+        _texture.release();
+        return 0;
+    }
+    _texture.replace(renderer->createTexture(_width, _height, _pixels.data()), renderer, painter.generation());
+    if (_texture.id != 0 && !_keepPixels) std::vector<std::uint8_t>().swap(_pixels);
+    return _texture.id;
 }
 
 void TextureRoot::dispose() {
     if (_disposed) return;
     _disposed = true;
-    if (_id != 0)
-        if (auto r = _renderer.lock()) r->destroyTexture(_id);
-    _id = 0;
+    _texture.release();
     std::vector<std::uint8_t>().swap(_pixels);
 }
 

@@ -15,6 +15,24 @@ namespace gyrfal {
 
 class Painter;
 
+// A texture made in one renderer's context. Holders ask whether it is still the one to draw
+// with; a replaced texture is destroyed wherever its renderer still lives (after a context
+// restore the old id may still be held there, kept for re-upload).
+struct ContextTexture {
+    TextureId id = 0;
+    std::weak_ptr<Renderer> owner;
+    int generation = -1;
+
+    // Made in `renderer` while its context was `gen`.
+    bool current(const std::shared_ptr<Renderer>& renderer, int gen) const {
+        return id != 0 && generation == gen && !owner.owner_before(renderer) && !renderer.owner_before(owner);
+    }
+    // Destroys the texture held so far and holds `next`, made in `renderer` at `gen`.
+    void replace(TextureId next, const std::shared_ptr<Renderer>& renderer, int gen);
+    // Destroys the texture held, if any.
+    void release();
+};
+
 // The GPU side of a texture tree. It keeps the pixels (unless told not to) so that it can
 // upload them again after the GPU context was lost; it uploads lazily, when first drawn.
 class TextureRoot {
@@ -39,9 +57,7 @@ private:
     bool _keepPixels;
     bool _disposed = false;
     std::vector<std::uint8_t> _pixels;
-    TextureId _id = 0;
-    int _generation = -1;
-    std::weak_ptr<Renderer> _renderer;
+    ContextTexture _texture;
 };
 
 class Texture {

@@ -1,6 +1,8 @@
 // Hit testing and dispatch of the one touch.
 #include "gyrfal/TouchProcessor.h"
 
+#include <utility>
+
 namespace gyrfal {
 
 void TouchProcessor::enqueue(Input input, float x, float y) { _queue.push_back({input, x, y}); }
@@ -14,9 +16,22 @@ void TouchProcessor::dispatch(Touch touch) {
 }
 
 void TouchProcessor::process(double timestamp) {
-    auto queue = std::move(_queue);
-    _queue.clear();
+    // Handlers may queue more input for the next frame. The two queues trade storage, so
+    // neither grows again; a nested call meanwhile finds no spare and makes its own.
+    auto queue = std::exchange(_spare, {});
+    queue.swap(_queue);
     for (auto& q : queue) {
+        // The touch held down, moved on to this input.
+        auto advance = [&](TouchPhase phase) {
+            Touch next = _current;
+            next.previousGlobalX = _current.globalX;
+            next.previousGlobalY = _current.globalY;
+            next.globalX = q.x;
+            next.globalY = q.y;
+            next.timestamp = timestamp;
+            next.phase = phase;
+            return next;
+        };
         Touch t;
         t.globalX = q.x;
         t.globalY = q.y;
@@ -47,15 +62,8 @@ void TouchProcessor::process(double timestamp) {
             case Input::Move:
             case Input::Hover: {
                 if (_down) {
-                    t = _current;
-                    t.previousGlobalX = _current.globalX;
-                    t.previousGlobalY = _current.globalY;
-                    t.globalX = q.x;
-                    t.globalY = q.y;
-                    t.timestamp = timestamp;
-                    t.phase = TouchPhase::Moved;
-                    _current = t;
-                    dispatch(t);
+                    _current = advance(TouchPhase::Moved);
+                    dispatch(_current);
                 } else {
                     t.id = 0;
                     t.phase = TouchPhase::Hover;
@@ -69,18 +77,13 @@ void TouchProcessor::process(double timestamp) {
             case Input::Up: {
                 if (!_down) continue;
                 _down = false;
-                t = _current;
-                t.previousGlobalX = _current.globalX;
-                t.previousGlobalY = _current.globalY;
-                t.globalX = q.x;
-                t.globalY = q.y;
-                t.timestamp = timestamp;
-                t.phase = TouchPhase::Ended;
-                dispatch(t);
+                dispatch(advance(TouchPhase::Ended));
                 break;
             }
         }
     }
+    queue.clear();
+    _spare = std::move(queue);
 }
 
 }  // namespace gyrfal

@@ -35,6 +35,7 @@ private:
 
     std::shared_ptr<Stage> _stage;
     std::vector<Queued> _queue;
+    std::vector<Queued> _spare;  // the storage process() walks the queue in
     bool _down = false;
     Touch _current;
     int _nextId = 0;

@@ -8,8 +8,6 @@
 namespace runtime {
 
 namespace {
-constexpr int kMaxSide = 16384;
-
 bool isPng(const std::string& b) { return b.size() >= 8 && std::memcmp(b.data(), "\x89PNG\r\n\x1a\n", 8) == 0; }
 bool isJpeg(const std::string& b) {
     return b.size() >= 3 && static_cast<unsigned char>(b[0]) == 0xFF && static_cast<unsigned char>(b[1]) == 0xD8 &&
@@ -17,7 +15,7 @@ bool isJpeg(const std::string& b) {
 }
 }  // namespace
 
-std::shared_ptr<Picture> Picture::decode(const std::string& bytes, std::string& error) {
+std::shared_ptr<Picture> Picture::decode(const std::string& bytes, std::string& error, int maxSide) {
     if (!isPng(bytes) && !isJpeg(bytes)) {
         error = "not a PNG or JPEG file";
         return nullptr;
@@ -33,7 +31,7 @@ std::shared_ptr<Picture> Picture::decode(const std::string& bytes, std::string& 
         error = std::string("unreadable picture header (") + stbi_failure_reason() + ")";
         return nullptr;
     }
-    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) {
+    if (w <= 0 || h <= 0 || w > maxSide || h > maxSide) {
         error = "picture of " + std::to_string(w) + " x " + std::to_string(h) + " pixels is out of range";
         return nullptr;
     }

@@ -12,9 +12,12 @@ struct Picture {
     int width = 0, height = 0;
     std::vector<std::uint8_t> rgba;
 
-    // PNG or JPEG bytes. The header is checked before anything is decoded, and pictures larger
-    // than the GPU could hold are refused. Null (with the reason in `error`) on failure.
-    static std::shared_ptr<Picture> decode(const std::string& bytes, std::string& error);
+    // The largest side a GPU could hold.
+    static constexpr int kMaxSide = 16384;
+
+    // PNG or JPEG bytes. The header is checked before anything is decoded, and pictures with a
+    // side over `maxSide` are refused. Null (with the reason in `error`) on failure.
+    static std::shared_ptr<Picture> decode(const std::string& bytes, std::string& error, int maxSide = kMaxSide);
 };
 
 }  // namespace runtime

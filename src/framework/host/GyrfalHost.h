@@ -29,7 +29,7 @@ using AtlasPtr = std::shared_ptr<gyrfal::TextureAtlas>;
 // A texture of the picture's pixels at `scale` pixels per point; none for an empty picture.
 inline TexturePtr makeTexture(const runtime::Picture& picture, double scale) {
     if (framework::isEmpty(picture)) return nullptr;
-    return gyrfal::Texture::fromPixels(picture.width, picture.height, picture.rgba, static_cast<float>(scale));
+    return gyrfal::Texture::fromPicture(picture, static_cast<float>(scale));
 }
 
 class GyrfalHost {

@@ -1,6 +1,9 @@
 // The display tree: transforms, bounds, child order, notifications, disposal, drawing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -60,6 +63,36 @@ TEST(DisplayTree, RotationTurnsTheBounds) {
     auto q = Quad::create(100, 10);
     q->setRotation(3.14159265f / 2);
     expectRect(q->getBounds(nullptr), -10, 0, 10, 100);
+}
+
+TEST(DisplayTree, RotationIsKeptWithinHalfATurnEitherWay) {
+    constexpr float pi = 3.14159265358979f;
+    struct Case {
+        float set, expected;
+    } cases[] = {
+        {0, 0}, {1, 1}, {-1, -1}, {pi, pi}, {-pi, -pi},
+        {pi + 0.5f, pi + 0.5f - 2 * pi}, {-pi - 0.5f, -pi - 0.5f + 2 * pi},
+        {2 * pi + 0.25f, (2 * pi + 0.25f) - 2 * pi}, {-(2 * pi + 0.25f), -(2 * pi + 0.25f) + 2 * pi},
+    };
+    for (const Case& c : cases) {
+        auto q = Quad::create(1, 1);
+        q->setRotation(c.set);
+        EXPECT_EQ(q->rotation(), c.expected) << c.set;  // the same float as one turn taken off
+    }
+    // Far-off angles land inside the range instead of turning for ever.
+    for (float far : {1e6f, -1e6f, 3e38f, -3e38f, 100 * pi + 1}) {
+        auto q = Quad::create(1, 1);
+        q->setRotation(far);
+        EXPECT_LE(std::fabs(q->rotation()), pi) << far;
+    }
+    // No angle at all leaves the object as it was.
+    for (float bad : {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                      std::numeric_limits<float>::quiet_NaN()}) {
+        auto q = Quad::create(1, 1);
+        q->setRotation(0.5f);
+        q->setRotation(bad);
+        EXPECT_EQ(q->rotation(), 0.5f) << bad;
+    }
 }
 
 TEST(DisplayTree, ChildOrderOperations) {
@@ -238,6 +271,43 @@ TEST(DisplayTree, TexturesUploadAgainAfterTheContextCameBack) {
     h.frames(2);
     EXPECT_EQ(created, 2);  // the first context, then the restored one
     EXPECT_EQ(h.renderer->texturesCreated(), 2);
+}
+
+TEST(DisplayTree, AContextRestoreReplacesTexturesInsteadOfAddingThem) {
+    testing_support::Harness h;
+    h.stage()->addChild(Image::create(testing_support::solidTexture(4, 4)));
+    h.stage()->addChild(Image::create(testing_support::solidTexture(8, 8)));
+    h.frames(1);
+    ASSERT_EQ(h.renderer->textures().size(), 2u);
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        h.backend->queue({runtime::BackendEvent::Kind::ContextLost});
+        h.backend->queue({runtime::BackendEvent::Kind::ContextRestored});
+        h.frames(2);
+        // The recording renderer keeps ids across a restore: each old one must be destroyed.
+        EXPECT_EQ(h.renderer->textures().size(), 2u) << "after restore " << cycle + 1;
+    }
+    EXPECT_EQ(h.renderer->texturesCreated(), 8);
+}
+
+TEST(Texture, AContextTextureIsDestroyedWhereItsRendererStillLives) {
+    auto first = std::make_shared<RecordingRenderer>(), second = std::make_shared<RecordingRenderer>();
+    ContextTexture t;
+    EXPECT_FALSE(t.current(first, 0));
+    t.replace(first->createTexture(1, 1, nullptr), first, 0);
+    EXPECT_TRUE(t.current(first, 0));
+    EXPECT_FALSE(t.current(first, 1));
+    EXPECT_FALSE(t.current(second, 0));
+    t.replace(first->createTexture(1, 1, nullptr), first, 1);  // the same renderer, a new context
+    EXPECT_EQ(first->textures().size(), 1u);
+    t.replace(second->createTexture(1, 1, nullptr), second, 1);  // another renderer
+    EXPECT_TRUE(first->textures().empty());
+    EXPECT_EQ(second->textures().size(), 1u);
+    second.reset();  // a renderer gone took its textures with it
+    t.replace(first->createTexture(1, 1, nullptr), first, 2);
+    EXPECT_TRUE(t.current(first, 2));
+    t.release();
+    EXPECT_TRUE(first->textures().empty());
+    EXPECT_EQ(t.id, 0u);
 }
 
 TEST(Texture, SizesInPointsFollowTheScaleAndBadPixelsAreRefused) {
