@@ -19,7 +19,12 @@ DateFormat::Clock& currentClock() {
     static DateFormat::Clock c;
     return c;
 }
-std::string twoDigits(std::uint32_t v) { return (v < 10 ? "0" : "") + std::to_string(v); }
+// Appending rather than prepending keeps g++ 12's -Wrestrict false alarm away.
+std::string padded(bool pad, std::uint32_t v) {
+    std::string t = pad && v < 10 ? "0" : "";
+    return t += std::to_string(v);
+}
+std::string twoDigits(std::uint32_t v) { return padded(true, v); }
 }  // namespace
 
 DateFormat::Clock DateFormat::setClock(Clock c) {
@@ -48,7 +53,7 @@ std::string DateFormat::Time_Format(std::uint32_t MySeconds, int DisplayHours, b
     std::uint32_t s = MySeconds - h * 3600 - m * 60;
     std::string hours;
     if (!(DisplayHours == 0 || (DisplayHours == 2 && h == 0)))
-        hours = (PadHours && h < 10 ? "0" : "") + std::to_string(h);
+        hours = padded(PadHours, h);
     std::string seconds = DisplaySeconds ? twoDigits(s) : "";
     std::string text;
     if (!hours.empty()) text += hours + HourDelimiter;
