@@ -2,6 +2,8 @@
 // display framework's contexts do afterwards, and the browser's error screen.
 #include <gtest/gtest.h>
 
+#include "WaitFor.h"
+
 #include <filesystem>
 
 #include "GameStateReset.h"
@@ -64,7 +66,7 @@ protected:
         preloader->onAddedToStage();
     }
     void runUntilStarted() {
-        for (int i = 0; i < 600 && !Vardemont::started && !Vardemont::fatal; ++i) app->runFrame();
+        testing_support::runUntil([&] { app->runFrame(); }, [] { return Vardemont::started || Vardemont::fatal; });
         ASSERT_TRUE(Vardemont::started) << (Vardemont::fatal ? *Vardemont::fatal : "not started");
     }
     // The framework's store is named by the descriptor's id in lower case.

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "WaitFor.h"
+
 #include "GameStateReset.h"
 
 #include <map>
@@ -143,8 +145,8 @@ public:
             GV::depositary = shared;
         } else {
             GV::depositary = std::make_shared<GameAtlasDepositary>();
-            for (int i = 0; i < 600 && !(GV::depositary->completed() && GV::depositary->fontReady()); ++i)
-                app->runFrame();
+            testing_support::runUntil([&] { app->runFrame(); },
+                                      [] { return GV::depositary->completed() && GV::depositary->fontReady(); });
             EXPECT_TRUE(GV::depositary->completed());
             if (!gl && GV::depositary->completed()) shared = GV::depositary;
         }

@@ -2,10 +2,9 @@
 // font through the real GL renderer offscreen: each element shows at its designed place.
 #include "platform/render/GlFixture.h"
 
-#include <chrono>
-#include <thread>
 
 #include "HeadlessGame.h"
+#include "WaitFor.h"
 #include "LayoutTable.h"
 #include "dep/GameAtlasDepositary.h"
 #include "framework/HalcyardGameFrameworkAddons.h"
@@ -50,10 +49,8 @@ protected:
         InitLanguage::ini();
         GV::deserialization(LayoutTable::screenParams());
         GV::depositary = std::make_shared<GameAtlasDepositary>();
-        for (int i = 0; i < 3000 && !(GV::depositary->completed() && GV::depositary->fontReady()); ++i) {
-            app->runFrame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        testing_support::runUntil([&] { app->runFrame(); },
+                                  [] { return GV::depositary->completed() && GV::depositary->fontReady(); });
         ASSERT_TRUE(GV::depositary->completed());
         ASSERT_FALSE(GV::depositary->failed()) << GV::depositary->failureReason();
         ASSERT_TRUE(GV::depositary->fontReady());

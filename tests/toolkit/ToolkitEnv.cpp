@@ -1,10 +1,9 @@
 // The toolkit tests' shared set-up.
 #include "TestPictures.h"
 #include "ToolkitEnv.h"
+#include "WaitFor.h"
 
 
-#include <chrono>
-#include <thread>
 
 #include "dep/GameAtlasDepositary.h"
 #include "framework/HalcyardGameFrameworkAddons.h"
@@ -141,9 +140,6 @@ void ToolkitTest::finishSoundLibrary() {
     if (!library) return;
     library->loadBytes({});
     // The pack is read on a worker thread.
-    for (int i = 0; i < 2000 && !library->loaded(); ++i) {
-        frames(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    testing_support::runUntil([&] { frames(1); }, [&] { return library->loaded(); });
     frames(2);
 }

@@ -1,6 +1,8 @@
 // The sound pack reader against damaged files, and the library's load, lookup and registry.
 #include <gtest/gtest.h>
 
+#include "WaitFor.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -190,10 +192,7 @@ TEST(LibraryOnADevice, LoadedSoundsPlayFromAStartPositionAfterTheirSamplesAreFre
     if (!audio) GTEST_SKIP() << "OpenAL has no loopback device here";
     auto library = SoundLibrary::create(audio, [](const std::string&) {});
     library->loadBytes(audiotest::writePack(fixtureSounds()));
-    for (int i = 0; i < 2000 && library->loading(); ++i) {
-        library->poll();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    testing_support::runUntil([&] { library->poll(); }, [&] { return !library->loading(); });
     auto sound = library->find("SoundSelect");
     ASSERT_TRUE(sound);
     EXPECT_TRUE(sound->data().samples.empty()) << "the device holds the only decoded copy";

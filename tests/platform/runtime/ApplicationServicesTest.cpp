@@ -2,10 +2,10 @@
 // loads, channels complete in a frame, web addresses go through the loaders.
 #include <gtest/gtest.h>
 
+#include "WaitFor.h"
+
 #include <pugixml.hpp>
 
-#include <chrono>
-#include <thread>
 
 #include "backend/headless/HeadlessBackend.h"
 #include "backend/headless/ScriptedWebLoader.h"
@@ -33,10 +33,7 @@ TEST(ApplicationServices, SoundLibraryClassesArePlayableFromTheRegistry) {
     runtime::Application app(std::make_unique<backend::HeadlessBackend>(), options);
     app.services().sounds->loadFile("dep/snd/sound.pack");
     EXPECT_FALSE(app.classes().create<runtime::Sound>("SoundSelect")) << "silent until the library has loaded";
-    for (int i = 0; i < 1000 && !app.services().sounds->loaded(); ++i) {
-        app.runFrame();
-        if (!app.services().sounds->loaded()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    testing_support::runUntil([&] { app.runFrame(); }, [&] { return app.services().sounds->loaded(); });
     auto sound = app.classes().create<runtime::Sound>("SoundSelect");
     ASSERT_TRUE(sound);
     EXPECT_FALSE(app.classes().create<runtime::Sound>("SoundMissing"));

@@ -1,6 +1,8 @@
 // Desktop web loads against a loopback server: answers, failures, limits, redirects, cancel.
 #include <gtest/gtest.h>
 
+#include "WaitFor.h"
+
 #include <chrono>
 #include <optional>
 #include <thread>
@@ -23,10 +25,7 @@ struct CurlLoads : ::testing::Test {
         std::optional<WebResponse> got;
         loader.load(url, [&](WebResponse& r) { got = std::move(r); }, request);
         EXPECT_FALSE(got) << "never inside load()";
-        for (int i = 0; i < 2000 && !got; ++i) {
-            loader.poll();
-            if (!got) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        testing_support::runUntil([&] { loader.poll(); }, [&] { return got.has_value(); });
         return got;
     }
 };
