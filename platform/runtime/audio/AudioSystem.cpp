@@ -236,7 +236,9 @@ std::shared_ptr<SoundChannel> AudioSystem::start(const std::shared_ptr<Sound>& s
     slot.trimmed = 0;
     slot.toQueue = 0;
     slot.onDevice = false;
-    slot.endsAt = _now + plays * playMs / 1000.0;
+    slot.lengthSeconds = plays * playMs / 1000.0;
+    slot.endsAt = _now + slot.lengthSeconds;
+    slot.unpolled = false;
 
     if (slot.source && sound->buffer() && first < frames) {
         ALuint buffer = sound->buffer();
@@ -253,6 +255,7 @@ std::shared_ptr<SoundChannel> AudioSystem::start(const std::shared_ptr<Sound>& s
         slot.perQueue = std::min(slot.perQueue, plays);
         slot.toQueue = plays;
         slot.onDevice = true;
+        slot.unpolled = true;
         alSourcei(slot.source, AL_BUFFER, 0);
         queueMore(slot, buffer);
         applyPan(chosen);
@@ -320,6 +323,12 @@ void AudioSystem::poll(double now) {
         if (!slot.onDevice) {
             done = now >= slot.endsAt;
         } else {
+            // The last poll may be long past when a sound starts (a page's first frame), so the
+            // device's deadline counts from the first poll that sees it.
+            if (slot.unpolled) {
+                slot.endsAt = now + slot.lengthSeconds;
+                slot.unpolled = false;
+            }
             ALint processed = 0;
             alGetSourcei(slot.source, AL_BUFFERS_PROCESSED, &processed);
             if (processed > 0) {

@@ -73,6 +73,8 @@ private:
         int perQueue = 1;            // plays kept queued ahead
         bool onDevice = false;       // queued on the source; else timed by the clock
         double endsAt = 0;           // when the last play ends on the clock
+        double lengthSeconds = 0;    // all plays together
+        bool unpolled = false;       // on the device and not yet seen by a poll
         std::uint64_t startedSerial = 0;
     };
 

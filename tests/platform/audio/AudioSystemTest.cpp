@@ -138,17 +138,24 @@ TEST_F(Loopback, StoppedChannelIsSilentAndNeverCompletes) {
 }
 
 TEST_F(Loopback, StalledDeviceStillCompletesSoonAfterTheEnd) {
-    // Polled on the clock but never rendered: the device never gets through the sound.
-    auto sound = audio->createSound(audiotest::tone(200, kRate), "SoundStalled");
-    auto channel = sound->play(0, 2);
-    int completions = 0;
-    channel->complete.add([&] { ++completions; });
-    audio->poll(now + 0.4);
-    audio->poll(now + 1.3);
-    EXPECT_EQ(completions, 0) << "not before the grace after its end";
-    audio->poll(now + 1.5);
-    EXPECT_EQ(completions, 1);
-    EXPECT_FALSE(channel->playing());
+    // Polled on the clock but never rendered: the device never gets through the sound. The
+    // grace counts from the first poll that sees the sound, however long before the last
+    // poll was (a page starts its sounds before its first frame).
+    for (double lastPoll : {0.0, -5.0}) {
+        SCOPED_TRACE(lastPoll);
+        audio->poll(lastPoll);
+        auto sound = audio->createSound(audiotest::tone(200, kRate), "SoundStalled");
+        auto channel = sound->play(0, 2);
+        int completions = 0;
+        channel->complete.add([&] { ++completions; });
+        audio->poll(0.02);
+        audio->poll(0.4);
+        audio->poll(1.3);
+        EXPECT_EQ(completions, 0) << "not before the grace after its end";
+        audio->poll(1.5);
+        EXPECT_EQ(completions, 1);
+        EXPECT_FALSE(channel->playing());
+    }
 }
 
 TEST_F(Loopback, StartPositionAppliesToEveryLoop) {
