@@ -5,13 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "Preloader.h"
+#include "StartChain.h"
 #include "Vardemont.h"
 #include "backend/headless/HeadlessBackend.h"
 #include "framework/HalcyardGameFrameworkAddons.h"
-#include "framework/host/LibraryXml.h"
-#include "framework/host/RuntimeFrameworkHost.h"
-#include "framework/host/RuntimeNativeLibrary.h"
 #include "gyrfal/DisplayHost.h"
 #include "runtime/Application.h"
 #include "runtime/DebugLog.h"
@@ -35,25 +32,12 @@ struct Program {
     runtime::LaunchOptions options;
     std::unique_ptr<runtime::Application> app;
     std::shared_ptr<gyrfal::DisplayHost> host;
-    std::shared_ptr<RuntimeFrameworkHost> framework;
-    std::unique_ptr<Preloader> preloader;
+    StartChain chain;
     long frame = 0;  // frames run so far; --tap and --shot count from 0
     int exitCode = 0;
 
-    // The game's start-up chain: the document class on the runtime, which creates the main
-    // class "Vardemont" once the program may start.
-    void startGame() {
-        framework = std::make_shared<RuntimeFrameworkHost>(*app);
-        framework->setNativeStage(host->nativeStage());
-        LibraryXml::registerClasses(app->classes());
-        auto gyrfal = host->gyrfal();
-        app->classes().registerClass<runtime::NativeObject>(Preloader::MAIN_CLASS, [gyrfal] {
-            return std::static_pointer_cast<runtime::NativeObject>(Vardemont::create(gyrfal));
-        });
-        HalcyardGameFrameworkAddons::bindHost(framework, std::make_shared<RuntimeNativeLibrary>(*app));
-        preloader = std::make_unique<Preloader>();
-        preloader->onAddedToStage();
-    }
+    // The document class on the runtime creates the main class once the program may start.
+    void startGame() { chain = StartChain::begin(*app, *host); }
 
     void shoot(const std::string& file) {
         std::vector<std::uint8_t> px;
@@ -208,9 +192,9 @@ int main(int argc, char** argv) {
         if (next > now) SDL_Delay(static_cast<Uint32>((next - now) * 1000.0));
         else if (now - next > 0.1) next = now;  // a stall never turns into a burst of frames
     }
-    program.preloader.reset();
+    program.chain.preloader.reset();
     HalcyardGameFrameworkAddons::resetForTests();
-    program.framework.reset();
+    program.chain.framework.reset();
     program.host.reset();
     program.app.reset();
     return program.exitCode;

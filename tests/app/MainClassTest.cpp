@@ -9,6 +9,7 @@
 #include "GameStateReset.h"
 
 #include "Preloader.h"
+#include "StartChain.h"
 #include "Vardemont.h"
 #include "backend/headless/HeadlessBackend.h"
 #include "framework/GyrfalGameGlobal.h"
@@ -16,9 +17,6 @@
 #include "framework/HalcyardGameFrameworkAddonsEvents.h"
 #include "framework/HalcyardTraceModule.h"
 #include "framework/depositary/HalcyardGameFrameworkDepositaryManager.h"
-#include "framework/host/LibraryXml.h"
-#include "framework/host/RuntimeFrameworkHost.h"
-#include "framework/host/RuntimeNativeLibrary.h"
 #include "gyrfal/DisplayHost.h"
 #include "gyrfal/Gyrfal.h"
 #include "runtime/Application.h"
@@ -54,16 +52,7 @@ protected:
         std::string error;
         display = gyrfal::DisplayHost::create(*app, error);
         ASSERT_TRUE(display) << error;
-        host = std::make_shared<RuntimeFrameworkHost>(*app);
-        host->setNativeStage(display->nativeStage());
-        LibraryXml::registerClasses(app->classes());
-        auto g = display->gyrfal();
-        app->classes().registerClass<runtime::NativeObject>(Preloader::MAIN_CLASS, [g] {
-            return std::static_pointer_cast<runtime::NativeObject>(Vardemont::create(g));
-        });
-        HalcyardGameFrameworkAddons::bindHost(host, std::make_shared<RuntimeNativeLibrary>(*app));
-        preloader = std::make_unique<Preloader>();
-        preloader->onAddedToStage();
+        chain = StartChain::begin(*app, *display);
     }
     void runUntilStarted() {
         testing_support::runUntil([&] { app->runFrame(); }, [] { return Vardemont::started || Vardemont::fatal; });
@@ -85,13 +74,13 @@ protected:
     }
     void TearDown() override { stop(); }
     void stop() {
-        preloader.reset();
+        chain.preloader.reset();
         GV::reset();
         if (HalcyardGameFrameworkAddons::exists()) HalcyardGameFrameworkAddons::instance().setGyrfal(nullptr);
         if (app) app->setGpuLayer(nullptr);
         reset();
         display.reset();
-        host.reset();
+        chain.framework.reset();
         app.reset();
         runtime::setStoreOpener({});
         capture.reset();
@@ -101,8 +90,7 @@ protected:
 
     std::unique_ptr<runtime::Application> app;
     std::shared_ptr<gyrfal::DisplayHost> display;
-    std::shared_ptr<RuntimeFrameworkHost> host;
-    std::unique_ptr<Preloader> preloader;
+    StartChain chain;
     std::unique_ptr<runtime::DebugLog::Capture> capture;
 };
 
@@ -174,7 +162,7 @@ TEST_F(MainClassTest, DeactivationMutesAndActivationGivesBackTheVolumesKeptFirst
 TEST_F(MainClassTest, APageWithoutAContextShowsTheErrorScreen) {
     start("PlugIn");
     for (int i = 0; i < 5; ++i) app->runFrame();  // the plain path creates the main class
-    ASSERT_TRUE(preloader->mainClassCreated());
+    ASSERT_TRUE(chain.preloader->mainClassCreated());
     int before = display->nativeStage()->numChildren();
     HalcyardGameFrameworkAddons::instance().dispatchEventWith(HalcyardGameFrameworkAddonsEvents::GYRFAL_CONTEXT3D_ERROR);
     EXPECT_EQ(logged("EMBED WITH ERRORS (check direct mode in HTML)"), 1);
