@@ -3,10 +3,11 @@
 // translated texts, then removed again, as a screen change does.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
-#include <thread>
 
+#include "../tests/WaitFor.h"
 #include "../tests/toolkit/HeadlessGame.h"
 #include "LayoutTable.h"
 #include "dep/GameAtlasDepositary.h"
@@ -33,9 +34,11 @@ struct Shipped {
         InitLanguage::ini();
         GV::deserialization(LayoutTable::screenParams());
         GV::depositary = std::make_shared<GameAtlasDepositary>();
-        while (!GV::depositary->completed()) {
-            app->runFrame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const auto& atlases = *GV::depositary;
+        if (!testing_support::runUntil([&] { app->runFrame(); }, [&] { return atlases.completed() || atlases.failed(); }) ||
+            atlases.failed()) {
+            std::fprintf(stderr, "the shipped atlases did not load: %s\n", atlases.failureReason().c_str());
+            std::exit(1);
         }
         GV::elementsCreator = std::make_shared<ElementsCreator>();
         for (const auto& [key, vo] : GV::dicScreens) {

@@ -1,6 +1,6 @@
 // Prints how long the browser build takes from navigation to its first drawn frame, in
 // Debian's chromium (a figure, never a pass or fail).
-import { serveFolder, launch } from '../tests/web/harness.mjs';
+import { serveFolder, launch, until } from '../tests/web/harness.mjs';
 
 const [pageDir] = process.argv.slice(2);
 const { server, url } = await serveFolder(pageDir);
@@ -18,8 +18,7 @@ try {
     // The first frame is drawn on the animation frame after the program started.
     await page.evaluate(() => new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r))));
     runs.push(Date.now() - start);
-    const until = Date.now() + 60000;
-    while (!menuAt && Date.now() < until) await page.waitForTimeout(50);
+    await until(() => menuAt, 60000);
     menus.push(menuAt ? menuAt - start : NaN);
   }
   console.log(`browser build: load to first frame ${runs.join(' ms, ')} ms`);

@@ -2,7 +2,7 @@
 // page objects and their events, a store that survives a reload, and a click.
 import { readFile } from 'node:fs/promises';
 import { join } from 'node:path';
-import { serve, launch, checker } from './harness.mjs';
+import { serve, launch, checker, until } from './harness.mjs';
 
 const [buildDir, pagePath] = process.argv.slice(2);
 const { server, url } = await serve(async (req, res, path) => {
@@ -25,8 +25,7 @@ tab.on('console', m => {
   if (p) { lines[p[1]] = p[2]; console.log(`page: ${m.text()}`); }
 });
 const waitFor = async (key, ms = 15000) => {
-  const end = Date.now() + ms;
-  while (!(key in lines) && Date.now() < end) await new Promise(r => setTimeout(r, 50));
+  await until(() => key in lines, ms);
   return lines[key];
 };
 try {

@@ -10,8 +10,10 @@ import { execSync } from 'node:child_process';
 // Serves `handler(req, res, path)` on 127.0.0.1; answers the server and its base address.
 export async function serve(handler) {
   const server = createServer((req, res) => {
-    const path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-    Promise.resolve(handler(req, res, path)).catch(() => { res.writeHead(500); res.end(); });
+    // A bad escape in the address answers 500 rather than ending the test's process.
+    Promise.resolve()
+      .then(() => handler(req, res, decodeURIComponent(new URL(req.url, 'http://x').pathname)))
+      .catch(() => { res.writeHead(500); res.end(); });
   });
   await new Promise(r => server.listen(0, '127.0.0.1', r));
   return { server, url: `http://127.0.0.1:${server.address().port}/` };
@@ -23,7 +25,8 @@ const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'applic
 // Serves the files of one folder (index.html for "/"); nothing outside it.
 export function serveFolder(dir) {
   return serve(async (req, res, path) => {
-    const file = path === '/' ? 'index.html' : normalize(path).replace(/^(\.\.[\/\\])+/, '');
+    // A rooted path normalises to one under the root, so the join stays inside the folder.
+    const file = path === '/' ? 'index.html' : normalize(path);
     try {
       const body = await readFile(join(dir, file));
       res.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream' });
@@ -32,6 +35,13 @@ export function serveFolder(dir) {
       res.writeHead(404); res.end();
     }
   });
+}
+
+// Polls `done` every `step` ms for up to `ms`; answers its last value.
+export async function until(done, ms, step = 50) {
+  const end = Date.now() + ms;
+  while (!done() && Date.now() < end) await new Promise(r => setTimeout(r, step));
+  return done();
 }
 
 export async function launch(extraArgs = []) {

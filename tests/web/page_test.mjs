@@ -1,7 +1,7 @@
 // Loads the browser build in Debian's chromium and checks that the game draws its frame.
 import { readFile } from 'node:fs/promises';
 import { join } from 'node:path';
-import { serveFolder, launch, checker } from './harness.mjs';
+import { serveFolder, launch, checker, until } from './harness.mjs';
 
 const [pageDir, outDir] = process.argv.slice(2);
 
@@ -20,8 +20,7 @@ try {
   await page.goto(url);
   await page.waitForFunction(() => window.Module && window.Module.calledRun, null, { timeout: 30000 });
   // The start-up chain loads the atlases beside the page, then shows the main menu.
-  const end = Date.now() + 60000;
-  while (!started && Date.now() < end) await page.waitForTimeout(100);
+  await until(() => started, 60000, 100);
   check(started, 'the game starts through its chain to the main menu');
   await page.waitForTimeout(300);
   await page.locator('#canvas').screenshot({ path: join(outDir, 'page.png') });
@@ -60,8 +59,7 @@ try {
   partner.on('pageerror', e => console.log(`partner error: ${e.message}`));
   partner.on('console', m => { if (process.env.VD_TRACE) console.log(`partner: ${m.text()}`); if (m.text() === 'start UI') partnerStarted = true; });
   await partner.goto(url + '?from=' + settings.portal.partnerDomain);
-  const until = Date.now() + 60000;
-  while (!partnerStarted && Date.now() < until) await partner.waitForTimeout(100);
+  await until(() => partnerStarted, 60000, 100);
   const progress = await partner.evaluate(() => window.partnerLog);
   check(progress.length > 0 && progress[progress.length - 1] === 100 && progress.every(p => Number.isInteger(p)),
         `the partner's page gets whole percents up to 100 (${progress.slice(-3)})`);
