@@ -16,8 +16,9 @@ public:
 
     // True once the game font is registered with the display framework.
     bool fontReady() const { return *_fontReady; }
+    // Registers the font list's faces with the current display framework.
+    void loadFonts();
 
 private:
-    void loadFonts();
     std::shared_ptr<bool> _fontReady = std::make_shared<bool>(false);
 };

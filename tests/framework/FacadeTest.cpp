@@ -10,7 +10,6 @@
 
 #include <filesystem>
 
-#include <stb/stb_image_write.h>
 
 using Events = HalcyardGameFrameworkAddonsEvents;
 
@@ -267,11 +266,7 @@ TEST_F(FacadeTest, DevicePrerollAndBordersOnAWideScreen) {
         auto border = framework::makePicture(200, 400);
         for (int y = 0; y < 400; ++y)
             for (int x = 0; x < 200; ++x) framework::setPixel32(*border, x, y, x < 100 ? 0xffff0000 : 0xff00ff00);
-        std::string png;
-        stbi_write_png_to_func(
-            [](void* ctx, void* data, int size) { static_cast<std::string*>(ctx)->append(static_cast<char*>(data), size); },
-            &png, 200, 400, 4, border->rgba.data(), 800);
-        host->files["app:/preroll/preroll2.png"] = png;
+        host->files["app:/preroll/preroll2.png"] = runtime::encodePng(border->rgba, 200, 400);
     }
     listen();
     auto descriptor = std::string(*runtime::embeddedFile("app/Vardemont-app.xml"));

@@ -19,8 +19,7 @@ protected:
     // A fresh object over the host as it is now.
     void remake() {
         GyrfalGameGlobal::resetForTests();
-        HalcyardGameFrameworkAddons::resetForTests();
-        HalcyardGameFrameworkAddons::bindHost(host, library);
+        relaunch();
     }
     void expectNear(const ViewRect& got, const ViewRect& want, const std::string& what) {
         EXPECT_NEAR(got.x, want.x, 1e-9) << what;

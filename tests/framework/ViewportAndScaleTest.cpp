@@ -95,9 +95,8 @@ TEST_F(ViewportTest, SmallViewportOfOlderDevicesIsComputedOnceAndKept) {
     std::string portrait = landscape;
     portrait.replace(portrait.find("landscape"), 9, "portrait");
     for (auto& c : cases) {
-        HalcyardGameFrameworkAddons::resetForTests();
         host->screen = {c.w, c.h};
-        HalcyardGameFrameworkAddons::bindHost(host, library);
+        relaunch();
         facade().ini("1", {}, {}, c.landscape ? landscape : portrait);
         EXPECT_EQ(facade().iPad(), c.iPad) << c.w << "x" << c.h;
         EXPECT_EQ(facade().viewPort(), c.viewPort) << c.w << "x" << c.h;

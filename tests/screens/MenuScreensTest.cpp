@@ -249,12 +249,14 @@ TEST_F(MenuScreensTest, ButtonsLeadBetweenTheScreens) {
     frames(kSwitchFrames);
     EXPECT_EQ(manager->getScreen(), manager->getScreenMainMenu());
 
-    // The save slots are not in this program yet: new game is refused, the menu stays.
+    // New game leads to the save slots; while they are not in this program, the menu stays.
     tapElement("AssetButtonNewgameBig");
     frames(kSwitchFrames);
     if (!manager->getScreenSlot()) {
         EXPECT_EQ(manager->getScreen(), manager->getScreenMainMenu());
         EXPECT_TRUE(logged("ScreensManager.setScreen() no such screen"));
+    } else {
+        EXPECT_EQ(manager->getScreen(), manager->getScreenSlot());
     }
     manager->getScreen()->exit();
     EXPECT_TRUE(logged("ScreenMainMenu.exit()"));

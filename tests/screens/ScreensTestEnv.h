@@ -142,7 +142,11 @@ public:
         // The atlases take seconds to decode; runs without GL share one loaded set.
         static std::shared_ptr<GameAtlasDepositary> shared;
         if (!gl && shared) {
+            // Each start has a display framework of its own, which needs the game font too.
             GV::depositary = shared;
+            shared->loadFonts();
+            testing_support::runUntil([&] { app->runFrame(); },
+                                      [&] { return display->fonts().defaultFamily() == GV::FONT_DEFAULT; });
         } else {
             GV::depositary = std::make_shared<GameAtlasDepositary>();
             testing_support::runUntil([&] { app->runFrame(); },
@@ -150,6 +154,7 @@ public:
             EXPECT_TRUE(GV::depositary->completed());
             if (!gl && GV::depositary->completed()) shared = GV::depositary;
         }
+        EXPECT_EQ(display->fonts().defaultFamily(), GV::FONT_DEFAULT);
 
         manager = std::make_shared<ScreensManager>();
         GV::screenManager = manager;

@@ -2,29 +2,22 @@
 // font ready and is made the default face; other listed families are registered beside it.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "ToolkitEnv.h"
 #include "dep/GameAtlasDepositary.h"
 #include "gyrfal/Gyrfal.h"
+#include "runtime/FileSource.h"
 #include "settings/GV.h"
 
 namespace {
-
-std::string fileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class GameFontTest : public ToolkitTest {
 protected:
     void SetUp() override {
         loadAtlases = false;
         ToolkitTest::SetUp();
-        files->add("fonts/face.otf", fileBytes("assets/fonts/LinLibertine_RZ.otf"));
+        auto face = runtime::DirectoryFileSource::readFile("assets/fonts/LinLibertine_RZ.otf");
+        ASSERT_TRUE(face);
+        files->add("fonts/face.otf", *face);
     }
     std::string family(const std::string& name) {
         return "<family name=\"" + name + "\" regular=\"face.otf\"/>";
@@ -37,10 +30,12 @@ TEST_F(GameFontTest, OnlyTheGameFamilyMakesTheFontReady) {
         bool ready;
     } cases[] = {{{"Other Face"}, false}, {{"Other Face", GV::FONT_DEFAULT}, true}, {{GV::FONT_DEFAULT}, true}};
     for (const auto& c : cases) {
+        // A fresh display framework each time, so no face is left from the case before.
+        TearDown();
+        SetUp();
         std::string list = "<fonts>";
         for (const auto& f : c.families) list += family(f);
         files->add(GameAtlasDepositary::FONTS, list + "</fonts>");
-        gyrfal->fonts().setDefaultFamily("");
         auto depositary = std::make_shared<GameAtlasDepositary>();
         frames(30);
         EXPECT_EQ(depositary->fontReady(), c.ready) << c.families.size();

@@ -77,11 +77,7 @@ protected:
         capture.reset();
         GV::reset();
     }
-    bool logged(const std::string& fragment) const {
-        for (const auto& l : capture->lines())
-            if (l.find(fragment) != std::string::npos) return true;
-        return false;
-    }
+    bool logged(const std::string& fragment) const { return capture->contains(fragment); }
     // A few records: pictures with and without a position, a text record, one without a clip name.
     static void fillSample() {
         GV::dicScreens["help_arrow_left"] = record("help_arrow_left", "AssetArrow", 120, 146);

@@ -3,11 +3,10 @@
 // music cross-fades on the 50 ms timer.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
-#include <thread>
 
 #include "ToolkitEnv.h"
+#include "WaitFor.h"
 #include "media/GameMediaDepositary.h"
 #include "media/Music.h"
 #include "media/SoundFX.h"
@@ -322,11 +321,7 @@ protected:
 TEST_F(ShippedSoundsTest, TheMediaDepositaryLoadsEveryClassTheManagerPlays) {
     GV::media = std::make_shared<GameMediaDepositary>();
     // Decoding runs on a worker thread; give it a generous while in a sanitizer build.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (!GV::media->completed() && std::chrono::steady_clock::now() < deadline) {
-        frames(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    testing_support::runUntil([&] { frames(1); }, [] { return GV::media->completed(); });
     ASSERT_TRUE(GV::media->completed());
     ASSERT_TRUE(GV::media->loaded());
     for (const char* c : kClasses) EXPECT_TRUE(SoundFX::findSound(c)) << c;

@@ -90,14 +90,9 @@ struct Library : ::testing::Test {
     std::shared_ptr<runtime::AudioSystem> audio = runtime::AudioSystem::openSilent([](const std::string&) {});
     std::shared_ptr<SoundLibrary> library = SoundLibrary::create(audio, [this](const std::string& l) { logs.push_back(l); });
 
-    // Polls like the frame loop until the load has finished (bounded).
-    int pollUntilLoaded() {
-        for (int frame = 1; frame <= 2000; ++frame) {
-            library->poll();
-            if (!library->loading()) return frame;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return -1;
+    // Polls like the frame loop until the load has finished (bounded by wall time).
+    bool pollUntilLoaded() {
+        return testing_support::runUntil([&] { library->poll(); }, [&] { return !library->loading(); });
     }
 };
 
@@ -117,7 +112,7 @@ TEST_F(Library, LoadsAPackAndFindsItsSoundsByClassName) {
     library->loadFile(path, [&](bool ok) { done = ok; });
     EXPECT_FALSE(done) << "never inside the call that started the load";
     EXPECT_FALSE(library->find("SoundSelect")) << "nothing before the load has finished";
-    ASSERT_GT(pollUntilLoaded(), 0);
+    ASSERT_TRUE(pollUntilLoaded());
     std::filesystem::remove(path);
     ASSERT_EQ(done, std::optional<bool>(true));
     EXPECT_TRUE(library->loaded());
@@ -164,7 +159,7 @@ TEST_F(Library, MissingOrDamagedPackLoadsEmptyWithOneLogLine) {
         std::optional<bool> done;
         c.start(*library, [&](bool ok) { done = ok; });
         EXPECT_FALSE(done);
-        ASSERT_GT(pollUntilLoaded(), 0);
+        ASSERT_TRUE(pollUntilLoaded());
         EXPECT_EQ(done, std::optional<bool>(false));
         EXPECT_TRUE(library->loaded());
         EXPECT_TRUE(library->classNames().empty());
@@ -179,7 +174,7 @@ TEST_F(Library, DamagedSoundInsideAGoodPackIsLeftOut) {
     std::fill(sounds[1].second.begin() + 4, sounds[1].second.end(), 0x55);
     std::optional<bool> done;
     library->loadBytes(audiotest::writePack(sounds), [&](bool ok) { done = ok; });
-    ASSERT_GT(pollUntilLoaded(), 0);
+    ASSERT_TRUE(pollUntilLoaded());
     EXPECT_EQ(done, std::optional<bool>(true));
     EXPECT_TRUE(library->find("SoundSelect"));
     EXPECT_FALSE(library->find("SoundMusicMenu"));
