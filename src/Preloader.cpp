@@ -81,7 +81,7 @@ void Preloader::handlerProgress() {
     int percent = total > 0 ? static_cast<int>(host.programBytesLoaded() * 100 / total) : 100;
     percent = std::clamp(percent, 0, 100);
     bool bridge = host.bridgeAvailable();
-    if (bridge && !host.callPage("setPreloaderProgress", {std::to_string(percent)})) {
+    if (bridge && !host.callPage("setPreloaderProgress", {runtime::Value(static_cast<std::int64_t>(percent))})) {
         _bReporting = false;
         loaderDef();
         return;

@@ -22,6 +22,7 @@
 #include "runtime/DebugLog.h"
 #include "runtime/LocalStore.h"
 #include "runtime/native/NativeStage.h"
+#include "vo/RuleText.h"
 
 namespace fakes {
 
@@ -91,8 +92,8 @@ public:
     }
     bool bridgeAvailable() const override { return bridge; }
     bool refuseCalls = false;
-    bool callPage(const std::string& name, const std::vector<std::string>& args) override {
-        pageCalls.push_back(args.empty() ? name : name + " " + args[0]);
+    bool callPage(const std::string& name, const runtime::List& args) override {
+        pageCalls.push_back(args.empty() ? name : name + " " + RuleText::of(args[0]).value_or("?"));
         return bridge && !refuseCalls;
     }
     int addNativePicture(framework::PicturePtr picture, double x, double y) override {

@@ -70,9 +70,14 @@ bool ScriptedPageBridge::pageCalls(const std::string& name, const List& args, co
 }
 
 void ScriptedPageBridge::raise(const std::string& classPath, const std::string& event, const Value& data) {
+    // Listeners added meanwhile wait for the next event; ones removed meanwhile are not called.
     auto snapshot = _listeners;
-    for (auto& l : snapshot)
-        if (l.classPath == classPath && l.event == event) l.fn(data);
+    for (auto& l : snapshot) {
+        if (l.classPath != classPath || l.event != event) continue;
+        if (std::none_of(_listeners.begin(), _listeners.end(), [&](const Listener& live) { return live.id == l.id; }))
+            continue;
+        l.fn(data);
+    }
 }
 
 }  // namespace backend

@@ -203,7 +203,14 @@ void WebPageBridge::objectEvent(int id, const std::string& dataJson) {
     auto it = _listeners.find(id);
     if (it == _listeners.end()) return;
     Value data = runtime::fromPageJson(dataJson).value_or(Value());
-    onGameThread([fn = it->second, data] { fn(data); });
+    // Looked up again at its turn: a listener removed meanwhile is not called.
+    onGameThread([id, data] {
+        if (!gBridge) return;
+        auto found = gBridge->_listeners.find(id);
+        if (found == gBridge->_listeners.end()) return;
+        auto fn = found->second;  // the handler may remove itself
+        fn(data);
+    });
 }
 
 }  // namespace backend

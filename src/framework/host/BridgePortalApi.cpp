@@ -32,12 +32,13 @@ bool BridgePortalApi::once(const std::string& eventMember, std::function<void()>
     auto event = constant(Event, eventMember);
     if (!event.text()) return false;
     auto fired = std::make_shared<bool>(false);
-    auto page = _page;
+    // The listener lives in the bridge, so it holds the bridge weakly.
+    std::weak_ptr<runtime::PageBridge> page = _page;
     auto id = std::make_shared<int>(0);
     *id = _page->addObjectListener(_paths[Api], *event.text(), [fired, page, id, handler](const Value&) {
         if (*fired) return;
         *fired = true;
-        page->removeObjectListener(*id);
+        if (auto bridge = page.lock()) bridge->removeObjectListener(*id);
         handler();
     });
     return *id != 0;

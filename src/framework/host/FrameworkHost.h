@@ -13,6 +13,7 @@
 #include "framework/host/PictureOps.h"
 #include "framework/host/PortalApi.h"
 #include "runtime/LocalStore.h"
+#include "runtime/Value.h"
 #include "signal/Signal.h"
 #include "tween/TweenEngine.h"
 
@@ -84,7 +85,7 @@ public:
     // The hosting page's bridge: absent on the installed program.
     virtual bool bridgeAvailable() const { return false; }
     // Calls a function of the page; false when the call failed.
-    virtual bool callPage(const std::string& name, const std::vector<std::string>& args) {
+    virtual bool callPage(const std::string& name, const runtime::List& args) {
         (void)name, (void)args;
         return false;
     }

@@ -1,7 +1,6 @@
 // The framework's platform over the running application.
 #include "framework/host/RuntimeFrameworkHost.h"
 
-#include <cstdlib>
 
 #include "framework/host/BridgePortalApi.h"
 #include "framework/host/RuntimeNativeLibrary.h"
@@ -76,16 +75,8 @@ bool RuntimeFrameworkHost::createMainClass(const std::string& name) {
 
 bool RuntimeFrameworkHost::bridgeAvailable() const { return _app.backend().pageBridge()->available(); }
 
-bool RuntimeFrameworkHost::callPage(const std::string& name, const std::vector<std::string>& args) {
-    runtime::List values;
-    for (auto& a : args) {
-        // Whole numbers go to the page as numbers ("setPreloaderProgress" takes a percent).
-        char* end = nullptr;
-        long n = std::strtol(a.c_str(), &end, 10);
-        if (!a.empty() && end && *end == '\0') values.emplace_back(static_cast<std::int64_t>(n));
-        else values.emplace_back(a);
-    }
-    return _app.backend().pageBridge()->call(name, values).has_value();
+bool RuntimeFrameworkHost::callPage(const std::string& name, const runtime::List& args) {
+    return _app.backend().pageBridge()->call(name, args).has_value();
 }
 
 bool RuntimeFrameworkHost::addPageCallback(const std::string& name, std::function<void()> fn) {

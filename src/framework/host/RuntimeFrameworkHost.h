@@ -30,7 +30,7 @@ public:
     void setTimeout(std::function<void()> fn, double ms) override { _app.setTimeout(std::move(fn), ms, this); }
     // The hosting page, through the backend's page bridge.
     bool bridgeAvailable() const override;
-    bool callPage(const std::string& name, const std::vector<std::string>& args) override;
+    bool callPage(const std::string& name, const runtime::List& args) override;
     bool addPageCallback(const std::string& name, std::function<void()> fn) override;
     void allowDomain(const std::string& domain) override;
     std::shared_ptr<framework::PortalApi> findPortal(const std::vector<std::string>& classPaths) override;

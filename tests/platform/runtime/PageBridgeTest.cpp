@@ -96,4 +96,11 @@ TEST(ScriptedPageBridge, RecordsCallsAndRaisesCallbacksAndEvents) {
     bridge->removeObjectListener(id);
     page->raise("portal.Api", "ready", Value("second"));
     EXPECT_EQ(seen, std::vector<std::string>{"first"});
+
+    // A listener removed by an earlier one of the same event is not called.
+    int later = 0;
+    bridge->addObjectListener("portal.Api", "ready", [&](const Value&) { bridge->removeObjectListener(later); });
+    later = bridge->addObjectListener("portal.Api", "ready", [&](const Value&) { seen.push_back("removed"); });
+    page->raise("portal.Api", "ready", Value("third"));
+    EXPECT_EQ(seen, std::vector<std::string>{"first"});
 }
