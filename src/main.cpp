@@ -193,7 +193,7 @@ int main(int argc, char** argv) {
         else if (now - next > 0.1) next = now;  // a stall never turns into a burst of frames
     }
     program.chain.preloader.reset();
-    HalcyardGameFrameworkAddons::resetForTests();
+    HalcyardGameFrameworkAddons::shutdown();
     program.chain.framework.reset();
     program.host.reset();
     program.app.reset();

@@ -58,4 +58,7 @@ struct Matrix {
     }
 };
 
+// One channel of a 0xRRGGBB colour as 0..1; `shift` is 16 for red, 8 for green, 0 for blue.
+inline float colorChannel(unsigned rgb, int shift) { return static_cast<float>((rgb >> shift) & 0xff) / 255.0f; }
+
 }  // namespace gyrfal

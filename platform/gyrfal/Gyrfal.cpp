@@ -113,9 +113,9 @@ FrameInfo Gyrfal::render(const runtime::SurfaceSize& size) {
     info.designWidth = static_cast<float>(_stage->stageWidth());
     info.designHeight = static_cast<float>(_stage->stageHeight());
     auto channels = [](unsigned c, float& r, float& g, float& b) {
-        r = static_cast<float>((c >> 16) & 0xff) / 255.0f;
-        g = static_cast<float>((c >> 8) & 0xff) / 255.0f;
-        b = static_cast<float>(c & 0xff) / 255.0f;
+        r = colorChannel(c, 16);
+        g = colorChannel(c, 8);
+        b = colorChannel(c, 0);
     };
     channels(_stage->color(), info.clearR, info.clearG, info.clearB);
     if (_letterbox) channels(_letterbox(), info.letterboxR, info.letterboxG, info.letterboxB);

@@ -5,9 +5,7 @@ namespace gyrfal {
 
 void Painter::drawRect(const Rectangle& local, float u0, float v0, float u1, float v1, TextureId texture,
                        unsigned color) {
-    const float r = static_cast<float>((color >> 16) & 0xff) / 255.0f;
-    const float g = static_cast<float>((color >> 8) & 0xff) / 255.0f;
-    const float b = static_cast<float>(color & 0xff) / 255.0f;
+    const float r = colorChannel(color, 16), g = colorChannel(color, 8), b = colorChannel(color, 0);
     const float xs[4] = {local.x, local.right(), local.x, local.right()};
     const float ys[4] = {local.y, local.y, local.bottom(), local.bottom()};
     const float us[4] = {u0, u1, u0, u1};

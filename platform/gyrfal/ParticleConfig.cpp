@@ -113,15 +113,6 @@ const Element* find(std::string_view name) {
     return nullptr;
 }
 
-std::optional<double> number(const char* text) {
-    if (!text || !*text) return std::nullopt;
-    char* end = nullptr;
-    const double v = std::strtod(text, &end);
-    while (end && (*end == ' ' || *end == '\t')) ++end;
-    if (end == text || (end && *end) || !std::isfinite(v)) return std::nullopt;
-    return v;
-}
-
 // Inflates into a growing buffer with a hard cap, so a tiny file cannot ask for gigabytes.
 bool inflate(const std::uint8_t* data, std::size_t size, bool zlibHeader, std::string& out) {
     for (std::size_t cap = 256u << 10; cap <= kMaxInflated; cap *= 4) {
@@ -189,7 +180,7 @@ std::optional<ParticleConfig> ParticleConfig::parse(std::string_view xml, std::s
         for (const Attr& a : spec->attrs) {
             pugi::xml_attribute at = e.attribute(a.name);
             if (!at) continue;
-            auto v = number(at.value());
+            auto v = attributeNumber(at.value());
             if (!v) {
                 if (warnings) warnings->push_back(std::string(e.name()) + "." + a.name + " is not a number");
                 continue;
@@ -198,6 +189,15 @@ std::optional<ParticleConfig> ParticleConfig::parse(std::string_view xml, std::s
         }
     }
     return c;
+}
+
+std::optional<double> ParticleConfig::attributeNumber(const char* text) {
+    if (!text || !*text) return std::nullopt;
+    char* end = nullptr;
+    const double v = std::strtod(text, &end);
+    while (end && (*end == ' ' || *end == '\t')) ++end;
+    if (end == text || (end && *end) || !std::isfinite(v)) return std::nullopt;
+    return v;
 }
 
 bool ParticleConfig::setByElement(std::string_view element, double value) {

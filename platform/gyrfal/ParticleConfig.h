@@ -54,6 +54,8 @@ struct ParticleConfig {
     // Sets the first attribute of the element of that name, in the file's units (degrees for
     // angles), as an override record does. False for a name the format does not have.
     bool setByElement(std::string_view element, double value);
+    // An attribute's number as the file writes it: finite, trailing blanks allowed.
+    static std::optional<double> attributeNumber(const char* text);
 
     // Normal or add, from the blend factors (one / one and source-alpha / one are additive).
     BlendMode blendMode() const;

@@ -63,18 +63,14 @@ Application::Application(std::unique_ptr<Backend> backend, Options options)
         });
     }
     addPoller([this] { _services.poll(_time); });
-    if (_options.stores == Options::Stores::Files && _backend->persistentStores()) {
-        setStoreOpener(_backend->persistentStores());
-    } else if (_options.stores == Options::Stores::Files) {
-        std::string dir = _options.storeDir.empty() ? defaultStoreDirectory() : _options.storeDir;
-        if (dir.empty()) {
-            debugLog("Application: no folder for the local stores (HOME is not set); they stay in memory");
-            setStoreOpener(nullptr);
-        } else {
-            setStoreOpener(fileStoreOpener(dir));
-        }
-    } else {
+    if (_options.stores != Options::Stores::Files) {
         setStoreOpener(nullptr);
+    } else if (auto opener = _backend->persistentStores()) {
+        setStoreOpener(std::move(opener));
+    } else {
+        std::string dir = _options.storeDir.empty() ? defaultStoreDirectory() : _options.storeDir;
+        if (dir.empty()) debugLog("Application: no folder for the local stores (HOME is not set); they stay in memory");
+        setStoreOpener(dir.empty() ? StoreOpener() : fileStoreOpener(dir));
     }
 }
 

@@ -8,14 +8,14 @@
 namespace runtime {
 
 namespace {
-bool isPng(const std::string& b) { return b.size() >= 8 && std::memcmp(b.data(), "\x89PNG\r\n\x1a\n", 8) == 0; }
-bool isJpeg(const std::string& b) {
+bool isPng(std::string_view b) { return b.size() >= 8 && std::memcmp(b.data(), "\x89PNG\r\n\x1a\n", 8) == 0; }
+bool isJpeg(std::string_view b) {
     return b.size() >= 3 && static_cast<unsigned char>(b[0]) == 0xFF && static_cast<unsigned char>(b[1]) == 0xD8 &&
            static_cast<unsigned char>(b[2]) == 0xFF;
 }
 }  // namespace
 
-std::shared_ptr<Picture> Picture::decode(const std::string& bytes, std::string& error, int maxSide) {
+std::shared_ptr<Picture> Picture::decode(std::string_view bytes, std::string& error, int maxSide) {
     if (!isPng(bytes) && !isJpeg(bytes)) {
         error = "not a PNG or JPEG file";
         return nullptr;

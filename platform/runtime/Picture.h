@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace runtime {
@@ -17,7 +18,7 @@ struct Picture {
 
     // PNG or JPEG bytes. The header is checked before anything is decoded, and pictures with a
     // side over `maxSide` are refused. Null (with the reason in `error`) on failure.
-    static std::shared_ptr<Picture> decode(const std::string& bytes, std::string& error, int maxSide = kMaxSide);
+    static std::shared_ptr<Picture> decode(std::string_view bytes, std::string& error, int maxSide = kMaxSide);
 };
 
 }  // namespace runtime

@@ -13,9 +13,9 @@ std::vector<std::uint8_t> zlibCompress(const std::vector<std::uint8_t>& data) {
     if (data.size() > static_cast<std::size_t>(INT_MAX)) return {};
     // stb writes a broken stream for no bytes at all: the standard empty stream instead.
     if (data.empty()) return {0x78, 0x5E, 0x03, 0x00, 0x00, 0x00, 0x00, 0x01};
-    std::vector<std::uint8_t> input = data;  // stb takes a mutable pointer
     int size = 0;
-    unsigned char* packed = stbi_zlib_compress(input.data(), static_cast<int>(input.size()), &size, 8);
+    // stb's pointer is not const, but it only reads the input.
+    unsigned char* packed = stbi_zlib_compress(const_cast<unsigned char*>(data.data()), static_cast<int>(data.size()), &size, 8);
     if (!packed) return {};
     std::vector<std::uint8_t> out(packed, packed + size);
     std::free(packed);  // stb allocates with malloc (STBIW_MALLOC)

@@ -74,7 +74,7 @@ HalcyardGameFrameworkAddons& HalcyardGameFrameworkAddons::instance() {
 
 bool HalcyardGameFrameworkAddons::exists() { return slot() != nullptr; }
 
-void HalcyardGameFrameworkAddons::resetForTests() {
+void HalcyardGameFrameworkAddons::shutdown() {
     framework::resetFrameworkModulesForTests();
     HalcyardGameFrameworkDepositaryManager::resetForTests();
     slot().reset();

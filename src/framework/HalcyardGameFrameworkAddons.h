@@ -57,8 +57,11 @@ public:
                          std::shared_ptr<framework::NativeLibrary> library);
     static HalcyardGameFrameworkAddons& instance();
     static bool exists();
-    // Drops the facade, its host and every framework singleton (tests).
-    static void resetForTests();
+    // Drops the facade, its host and every framework singleton; they hold the application they
+    // run on, so this comes before the application goes.
+    static void shutdown();
+    // The same between tests.
+    static void resetForTests() { shutdown(); }
 
     explicit HalcyardGameFrameworkAddons(PrivateClass);
     ~HalcyardGameFrameworkAddons() override;

@@ -134,7 +134,12 @@ TEST_F(ManagerTest, AParticleSystemOutlivesTheFacadeAndThePlatformWithoutKeeping
 TEST_F(ManagerTest, OverridesChangeOnlyTheirOwnCopyAndShareTheTexture) {
     Magic magic;
     // Values as a page or a saved record would write them: numbers, numeric text, flags.
-    auto a = magic.getParticle({{"maxParticles", "7"}, {"duration", 2.5}, {"noSuchElement", 1}, {"speed", "fast"}});
+    // Text reads as the configuration file's own attributes do.
+    auto a = magic.getParticle({{"maxParticles", "7 "},
+                                {"duration", 2.5},
+                                {"noSuchElement", 1},
+                                {"speed", "fast"},
+                                {"angle", "inf"}});
     auto b = magic.getParticle();
     ASSERT_TRUE(a && b);
     EXPECT_NE(a, b);
@@ -145,6 +150,8 @@ TEST_F(ManagerTest, OverridesChangeOnlyTheirOwnCopyAndShareTheTexture) {
     EXPECT_EQ(a->texture(), b->texture());
     EXPECT_TRUE(logged("no particle setting noSuchElement"));
     EXPECT_TRUE(logged("no particle setting speed"));  // text that is no number changes nothing
+    EXPECT_TRUE(logged("no particle setting angle"));  // nor does an endless one
+    EXPECT_EQ(a->config().angle, b->config().angle);
 }
 
 TEST_F(ManagerTest, AnOverrideOfAColourSetsOnlyItsFirstAttribute) {

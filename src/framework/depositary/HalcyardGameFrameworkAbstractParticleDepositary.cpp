@@ -1,7 +1,6 @@
 // Particle systems made from one stored configuration and one shared texture.
 #include "framework/depositary/HalcyardGameFrameworkAbstractParticleDepositary.h"
 
-#include <cstdlib>
 #include <optional>
 
 #include "framework/HalcyardGameFrameworkAddons.h"
@@ -34,12 +33,7 @@ std::shared_ptr<gyrfal::ParticleSystem> HalcyardGameFrameworkAbstractParticleDep
             std::optional<double> number;
             if (value.is_number()) number = value.get<double>();
             else if (value.is_boolean()) number = value.get<bool>() ? 1 : 0;
-            else if (value.is_string()) {
-                const std::string text = value.get<std::string>();
-                char* end = nullptr;
-                const double v = std::strtod(text.c_str(), &end);
-                if (!text.empty() && end && *end == '\0') number = v;
-            }
+            else if (value.is_string()) number = gyrfal::ParticleConfig::attributeNumber(value.get<std::string>().c_str());
             if (!number || !copy.setByElement(key, *number))
                 traceSystem(_stName, "Warning: no particle setting", key);
         }

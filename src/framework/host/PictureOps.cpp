@@ -15,7 +15,7 @@ PicturePtr decodeEmbeddedPicture(const std::string& path, std::string& error) {
     error.clear();
     auto bytes = runtime::embeddedFile(path);
     if (!bytes) return nullptr;
-    return runtime::Picture::decode(std::string(*bytes), error);
+    return runtime::Picture::decode(*bytes, error);
 }
 
 std::uint32_t getPixel32(const runtime::Picture& p, int x, int y) {
