@@ -320,7 +320,10 @@ def _box_blur(a, r):
 def shadow_of(ctx, w, h, draw, dx=3, dy=5, radius=4, alpha=0.45, colour=(0.05, 0.03, 0.02)):
     """Draws a blurred, offset silhouette of whatever `draw(ctx)` paints, under it."""
     s, c = surface(w, h)
+    # The offset is in pixels, then the caller's own placement, so the silhouette lands where
+    # `draw(ctx)` will paint; the result is then pasted pixel for pixel.
     c.translate(dx, dy)
+    c.transform(ctx.get_matrix())
     draw(c)
     a = _array(s)[:, :, 3].astype(np.float32)
     out = np.zeros((h, w, 4), np.float32)
