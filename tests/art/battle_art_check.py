@@ -1,7 +1,6 @@
 # Checks of the battle art modules (tools/art/units.py, board.py, battlebg.py); see battle_art.test.sh.
 import hashlib
 import os
-import re
 import subprocess
 import sys
 
@@ -9,12 +8,13 @@ ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)),
 ART = os.path.join(ROOT, "tools", "art")
 sys.path.insert(0, ART)
 
-ATLASES = ["assets_1", "assets_2", "assets_3", "assets_4", "units_1"]
+import make  # noqa: E402
+import preview_battle  # noqa: E402
+
 RACES = ["Human", "Ork", "Elf", "Evil"]
 KINDS = ["Tank1", "Warrior1", "Axe1", "Archer1"]
 ACTIONS = ["idle1", "idle2", "attack1", "block1", "death1", "walk1"]
 BLOCKS = ["Attack", "Defence", "Yellow", "Blue", "Green", "Evil", "Uni", "Freez"]
-FRAME = re.compile(r"^(.*?)(\d{4})$")
 
 failures = []
 
@@ -39,8 +39,7 @@ def collect():
     return pics, hints
 
 
-def digest():
-    pics, _ = collect()
+def digest(pics):
     h = hashlib.sha256()
     for n in sorted(pics):
         s = pics[n]
@@ -60,16 +59,19 @@ def alpha(s):
 
 def main():
     if len(sys.argv) > 1 and sys.argv[1] == "--digest":
-        print(digest())
+        print(digest(collect()[0]))
         return 0
-    # Same bytes whatever the interpreter's hash seed: two fresh runs in parallel.
-    runs = [subprocess.Popen([sys.executable, __file__, "--digest"], stdout=subprocess.PIPE,
-                             env=dict(os.environ, PYTHONHASHSEED=str(seed))) for seed in (1, 2)]
+    # Same bytes whatever the interpreter's hash seed: a fresh run, in parallel, under a seed
+    # other than this one's.
+    seed = os.environ.get("PYTHONHASHSEED", "random")
+    other = str((int(seed) + 1) % 2 ** 32) if seed.isdigit() else "1"
+    run = subprocess.Popen([sys.executable, __file__, "--digest"], stdout=subprocess.PIPE,
+                           env=dict(os.environ, PYTHONHASHSEED=other))
     pics, hints = collect()
+    ours = digest(pics)
     groups = {}
     for n in sorted(pics):
-        m = FRAME.match(n)
-        groups.setdefault(m.group(1) if m else n, []).append(n)
+        groups.setdefault(make.group_of(n), []).append(n)
 
     wanted = ["Unit%s%s_%s" % (r, k, a) for r in RACES for k in KINDS for a in ACTIONS]
     wanted += ["AssetDeathUnits", "AssetPuzzleBoxBlick", "AssetPuzzleBoxBomb", "AssetSelectBox", "AssetLimiter",
@@ -92,7 +94,7 @@ def main():
         for w, h in sizes:
             if w % 2 or h % 2:
                 fail("%s: odd canvas %dx%d" % (g, w, h))
-        if hints[names[0]] not in ATLASES or len({hints[n] for n in names}) != 1:
+        if hints[names[0]] not in make.ATLASES or len({hints[n] for n in names}) != 1:
             fail("%s: no single atlas hint" % g)
     for a in ("death1", "walk1", "attack1", "block1"):
         for r in RACES:
@@ -106,7 +108,7 @@ def main():
         for long_ in groups:
             if long_ != short and long_.startswith(short):
                 a, b = hints[groups[short][0]], hints[groups[long_][0]]
-                if not ATLASES.index(a) < ATLASES.index(b):
+                if not make.ATLASES.index(a) < make.ATLASES.index(b):
                     fail("%s (%s) must come before %s (%s)" % (short, a, long_, b))
 
     # Unit clips: the canvas starts at the fixed layout offset, so a figure touching an edge is cut
@@ -117,8 +119,7 @@ def main():
             bottoms = []
             for i, a in enumerate(ACTIONS):
                 ox, oy = units.OFFSETS[r][k][i]
-                if k in ("Warrior1", "Archer1"):
-                    oy -= 20
+                oy -= units.lift_of(k)
                 for n in groups.get("Unit%s%s_%s" % (r, k, a), []):
                     al = alpha(pics[n])
                     if al[0, :].any() or al[:, 0].any() or al[-1, :].any() or al[:, -1].any():
@@ -134,25 +135,14 @@ def main():
 
     # Every unit frame and the death cloud on one 2048 page (a pessimistic shelf packing with
     # 2-texel gaps).
-    import battle_common as C
-    sizes = []
-    for n, s in pics.items():
-        if hints[n] == "units_1":
-            b = C.content_box(s)
-            if b:
-                sizes.append((C.even(b[2]) - b[0] // 2 * 2, C.even(b[3]) - b[1] // 2 * 2))
-    sizes.sort(key=lambda wh: (-wh[1], -wh[0]))
-    x = y = shelf = 0
-    for w, h in sizes:
-        if x + w > 2048:
-            y, x, shelf = y + shelf + 2, 0, 0
-        x, shelf = x + w + 2, max(shelf, h)
-    if y + shelf > 2048:
-        fail("unit frames need %d rows of a 2048 page" % (y + shelf))
+    fits, used = preview_battle.shelf_fits([preview_battle.trimmed(s) for n, s in pics.items()
+                                            if hints[n] == "units_1"], 2048, 2)
+    if not fits:
+        fail("unit frames overflow a 2048 page (%d rows packed before the one that does not fit)" % used)
 
-    outs = [p.communicate()[0].decode().strip() for p in runs]
-    if any(p.returncode for p in runs) or outs[0] != outs[1] or not outs[0]:
-        fail("two runs drew different pictures (%s)" % outs)
+    theirs = run.communicate()[0].decode().strip()
+    if run.returncode or theirs != ours:
+        fail("two runs drew different pictures (%s, under PYTHONHASHSEED=%s: %s)" % (ours, other, theirs))
 
     print("%d pictures in %d groups; %d problems" % (len(pics), len(groups), len(failures)))
     return 1 if failures else 0

@@ -5,10 +5,8 @@ import math
 import cairo
 import numpy as np
 
-from paint import polygon, star_path as star  # noqa: F401  (the battle modules take them from here)
-
-OUTLINE = (0.10, 0.06, 0.04)
-OUTLINE_W = 2.0
+# the battle modules take these from here too
+from paint import OUTLINE, OUTLINE_W, polygon, star_path as star  # noqa: F401
 LIGHT = (-0.7071, -0.7071)  # direction the light comes from (top left)
 
 
@@ -320,14 +318,15 @@ def _box_blur(a, r):
 def shadow_of(ctx, w, h, draw, dx=3, dy=5, radius=4, alpha=0.45, colour=(0.05, 0.03, 0.02)):
     """Draws a blurred, offset silhouette of whatever `draw(ctx)` paints, under it."""
     s, c = surface(w, h)
+    # The offset is in pixels, then the caller's own placement, so the silhouette lands where
+    # `draw(ctx)` will paint; the result is then pasted pixel for pixel.
     c.translate(dx, dy)
+    c.transform(ctx.get_matrix())
     draw(c)
     a = _array(s)[:, :, 3].astype(np.float32)
-    out = np.zeros((h, w, 4), np.float32)
-    out[:, :, 3] = a
     for _ in range(3):
-        out[:, :, 3] = _box_blur(out[:, :, 3], max(1, int(round(radius / 1.7))))
-    al = out[:, :, 3] * alpha
+        a = _box_blur(a, max(1, int(round(radius / 1.7))))
+    al = a * alpha
     arr = _array(s)
     arr[:, :, 3] = np.clip(al, 0, 255).astype(np.uint8)
     arr[:, :, 2] = np.clip(al * colour[0], 0, 255).astype(np.uint8)

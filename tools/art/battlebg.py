@@ -9,7 +9,6 @@ import battle_common as C
 
 W, H = 1024, 768
 HORIZON = 205      # where the far land meets the battlefield
-FEET = 285         # roughly where the armies stand
 FRONT_TOP = 236    # the front strip lies between these two lines
 FRONT_BOTTOM = 338
 

@@ -152,9 +152,7 @@ def draw_symbol(ctx, kind, cx, cy, size):
     k = size / 64.0
     s = 22 * k
     W, H = CELL * 2, CELL * 2
-    symbols = {
-        "Attack": None, "Defence": sym_shield, "Yellow": C.flame, "Blue": sym_drop, "Green": sym_leaf,
-        "Uni": None, "Evil": sym_skull}
+    symbols = {"Defence": sym_shield, "Yellow": C.flame, "Blue": sym_drop, "Green": sym_leaf, "Evil": sym_skull}
     if kind == "Attack":
         steel = ((0.42, 0.45, 0.52), (0.86, 0.89, 0.94), (1, 1, 1))
 

@@ -153,8 +153,7 @@ def battle_mock(pics, left="Human", right="Evil", bg=1, action_left="idle", path
                     a = action_left
                 i = U.ACTIONS.index(a)
                 ox, oy = U.OFFSETS[race][kind][i]
-                if kind in U.LIFTED:
-                    oy -= 20
+                oy -= U.lift_of(kind)
                 names = g["Unit%s%s_%s" % (race, kind, a)]
                 fr = pics[names[min(len(names) - 1, 3)]]
                 ctx.save()

@@ -7,13 +7,17 @@ import cairo
 
 import battle_common as C
 
-FPS = 12
 RACES = ["Human", "Ork", "Elf", "Evil"]
 KINDS = ["Tank1", "Warrior1", "Axe1", "Archer1"]
 ACTIONS = ["idle1", "idle2", "attack1", "block1", "death1", "walk1"]
 FRAMES = {"idle1": 1, "idle2": 1, "attack1": 6, "block1": 3, "death1": 5, "walk1": 4}
 SCALE = 1.12  # drawing scale of every figure (outlines stay 2 px)
 LIFTED = ("Warrior1", "Archer1")  # the game lifts these two kinds by 20 px
+
+
+def lift_of(kind):
+    return 20 if kind in LIFTED else 0
+
 
 # Where each clip's canvas stands in its cluster (top-left corner, before the lift). The art is
 # placed so that a unit's feet stay on the same spot whatever clip it plays.
@@ -501,21 +505,23 @@ class Figure:
                                                           (s * (w / 2 - 6), -h / 2 + 2)]), T((0.8, 0.76, 0.7)))
         ctx.restore()
 
+    def bow_wood(self):
+        if self.race == "Elf":
+            return (0.85, 0.88, 0.90)
+        return WOOD if self.race != "Evil" else (0.20, 0.14, 0.24)
+
     def bow(self, ctx, A, F, p):
         st = self.st
         hand = A[2]
         pull = F[2]
         span = 30 if self.race != "Elf" else 34
-        d = (0, -1) if p["bow"] != 2 else (0.6, -0.8)
-        top = (hand[0] + 4 + d[0] * 0, hand[1] - span * 0.5)
+        top = (hand[0] + 4, hand[1] - span * 0.5)
         bot = (hand[0] + 4, hand[1] + span * 0.5)
         if p["bow"] == 2:
             top = (hand[0] + 12, hand[1] - span * 0.35)
             bot = (hand[0] - 12, hand[1] + span * 0.35)
         mid = (hand[0] + 9, hand[1])
-        wood = WOOD if self.race != "Evil" else (0.20, 0.14, 0.24)
-        if self.race == "Elf":
-            wood = (0.85, 0.88, 0.90)
+        wood = self.bow_wood()
         sx = pull[0] if p["draw"] > 0.05 else (top[0] + bot[0]) / 2 - 3
         sy = pull[1] if p["draw"] > 0.05 else hand[1]
         C.line(ctx, [top, (sx, sy), bot], (0.95, 0.92, 0.85), 1.1)
@@ -584,16 +590,10 @@ class Figure:
             self.cape(ctx, j, p)
         # a tank's sword arm comes round in front of the shield when it strikes
         striking = kind == "Tank1" and p["fa1"] > 60
-        if kind == "Tank1" and not striking:
+        if kind != "Tank1":
+            self.arm(ctx, A["f"], True)
+        elif not striking:
             self.weapon(ctx, A["f"][2], p)
-            self.arm(ctx, A["f"], True)
-        elif kind == "Tank1":
-            pass
-        elif kind == "Axe1":
-            self.arm(ctx, A["f"], True)
-        elif kind == "Warrior1":
-            self.arm(ctx, A["f"], True)
-        else:
             self.arm(ctx, A["f"], True)
         self.leg(ctx, L["f"], True)
         self.torso(ctx, j, p)
@@ -605,10 +605,7 @@ class Figure:
             if striking:
                 self.arm(ctx, A["f"], False)
                 self.weapon(ctx, A["f"][2], p)
-        elif kind == "Warrior1":
-            self.weapon(ctx, A["n"][2], p)
-            self.arm(ctx, A["n"], False)
-        elif kind == "Axe1":
+        elif kind in ("Warrior1", "Axe1"):
             self.weapon(ctx, A["n"][2], p)
             self.arm(ctx, A["n"], False)
         else:
@@ -627,9 +624,7 @@ class Figure:
 
     def bow_slung(self, ctx, j):
         top = j["top"]
-        wood = WOOD if self.race != "Evil" else (0.20, 0.14, 0.24)
-        if self.race == "Elf":
-            wood = (0.85, 0.88, 0.90)
+        wood = self.bow_wood()
         ctx.new_path()
         ctx.move_to(top[0] - 12, top[1] - 8)
         ctx.curve_to(top[0] - 18, top[1] + 8, top[0] - 14, top[1] + 22, top[0] - 4, top[1] + 30)
@@ -732,7 +727,7 @@ def measure(fig, poses_):
 def layout(race, kind, ext):
     """Feet anchor in cluster coordinates, so that every clip's canvas (which starts at its fixed
     offset) holds the whole figure."""
-    lift = 20 if kind in LIFTED else 0
+    lift = lift_of(kind)
     fx = max(OFFSETS[race][kind][i][0] + ext[a][0] + 1 for i, a in enumerate(ACTIONS))
     fy = max(OFFSETS[race][kind][i][1] - lift + ext[a][1] + 1 for i, a in enumerate(ACTIONS))
     return fx, fy
@@ -768,7 +763,7 @@ def formation(race):
 def unit_clips(race, kind):
     figs, poses_, ext, feet = formation(race)
     fig, all_poses, ext, (fx, fy) = figs[kind], poses_[kind], ext[kind], feet[kind]
-    lift = 20 if kind in LIFTED else 0
+    lift = lift_of(kind)
     clips = {}
     for i, a in enumerate(ACTIONS):
         ox, oy = OFFSETS[race][kind][i]
