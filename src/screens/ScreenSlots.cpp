@@ -77,11 +77,11 @@ void ScreenSlots::showStored(int n) {
     clip->setCurrentFrame(1);
 
     auto level = addLabel("ScreenSlot_tf_level_value" + suffix, "Level " + std::to_string(GV::totalLevel));
-    auto remove = f.addClip("AssetButtonDeleteSlot" + suffix, *layer, [this](auto& e) { deleteSlot(e); });
+    auto del = f.addClip("AssetButtonDeleteSlot" + suffix, *layer, [this](auto& e) { deleteSlot(e); });
     auto coins = addLabel("ScreenSlot_tf_money_value" + suffix, framework::plainNumber(GV::coins));
     _slots[n].portrait = portrait;
     _slots[n].level = level;
-    _slots[n].remove = remove;
+    _slots[n].del = del;
     _slots[n].coins = coins;
 }
 
@@ -118,10 +118,10 @@ void ScreenSlots::deleteSlot(gyrfal::TouchEvent& e) {
     const int n = slotOf(e);
     if (!n) return;
     Slot& slot = _slots[n];
-    auto remove = slot.remove.lock();
-    if (!remove) return;
-    remove->setCurrentFrame(remove->currentFrame() == 1 ? 0 : 1);
-    if (remove->currentFrame() != 0) return;
+    auto del = slot.del.lock();
+    if (!del) return;
+    del->setCurrentFrame(del->currentFrame() == 1 ? 0 : 1);
+    if (del->currentFrame() != 0) return;
     const std::string key = slotKey(n);
     if (!GV::saveCookie || !GV::saveCookie->isKeyExist(key)) return;
 
@@ -130,12 +130,12 @@ void ScreenSlots::deleteSlot(gyrfal::TouchEvent& e) {
     for (auto element : {std::shared_ptr<gyrfal::DisplayObject>(slot.portrait.lock()),
                          std::shared_ptr<gyrfal::DisplayObject>(slot.coins.lock()),
                          std::shared_ptr<gyrfal::DisplayObject>(slot.level.lock()),
-                         std::shared_ptr<gyrfal::DisplayObject>(remove)})
+                         std::shared_ptr<gyrfal::DisplayObject>(del)})
         if (element) element->removeFromParent(true);
     slot.portrait.reset();
     slot.coins.reset();
     slot.level.reset();
-    slot.remove.reset();
+    slot.del.reset();
     showEmpty(n);
     if (auto clip = slot.clip.lock()) clip->setCurrentFrame(0);
     if (auto layer = _manager.container()) rememberMade(*layer);

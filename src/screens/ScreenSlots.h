@@ -37,7 +37,7 @@ public:
 
 private:
     struct Slot {
-        std::weak_ptr<CustomClip> clip, portrait, remove;
+        std::weak_ptr<CustomClip> clip, portrait, del;  // del: the delete clip
         std::weak_ptr<CustomTextfield> level, coins, empty;
     };
     // The slot's own profile into GV: a record's missing fields read as a new profile's, not
