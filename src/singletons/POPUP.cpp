@@ -133,6 +133,8 @@ void POPUP::takeDown() {
     _pages.reset();
     _dots.reset();
     _links.clear();
+    _stage.reset();
+    _juggler.reset();
 }
 
 void POPUP::addText(const std::string& key, const std::string& text) {
