@@ -11,6 +11,7 @@
 #include "settings/GameSettings.h"
 #include "singletons/SOUND_MANAGER.h"
 #include "util/DateFormat.h"
+#include "util/GameState.h"
 #include "runtime/DebugLog.h"
 #include "vo/RuleText.h"
 
@@ -150,7 +151,17 @@ void SaveGame::saveProfile() {
         runtime::debugLog("SaveGame.saveProfile() no store or no active slot; nothing written");
         return;
     }
+    _unsaved = false;
     GV::saveCookie->put(*GV::activeSlot, makeProfileRecord());
+}
+
+void SaveGame::markUnsaved() {
+    _unsaved = true;
+    GameState::join("SaveGame.unsaved", [] { SaveGame::instance()._unsaved = false; });
+}
+
+void SaveGame::saveUnsaved() {
+    if (_unsaved) saveProfile();
 }
 
 bool SaveGame::hasProfile(const std::string& name) const {

@@ -22,6 +22,12 @@ public:
     bool hasProfile(const std::string& name) const;
     // The record saveProfile would write now.
     runtime::Record makeProfileRecord() const;
+    // GV's profile of the active slot is ahead of its record (a defeat's finish count, which
+    // waits for the next save); every saveProfile clears the mark.
+    void markUnsaved();
+    bool unsaved() const { return _unsaved; }
+    // Saves a profile marked unsaved, so that reading the slots back into GV cannot drop it.
+    void saveUnsaved();
 
     // The volume record: the sound manager's effect and music volumes.
     void saveSound();
@@ -36,4 +42,5 @@ public:
 
 private:
     bool _isSaved = false;
+    bool _unsaved = false;
 };

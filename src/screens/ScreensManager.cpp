@@ -15,6 +15,9 @@
 #include "screens/MoreGames.h"
 #include "screens/ScreenCredits.h"
 #include "screens/ScreenMainMenu.h"
+#include "screens/ScreenMap.h"
+#include "screens/ScreenSelectClass.h"
+#include "screens/ScreenSlots.h"
 #include "screens/ScreenVictory.h"
 #include "screens/elements/TextfieldCreator.h"
 #include "settings/GV.h"
@@ -33,9 +36,9 @@ ScreensManager::ScreensManager() {
     _screenMainMenu = std::make_shared<ScreenMainMenu>(*this);
     _moreGames = std::make_shared<MoreGames>(*this);
     // slot: _screenGame = std::make_shared<ScreenGame>(*this);
-    // slot: _screenSlot = std::make_shared<ScreenSlots>(*this);
-    // slot: _screenSelectClass = std::make_shared<ScreenSelectClass>(*this);
-    // slot: _screenMap = std::make_shared<ScreenMap>(*this);
+    _screenSlot = std::make_shared<ScreenSlots>(*this);
+    _screenSelectClass = std::make_shared<ScreenSelectClass>(*this);
+    _screenMap = std::make_shared<ScreenMap>(*this);
     // slot: _screenShop = std::make_shared<ScreenShop>(*this);
     // slot: _screenMedals = std::make_shared<ScreenMedals>(*this);
     _screenCredits = std::make_shared<ScreenCredits>(*this);

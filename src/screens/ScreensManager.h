@@ -46,6 +46,8 @@ public:
     std::shared_ptr<IScreens> getScreenMedals() const { return _screenMedals; }
     std::shared_ptr<IScreens> getScreenCredits() const { return _screenCredits; }
     std::shared_ptr<IScreens> getScreenVictory() const { return _screenVictory; }
+    // Puts a battle screen in its place (tests stand one in for a program without it).
+    void setScreenGame(std::shared_ptr<IScreens> screen) { _screenGame = std::move(screen); }
 
     // The HUD layer: made, put on top of the stage and set up on the first call.
     const std::shared_ptr<HudPanel>& hudPanel();

@@ -340,6 +340,11 @@ void GV::parseFrames(const std::shared_ptr<framework::NativeDisplayObject>& chil
 void GV::resetGameSettings() {
     // A new profile starts clean: nothing of a slot loaded earlier (the slots screen loads
     // every stored slot to draw it) may reach the new slot's record.
+    clearProfile();
+    SaveGame::instance().saveProfile();
+}
+
+void GV::clearProfile() {
     totalLevel = 1;
     helpShopOn = helpFeaturesOn = false;
     coins = 0;
@@ -364,7 +369,6 @@ void GV::resetGameSettings() {
         activeSpell2 = gamesettings->getSpellPlayerActive(*playerClassID, 1);
         activeSpell3 = gamesettings->getSpellPlayerActive(*playerClassID, 2);
     }
-    SaveGame::instance().saveProfile();
 }
 
 namespace {

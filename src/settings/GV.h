@@ -215,6 +215,9 @@ public:
     // --- operations -------------------------------------------------------------------------
     // The new-profile reset (clean default profile) followed by a save; see SaveGame.
     static void resetGameSettings();
+    // Every profile field back to a new profile's start, the side kept and its default spells
+    // taken; nothing is written.
+    static void clearProfile();
     // Slot 0 to 2 of side `player` holding spell `spellName` of the magic that `_block_mana`
     // feeds; 0 when none does.
     static int getIDSlotMagic(int player, const std::string& _block_mana, const std::string& spellName);

@@ -249,17 +249,12 @@ TEST_F(MenuScreensTest, ButtonsLeadBetweenTheScreens) {
     frames(kSwitchFrames);
     EXPECT_EQ(manager->getScreen(), manager->getScreenMainMenu());
 
-    // New game leads to the save slots; while they are not in this program, the menu stays.
-    tapElement("AssetButtonNewgameBig");
-    frames(kSwitchFrames);
-    if (!manager->getScreenSlot()) {
-        EXPECT_EQ(manager->getScreen(), manager->getScreenMainMenu());
-        EXPECT_TRUE(logged("ScreensManager.setScreen() no such screen"));
-    } else {
-        EXPECT_EQ(manager->getScreen(), manager->getScreenSlot());
-    }
     manager->getScreen()->exit();
     EXPECT_TRUE(logged("ScreenMainMenu.exit()"));
+    // New game leads to the save slots.
+    tapElement("AssetButtonNewgameBig");
+    frames(kSwitchFrames);
+    EXPECT_EQ(manager->getScreen(), manager->getScreenSlot());
 }
 
 TEST_F(MenuScreensTest, CreditsShowEveryLineThatHasAPlaceAndNoStrayText) {

@@ -6,6 +6,13 @@
 #include <set>
 
 #include "ScreensTestEnv.h"
+#include "language/InitLanguage.h"
+#include "saves/SaveGame.h"
+#include "screens/elements/CustomSprite.h"
+#include "settings/GameSettings.h"
+#include "singletons/MoneyManagement.h"
+#include "singletons/POPUP.h"
+#include "util/GameState.h"
 
 namespace {
 
@@ -84,6 +91,49 @@ TEST_F(ScreenPicturesTest, MenuCreditsAndVictoryLookFinished) {
     shoot(manager->getScreenVictory(), "screen_victory.png");
     EXPECT_GT(colours({0, 0, 1024, 768}), 200);
     expectPainted("btnVictoryPlay");
+}
+
+TEST_F(ScreenPicturesTest, CampaignScreensAndPopupsLookFinished) {
+    runtime::Record stored;
+    stored.set("total_level", 5);
+    stored.set("classPlayerId", "Ork");
+    stored.set("coins", 1250);
+    if (!start(Build::Installed, {{"AssetSlot1", stored}}, true)) GTEST_SKIP() << "no offscreen GL: " << glError;
+    InitLanguage::ini();
+    GV::gamesettings = std::make_shared<GameSettings>();
+    ASSERT_TRUE(GV::gamesettings->parseXML().ok);
+
+    shoot(manager->getScreenSlot(), "screen_slots.png");
+    for (auto* name : {"AssetSlot1", "AssetSlot2", "AssetButtonDeleteSlot1", "PlacePortraitSlot1"}) expectPainted(name);
+
+    shoot(manager->getScreenSelectClass(), "screen_select_class.png");
+    for (auto* name : {"Human", "Ork", "Elf", "FrameAvatar1"}) expectPainted(name);
+
+    GV::activeSlot = "AssetSlot1";
+    ASSERT_TRUE(SaveGame::instance().loadProfile("AssetSlot1"));
+    shoot(manager->getScreenMap(), "screen_map.png");
+    for (auto* name : {"ButtonShop", "ButtonMedals", "MapButtonExit", "5", "AlertShop"}) expectPainted(name);
+
+    // The popups once their panels have dropped, over the map.
+    auto popup = [&](const std::function<void()>& show, const std::string& file) {
+        show();
+        frames(64);
+        shoot(manager->getScreen(), file);
+        auto r = POPUP::instance().panel()->getBounds(nullptr);
+        EXPECT_GT(colours(r), 12) << file;
+        // The lock dims what lies beside the panel.
+        EXPECT_LT(at(4, 4).r + at(4, 4).g + at(4, 4).b, 3 * 110) << file;
+    };
+    popup([] { POPUP::instance().showHelp(); }, "popup_help.png");
+    popup([] { POPUP::instance().showHelpSpell(4); }, "popup_help_spell.png");
+    GV::currentLevel = 5;
+    GV::enemyClassID = "Human";
+    GV::timeLevel = 95;
+    MoneyManagement::instance().reset();
+    MoneyManagement::instance().addScoreBlock("block_attack", 24);
+    popup([] { POPUP::instance().showVictory(); }, "popup_victory.png");
+    popup([] { POPUP::instance().showFail(); }, "popup_fail.png");
+    GameState::resetAll();
 }
 
 }  // namespace

@@ -62,6 +62,9 @@ def button(w, h, text, colour="blue", size=None, icon=None, text_colours=None):
 
 
 def round_button(d, icon, colour="blue", off=False):
+    """A round gold-rimmed button with an icon. Off: the face goes grey, the icon stays whole
+    but dimmed and moves up-left, and a small red badge with a cross sits at the lower right,
+    so each switch still shows what it switches."""
     s, ctx = P.surface(d, d)
     m = 3
     r = (d - 2 * m - 4) / 2
@@ -70,7 +73,7 @@ def round_button(d, icon, colour="blue", off=False):
     P.shadow(ctx, d, d, path, dx=2, dy=4, radius=3, alpha=0.5)
     P.fill_shape(ctx, path, P.GOLD, (cx - r, cy - r, 2 * r, 2 * r))
     ri = r - 5
-    tones = BUTTON_COLOURS[colour]
+    tones = BUTTON_COLOURS["stone" if off else colour]
     path_i = lambda c: P.ellipse(c, cx, cy, ri, ri)
     ctx.new_path()
     path_i(ctx)
@@ -80,18 +83,38 @@ def round_button(d, icon, colour="blue", off=False):
     ctx.set_line_width(1.5)
     ctx.stroke()
     P.gloss(ctx, path_i, (cx - ri, cy - ri, 2 * ri, 2 * ri), 0.3)
-    icon(ctx, cx, cy, ri * 1.2)
-    if off:
-        ctx.save()
-        ctx.set_line_cap(cairo.LINE_CAP_ROUND)
-        for col, lw in ((P.OUTLINE, 9), ((0.95, 0.2, 0.15), 5)):
-            ctx.set_source_rgb(*col)
-            ctx.set_line_width(lw)
-            ctx.move_to(cx - ri * 0.6, cy + ri * 0.6)
-            ctx.line_to(cx + ri * 0.6, cy - ri * 0.6)
-            ctx.stroke()
-        ctx.restore()
+    if not off:
+        icon(ctx, cx, cy, ri * 1.2)
+        return s
+    ctx.push_group()
+    icon(ctx, cx - ri * 0.14, cy - ri * 0.14, ri * 1.1)
+    ctx.pop_group_to_source()
+    ctx.paint_with_alpha(0.85)
+    off_badge(ctx, cx + ri * 0.6, cy + ri * 0.6, ri * 0.42)
     return s
+
+
+def off_badge(ctx, cx, cy, br):
+    """A small red disc with a white cross: "switched off"."""
+    ctx.new_path()
+    P.ellipse(ctx, cx, cy, br + 1.5, br + 1.5)
+    ctx.set_source_rgb(*P.OUTLINE)
+    ctx.fill()
+    ctx.new_path()
+    P.ellipse(ctx, cx, cy, br, br)
+    ctx.set_source(P.radial(cx - br * 0.3, cy - br * 0.4, br * 1.4, (1.0, 0.5, 0.4), (0.62, 0.06, 0.04)))
+    ctx.fill()
+    ctx.save()
+    ctx.set_line_cap(cairo.LINE_CAP_ROUND)
+    ctx.set_source_rgb(1, 0.97, 0.92)
+    ctx.set_line_width(max(1.6, br * 0.34))
+    k = br * 0.45
+    ctx.move_to(cx - k, cy - k)
+    ctx.line_to(cx + k, cy + k)
+    ctx.move_to(cx + k, cy - k)
+    ctx.line_to(cx - k, cy + k)
+    ctx.stroke()
+    ctx.restore()
 
 
 def frame_panel(ctx, x, y, w, h, body="navy", rim=P.GOLD, rim_w=8, radius=18, corners=True, seed=1, grain=True):
