@@ -28,49 +28,9 @@
 #include "runtime/FileSource.h"
 
 #include "FrameworkFakes.h"
+#include "HeadlessRun.h"
 
 namespace {
-
-// The facade on the headless runtime: the test's files, a native stage, "system" lines
-// captured, and a clean facade before and after.
-struct HeadlessRun {
-    explicit HeadlessRun(std::shared_ptr<runtime::MemoryFileSource> files = std::make_shared<runtime::MemoryFileSource>()) {
-        HalcyardGameFrameworkAddons::resetForTests();
-        HalcyardTraceModule::resetForTests();
-        runtime::DebugLog::setQuiet(true);
-        capture = std::make_unique<runtime::DebugLog::Capture>();
-        HalcyardTraceModule::instance().enableCategory("system");
-        runtime::Application::Options options;
-        options.seed = 1;
-        options.fixedStep = 1.0 / 64;
-        options.files = std::move(files);
-        app = std::make_unique<runtime::Application>(std::make_unique<backend::HeadlessBackend>(1024, 768), options);
-    }
-    ~HeadlessRun() {
-        if (HalcyardGameFrameworkAddons::exists()) HalcyardGameFrameworkAddons::instance().setGyrfal(nullptr);
-        HalcyardGameFrameworkAddons::resetForTests();
-        HalcyardTraceModule::resetForTests();
-        capture.reset();
-        runtime::DebugLog::setQuiet(false);
-    }
-    // Binds the facade to this runtime, with the runtime's library classes or none.
-    HalcyardGameFrameworkAddons& bind(bool library = true) {
-        auto host = std::make_shared<RuntimeFrameworkHost>(*app);
-        host->setNativeStage(stage);
-        HalcyardGameFrameworkAddons::bindHost(host, library ? std::make_shared<RuntimeNativeLibrary>(*app) : nullptr);
-        return HalcyardGameFrameworkAddons::instance();
-    }
-    void ini(HalcyardGameFrameworkAddons::Picture preroll = {}) {
-        HalcyardGameFrameworkAddons::instance().ini("1", std::move(preroll), {},
-                                                    std::string(*runtime::embeddedFile("app/Vardemont-app.xml")));
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) app->runFrame();
-    }
-    std::shared_ptr<runtime::NativeStage> stage = runtime::NativeStage::create();
-    std::unique_ptr<runtime::Application> app;
-    std::unique_ptr<runtime::DebugLog::Capture> capture;
-};
 
 std::shared_ptr<runtime::MemoryFileSource> darkPreroll() {
     auto files = std::make_shared<runtime::MemoryFileSource>();
