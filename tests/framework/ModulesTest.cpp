@@ -1,6 +1,7 @@
 // The service modules without their native extensions: each logs its look-up failure and
 // answers every request at once as unavailable.
 #include "FrameworkFakes.h"
+#include "ScriptedServices.h"
 #include "framework/HalcyardGameFrameworkAddonsEvents.h"
 #include "framework/extensions/ExtensionBackends.h"
 #include "framework/extensions/FrameworkModules.h"
@@ -62,6 +63,50 @@ TEST_F(ModulesTest, RatingSharingAndNotices) {
     EXPECT_TRUE(logged("Error INI Notification System. Exctension should be in PACKAGE"));
     EXPECT_FALSE(notices.available());
     EXPECT_FALSE(notices.notify(Events::NOTIFICATION_NEW_GAMES, "New Games", "body"));
+}
+
+// Each share opens a fresh sheet of its service with what is given; a status notice from any
+// sheet empties them all; a second share to the same service stops hearing the first sheet.
+TEST_F(ModulesTest, SharesOpenASheetPerServiceWithWhatIsGiven) {
+    auto service = std::make_shared<fakes::ScriptedSocial>();
+    service->bind(host->registry, service);
+    iniFacade();
+    auto& social = facade().social();
+    social.ini();
+    EXPECT_FALSE(logged("HalcyardSocialModule::Error"));
+    ASSERT_TRUE(social.isSupported());
+
+    EXPECT_FALSE(social.sendTwitterMessage(std::nullopt, std::string("https://x.example/v")));
+    ASSERT_EQ(service->sheets.size(), 1u);
+    EXPECT_EQ(service->sheets[0]->calls, (std::vector<std::string>{"clear", "url https://x.example/v", "open"}));
+    EXPECT_TRUE(host->analytics.empty());
+
+    EXPECT_TRUE(social.sendFacebookMessage(std::string("Won!")));
+    ASSERT_FALSE(host->analytics.empty());
+    EXPECT_EQ(host->analytics.back().substr(host->analytics.back().rfind('|') + 1), "social_facebook");
+    auto firstFacebook = service->sheets[1];
+    EXPECT_EQ(firstFacebook->calls, (std::vector<std::string>{"clear", "message Won!", "open"}));
+    EXPECT_TRUE(social.sendFacebookMessage(std::string("Again"), std::nullopt, std::make_shared<runtime::Picture>()));
+    auto secondFacebook = service->sheets[2];
+    EXPECT_EQ(secondFacebook->calls, (std::vector<std::string>{"clear", "image", "message Again", "open"}));
+    EXPECT_EQ(service->services[2], framework::ShareService::Facebook);
+
+    for (auto& sheet : service->sheets) sheet->calls.clear();
+    firstFacebook->say("done");  // no longer heard
+    EXPECT_TRUE(secondFacebook->calls.empty());
+    secondFacebook->say("cancelled");
+    EXPECT_EQ(service->sheets[0]->calls, (std::vector<std::string>{"clear"}));  // the Twitter sheet too
+    EXPECT_EQ(secondFacebook->calls, (std::vector<std::string>{"clear"}));
+    EXPECT_TRUE(firstFacebook->calls.empty());  // replaced, so not one of the sheets any more
+
+    service->sheetsTakeMessages = false;
+    EXPECT_FALSE(social.sendWieboMessage(std::string("hi")));
+    EXPECT_EQ(service->services.back(), framework::ShareService::SinaWeibo);
+
+    service->supported = false;
+    auto before = service->sheets.size();
+    EXPECT_FALSE(social.sendFacebookMessage(std::string("no")));
+    EXPECT_EQ(service->sheets.size(), before);
 }
 
 TEST_F(ModulesTest, BannerModulesLogAtEveryCall) {

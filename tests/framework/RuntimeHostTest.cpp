@@ -2,6 +2,7 @@
 // start, its GPU context handling and a game atlas set loaded through the runtime's loaders.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "backend/headless/HeadlessBackend.h"
@@ -23,6 +24,7 @@
 #include "gyrfal/Gyrfal.h"
 #include "gyrfal/Quad.h"
 #include "gyrfal/RecordingRenderer.h"
+#include "gyrfal/TouchEvent.h"
 #include "runtime/DebugLog.h"
 #include "runtime/Embedded.h"
 #include "runtime/FileSource.h"
@@ -290,6 +292,56 @@ TEST(RuntimeHostTest, BusyOverlayFadesInAfterAPauseTurnsAndGoes) {
     EXPECT_EQ(gyrfal->stage()->numChildren(), 0);
     bare->dispose();
     app.setGpuLayer(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The overlay's first frames: nothing shows, yet the game below gets no touch; made and gone
+// within them, it is never seen at all.
+TEST(RuntimeHostTest, BusyOverlayHoldsTouchesUnseenForItsFirstFrames) {
+    HeadlessRun run;
+    ASSERT_TRUE(LibraryXml::registerClasses(run.app->classes()));
+    run.bind();
+    run.ini();
+    run.display();
+    run.frames(2);
+    auto game = gyrfal::Quad::create(1024, 768, 0x204080);
+    int touches = 0;
+    game->addEventListener(gyrfal::events::Touch, [&](runtime::Event& e) {
+        auto& t = static_cast<gyrfal::TouchEvent&>(e);
+        if (t.getTouch(game.get(), gyrfal::TouchPhase::Began)) ++touches;
+    });
+    run.gyrfal->stage()->addChild(game);
+    run.tap(300, 300);
+    EXPECT_EQ(touches, 1);
+
+    auto busy = HalcyardBusySprite::create();
+    run.tap(300, 300);  // two frames, both before the fade
+    EXPECT_EQ(touches, 1);
+    EXPECT_EQ(busy->background()->alpha(), 0);
+    EXPECT_EQ(busy->spinner()->alpha(), 0);
+    run.frames(20);
+    EXPECT_FLOAT_EQ(busy->background()->alpha(), 0.5f);
+    busy->dispose();
+    run.tap(300, 300);
+    EXPECT_EQ(touches, 2);
+
+    auto brief = HalcyardBusySprite::create();
+    float seen = 0;
+    for (int i = 0; i < 4; ++i) {
+        run.frames(1);
+        seen = std::max({seen, brief->background()->alpha(), brief->spinner()->alpha()});
+    }
+    brief->dispose();
+    for (int i = 0; i < 20; ++i) {
+        run.frames(1);
+        seen = std::max({seen, brief->background()->alpha(), brief->spinner()->alpha()});
+    }
+    EXPECT_EQ(seen, 0);
+    EXPECT_FALSE(brief->stage());
+    brief->dispose();
 }
 
 }  // namespace

@@ -118,12 +118,14 @@ public:
 class ScriptedSocial : public framework::SocialBackend {
 public:
     bool supported = true;
+    bool sheetsTakeMessages = true;
     std::vector<std::shared_ptr<ScriptedSheet>> sheets;
     std::vector<framework::ShareService> services;
     bool isSupported() const override { return supported; }
     std::shared_ptr<framework::ShareSheet> createSheet(framework::ShareService service) override {
         services.push_back(service);
         sheets.push_back(std::make_shared<ScriptedSheet>());
+        sheets.back()->takesMessages = sheetsTakeMessages;
         return sheets.back();
     }
     void bind(runtime::ClassRegistry& registry, std::shared_ptr<ScriptedSocial> self) {

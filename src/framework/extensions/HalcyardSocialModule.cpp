@@ -48,7 +48,10 @@ bool HalcyardSocialModule::sendWieboMessage(const Text& message, const Text& url
 }
 
 void HalcyardSocialModule::clearSheets() {
-    for (auto& [service, sheet] : _sheets) _answers.call([&] { sheet->clearContent(); });
+    for (auto& entry : _sheets) {
+        auto& sheet = entry.second;
+        _answers.call([&sheet] { sheet->clearContent(); });
+    }
 }
 
 bool HalcyardSocialModule::send(ShareService service, const Text& message, const Text& url,
