@@ -5,7 +5,15 @@ import { serveFolder, launch, checker, until } from './harness.mjs';
 
 const [pageDir, outDir] = process.argv.slice(2);
 
-const { server, url } = await serveFolder(pageDir);
+// The last game atlas is held back until the preroll has been looked at, so the page shows
+// the preroll with its bar part-filled by the atlases that did arrive.
+let releaseAtlas, atlasAsked = false;
+const atlasHeld = new Promise(r => { releaseAtlas = r; });
+const { server, url } = await serveFolder(pageDir, file => {
+  if (!file.endsWith('units_1.png')) return null;
+  atlasAsked = true;
+  return atlasHeld;
+});
 
 const { check, finish } = checker();
 const context = await launch(['--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader']);
@@ -19,6 +27,27 @@ try {
   });
   await page.goto(url);
   await page.waitForFunction(() => window.Module && window.Module.calledRun, null, { timeout: 30000 });
+  await until(() => atlasAsked, 60000, 50);
+  await page.waitForTimeout(1500);  // the bar's fill moves for a second to each new progress
+  await page.locator('#canvas').screenshot({ path: join(outDir, 'preroll.png') });
+  const bar = await page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    const copy = document.createElement('canvas');
+    copy.width = c.width; copy.height = c.height;
+    const g = copy.getContext('2d');
+    g.drawImage(c, 0, 0);
+    // The bar is 724 units wide scaled to the canvas less 10 pixels each side, its fill's
+    // middle 16 units down from its top, 10 pixels above the bottom.
+    const s = (c.width - 20) / 724, y = Math.round(c.height - 10 - 32 * s + 16 * s);
+    const row = g.getImageData(0, y, c.width, 1).data;
+    const lit = [];
+    for (let x = 0; x < c.width; x++) lit.push(row[4 * x] > 120 && row[4 * x + 1] > 70);
+    return { width: c.width, lit: lit.filter(Boolean).length, left: lit[40], right: lit[c.width - 40] };
+  });
+  check(bar.left && !bar.right && bar.lit > bar.width * 0.1 && bar.lit < bar.width * 0.9,
+        `the preroll shows its bar part-filled while an atlas is still loading (${bar.lit} of ${bar.width} pixels lit)`);
+  check(!started, 'the game waits for its last atlas');
+  releaseAtlas();
   // The start-up chain loads the atlases beside the page, then shows the main menu.
   await until(() => started, 60000, 100);
   check(started, 'the game starts through its chain to the main menu');

@@ -3,7 +3,6 @@
 #include "framework/extensions/HalcyardGameCenterModule.h"
 
 #include <cmath>
-#include <stdexcept>
 
 #include "framework/HalcyardGameFrameworkAddons.h"
 #include "framework/HalcyardGameFrameworkAddonsEvents.h"
@@ -36,19 +35,17 @@ std::unique_ptr<HalcyardGameCenterModule> HalcyardGameCenterModule::create() {
 }
 
 void HalcyardGameCenterModule::ini() {
-    try {
-        std::string error;
-        _extension = framework::makeExtension<framework::GameCenterBackend>(framework::GameCenterBackend::classNames(), error);
-        if (!_extension) throw std::runtime_error(error);
-        // Answers are taken from the start, so none is lost, and heard once listening begins.
-        _extension->setListener([this](GameCenterAnswer a) { _answers.deliver([this, a] { onAnswer(a); }); });
-        if (_extension->canShowAchievementBanners())
-            _answers.call([this] { _extension->setShowAchievementBanners(true); });
-        login();
-    } catch (const std::exception& e) {
-        traceSystem(e.what());
+    std::string error;
+    _extension = framework::makeExtension<framework::GameCenterBackend>(framework::GameCenterBackend::classNames(), error);
+    if (!_extension) {
+        traceSystem(error);
         traceSystem("GameCenter::Error INI GameCenter System. Exctension should be in PACKAGE");
+        return;
     }
+    // Answers are taken from the start, so none is lost, and heard once listening begins.
+    _extension->setListener([this](GameCenterAnswer a) { _answers.deliver([this, a] { onAnswer(a); }); });
+    if (_extension->canShowAchievementBanners()) _answers.call([this] { _extension->setShowAchievementBanners(true); });
+    login();
     if (available()) _bListening = true;
 }
 
@@ -94,13 +91,7 @@ void HalcyardGameCenterModule::replay() {
     // from here on starts a queue of its own.
     auto queue = std::move(*_arrQueue);
     _arrQueue.reset();
-    for (auto& request : queue) {
-        try {
-            request();
-        } catch (const std::exception& e) {
-            traceSystem(e.what());
-        }
-    }
+    for (auto& request : queue) request();
 }
 
 bool HalcyardGameCenterModule::waitForLogin(std::function<void()> request, bool withoutLogin, const char* failed) {

@@ -2,8 +2,6 @@
 // log lines, analytics actions and "ratebox_rated".
 #include "framework/extensions/HalcyardRateBoxModule.h"
 
-#include <stdexcept>
-
 #include "framework/HalcyardGameFrameworkAddons.h"
 #include "framework/HalcyardGameFrameworkAddonsEvents.h"
 #include "framework/HalcyardGameFrameworkAddonsLocalisation.h"
@@ -38,25 +36,24 @@ HalcyardRateBoxModule::~HalcyardRateBoxModule() {
 bool HalcyardRateBoxModule::available() const { return _extension && _extension->isSupported(); }
 
 void HalcyardRateBoxModule::ini() {
-    try {
-        std::string error;
-        _extension = framework::makeExtension<framework::RateBoxBackend>(framework::RateBoxBackend::classNames(), error);
-        if (!_extension) throw std::runtime_error(error);
-        _extension->setListener([this](RateBoxNotice n) {
-            _answers.deliver([this, n] {
-                if (_bListening) onNotice(n);
-            });
+    std::string error;
+    _extension = framework::makeExtension<framework::RateBoxBackend>(framework::RateBoxBackend::classNames(), error);
+    if (!_extension) {
+        traceSystem("RateBox::Error INI RateBox System. Exctension should be in PACKAGE", error);
+        return;
+    }
+    _extension->setListener([this](RateBoxNotice n) {
+        _answers.deliver([this, n] {
+            if (_bListening) onNotice(n);
         });
-        if (_extension->isSupported()) {
-            const std::string appId = facade().isAndroid() ? "" : facade().apple_id().value_or("");
-            _answers.call([&] {
-                _extension->setUp(appId, promptTexts(), {0, 0, 0, 0});
-                _extension->setAutoPrompt(false);
-                _extension->incrementLaunches();
-            });
-        }
-    } catch (const std::exception& e) {
-        traceSystem("RateBox::Error INI RateBox System. Exctension should be in PACKAGE", e.what());
+    });
+    if (_extension->isSupported()) {
+        const std::string appId = facade().isAndroid() ? "" : facade().apple_id().value_or("");
+        _answers.call([&] {
+            _extension->setUp(appId, promptTexts(), {0, 0, 0, 0});
+            _extension->setAutoPrompt(false);
+            _extension->incrementLaunches();
+        });
     }
     if (available()) _bListening = true;
 }

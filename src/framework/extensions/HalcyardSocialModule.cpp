@@ -1,8 +1,6 @@
 // The share sheets of the social service; no build of ours has the service.
 #include "framework/extensions/HalcyardSocialModule.h"
 
-#include <stdexcept>
-
 #include "framework/HalcyardGameFrameworkAddons.h"
 #include "framework/HalcyardTraceModule.h"
 #include "framework/extensions/ExtensionBackends.h"
@@ -22,15 +20,13 @@ HalcyardSocialModule::~HalcyardSocialModule() {
 }
 
 void HalcyardSocialModule::ini() {
-    try {
-        std::string error;
-        _extension = framework::makeExtension<framework::SocialBackend>(framework::SocialBackend::classNames(), error);
-        if (!_extension) throw std::runtime_error(error);
-        (void)_extension->isSupported();
-    } catch (const std::exception& e) {
-        traceSystem("HalcyardSocialModule::Error INI HalcyardSocialModule System. Exctension should be in PACKAGE",
-                    e.what());
+    std::string error;
+    _extension = framework::makeExtension<framework::SocialBackend>(framework::SocialBackend::classNames(), error);
+    if (!_extension) {
+        traceSystem("HalcyardSocialModule::Error INI HalcyardSocialModule System. Exctension should be in PACKAGE", error);
+        return;
     }
+    (void)_extension->isSupported();
 }
 
 bool HalcyardSocialModule::isSupported() const { return _extension && _extension->isSupported(); }
@@ -74,10 +70,7 @@ bool HalcyardSocialModule::send(ShareService service, const Text& message, const
         if (image) {
             sheet->addImage(image);
         } else if (auto icon = HalcyardGameFrameworkAddons::instance().iconBitmapData()) {
-            try {
-                sheet->addImage(icon);
-            } catch (const std::exception&) {
-            }
+            (void)sheet->addImage(icon);  // a refusal of the icon is no failure of the share
         }
         if (message) took = sheet->setMessage(*message);
         sheet->open();
