@@ -2,71 +2,35 @@
 // through a resize to a tall window and back, in both fit modes and with a portrait descriptor.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
-#include "backend/sdl/SdlBackend.h"
-#include "framework/HalcyardGameFrameworkAddons.h"
-#include "framework/HalcyardTraceModule.h"
-#include "framework/host/GyrfalFrameworkHost.h"
-#include "framework/host/RuntimeFrameworkHost.h"
-#include "gyrfal/GlRenderer.h"
-#include "gyrfal/Gyrfal.h"
+#include "OffscreenRun.h"
 #include "gyrfal/Quad.h"
-#include "runtime/Application.h"
-#include "runtime/DebugLog.h"
-#include "runtime/Embedded.h"
 
 namespace {
 
 class FitOnScreenTest : public ::testing::Test {
 protected:
     // The design space filled red, in a window of w x h, fitted by the facade.
-    void open(int w, int h, const std::string& scale = "all", bool portrait = false) {
+    void open(int width, int height, const std::string& scale = "all", bool portrait = false) {
         std::string error;
-        auto sdl = backend::SdlBackend::create(true, w, h, error);
-        if (!sdl) GTEST_SKIP() << error;
-        HalcyardGameFrameworkAddons::resetForTests();
-        runtime::DebugLog::setQuiet(true);
-        runtime::Application::Options options;
-        options.seed = 1;
-        options.fixedStep = 1.0 / 64;
-        app = std::make_unique<runtime::Application>(std::move(sdl), options);
-        std::shared_ptr<gyrfal::Renderer> renderer = gyrfal::GlRenderer::create(error);
-        ASSERT_TRUE(renderer) << error;
-        gyrfal = gyrfal::Gyrfal::create(renderer);
-        app->setGpuLayer(gyrfal);
-        gyrfal->stage()->addChild(gyrfal::Quad::create(1024, 768, 0xff0000));
-        HalcyardGameFrameworkAddons::bindHost(std::make_shared<RuntimeFrameworkHost>(*app), nullptr);
-        std::string descriptor(*runtime::embeddedFile("app/Vardemont-app.xml"));
-        if (portrait) descriptor.replace(descriptor.find("landscape"), 9, "portrait");
-        facade().ini("1", {}, {}, descriptor, false, scale);
-        facade().setGyrfal(std::make_shared<GyrfalFrameworkHost>(gyrfal, *app));
-        frames(2);
-    }
-    void TearDown() override {
-        if (HalcyardGameFrameworkAddons::exists()) facade().setGyrfal(nullptr);
-        HalcyardGameFrameworkAddons::resetForTests();
-        if (app) app->setGpuLayer(nullptr);
-        gyrfal.reset();
-        app.reset();
-        runtime::DebugLog::setQuiet(false);
+        if (!run.open(width, height, error)) GTEST_SKIP() << error;
+        run.gyrfal->stage()->addChild(gyrfal::Quad::create(1024, 768, 0xff0000));
+        run.ini(false, scale, portrait);
+        run.display();
+        run.frames(2);
     }
     HalcyardGameFrameworkAddons& facade() { return HalcyardGameFrameworkAddons::instance(); }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) app->runFrame();
-    }
-    // Reads the window; `name` keeps the picture under build/pictures.
+    void frames(int n) { run.frames(n); }
     void read(const std::string& name) {
-        ASSERT_TRUE(app->backend().readPixels(px, w, h));
-        std::filesystem::create_directories("build/pictures");
-        runtime::writePng("build/pictures/fit_" + name + ".png", px, w, h);
+        ASSERT_TRUE(run.read("fit_" + name));
+        w = run.w;
+        h = run.h;
     }
     bool red(int x, int y) const {
-        const auto* p = &px[(static_cast<std::size_t>(y) * w + x) * 4];
+        const auto* p = run.at(x, y);
         return p[0] > 200 && p[1] < 40 && p[2] < 40;
     }
     bool black(int x, int y) const {
-        const auto* p = &px[(static_cast<std::size_t>(y) * w + x) * 4];
+        const auto* p = run.at(x, y);
         return p[0] < 20 && p[1] < 20 && p[2] < 20;
     }
     // The rows the design space covers in column x.
@@ -80,9 +44,7 @@ protected:
         return {first, last};
     }
 
-    std::unique_ptr<runtime::Application> app;
-    std::shared_ptr<gyrfal::Gyrfal> gyrfal;
-    std::vector<std::uint8_t> px;
+    OffscreenRun run;
     int w = 0, h = 0;
 };
 
@@ -90,9 +52,9 @@ TEST_F(FitOnScreenTest, ATallWindowAndBackGetTheFittedPictureEachTime) {
     open(1024, 768);
     read("1024x768");
     EXPECT_TRUE(red(0, 0) && red(1023, 767));
-    EXPECT_EQ(gyrfal->viewport().scale, 1);
+    EXPECT_EQ(run.gyrfal->viewport().scale, 1);
 
-    ASSERT_TRUE(app->backend().resizeWindow(600, 900));
+    ASSERT_TRUE(run.app->backend().resizeWindow(600, 900));
     frames(2);
     read("600x900");
     ASSERT_EQ(w, 600);
@@ -105,7 +67,7 @@ TEST_F(FitOnScreenTest, ATallWindowAndBackGetTheFittedPictureEachTime) {
     EXPECT_EQ(facade().top(), 0);
     EXPECT_EQ(facade().right(), 1024);
 
-    ASSERT_TRUE(app->backend().resizeWindow(1024, 768));
+    ASSERT_TRUE(run.app->backend().resizeWindow(1024, 768));
     frames(2);
     read("back_1024x768");
     EXPECT_EQ(redRows(512), std::make_pair(0, 767));

@@ -47,11 +47,7 @@ protected:
     void TearDown() override { run.reset(); }
 
     HalcyardGameCenterModule& centre() { return HalcyardGameCenterModule::instance(); }
-    bool tracked(const std::string& action) const {
-        return std::any_of(analytics.begin(), analytics.end(), [&](const std::string& a) {
-            return a.size() >= action.size() && a.compare(a.size() - action.size(), action.size(), action) == 0;
-        });
-    }
+    bool tracked(const std::string& action) const { return fakes::tracked(analytics, action); }
     int logins() const { return static_cast<int>(std::count(service->calls.begin(), service->calls.end(), "login")); }
     // Overlays on the display framework's stage.
     int overlays() const {

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 
 #include "HeadlessRun.h"
 #include "ScriptedServices.h"
@@ -13,8 +12,7 @@
 #include "framework/extensions/PlatformExtensions.h"
 #include "framework/host/LibraryXml.h"
 #include "framework/view/HalcyardRateBoxSprite.h"
-#include "backend/sdl/SdlBackend.h"
-#include "gyrfal/GlRenderer.h"
+#include "OffscreenRun.h"
 #include "gyrfal/Quad.h"
 
 namespace {
@@ -44,11 +42,7 @@ protected:
     void TearDown() override { run.reset(); }
 
     HalcyardRateBoxModule& rate() { return HalcyardRateBoxModule::instance(); }
-    bool tracked(const std::string& action) const {
-        return std::any_of(analytics.begin(), analytics.end(), [&](const std::string& a) {
-            return a.size() >= action.size() && a.compare(a.size() - action.size(), action.size(), action) == 0;
-        });
-    }
+    bool tracked(const std::string& action) const { return fakes::tracked(analytics, action); }
     std::shared_ptr<HalcyardRateBoxSprite> dialog() const {
         auto stage = run->gyrfal->stage();
         for (int i = 0; i < stage->numChildren(); ++i)
@@ -221,45 +215,22 @@ TEST_F(RateBoxTest, AnEditionWithoutARatingPageAsksNoRating) {
 
 // The prompt as a player sees it, drawn by the real renderer offscreen.
 TEST_F(RateBoxTest, ThePromptIsDrawnAboveTheGame) {
+    OffscreenRun screen;
     std::string error;
-    auto sdl = backend::SdlBackend::create(true, 1024, 768, error);
-    if (!sdl) GTEST_SKIP() << error;
-    HalcyardGameFrameworkAddons::resetForTests();
-    runtime::DebugLog::setQuiet(true);
-    runtime::Application::Options options;
-    options.seed = 1;
-    options.fixedStep = 1.0 / 64;
-    auto app = std::make_unique<runtime::Application>(std::move(sdl), options);
-    ASSERT_TRUE(LibraryXml::registerClasses(app->classes()));
-    framework::registerPlatformExtensions(app->classes());
-    std::shared_ptr<gyrfal::Renderer> renderer = gyrfal::GlRenderer::create(error);
-    ASSERT_TRUE(renderer) << error;
-    auto gyrfal = gyrfal::Gyrfal::create(renderer);
-    app->setGpuLayer(gyrfal);
-    gyrfal->stage()->addChild(gyrfal::Quad::create(1024, 768, 0x3060a0));
-    auto host = std::make_shared<RuntimeFrameworkHost>(*app);
-    HalcyardGameFrameworkAddons::bindHost(host, std::make_shared<RuntimeNativeLibrary>(*app));
-    auto& facade = HalcyardGameFrameworkAddons::instance();
-    facade.ini("1", {}, {}, std::string(*runtime::embeddedFile("app/Vardemont-app.xml")));
-    ASSERT_TRUE(gyrfal->fonts().registerFontFile("Game", "assets/fonts/LinLibertine_RB.otf"));
-    facade.setGyrfal(std::make_shared<GyrfalFrameworkHost>(gyrfal, *app));
-    for (int i = 0; i < 3; ++i) app->runFrame();
+    if (!screen.open(1024, 768, error)) GTEST_SKIP() << error;
+    ASSERT_TRUE(LibraryXml::registerClasses(screen.app->classes()));
+    framework::registerPlatformExtensions(screen.app->classes());
+    screen.gyrfal->stage()->addChild(gyrfal::Quad::create(1024, 768, 0x3060a0));
+    ASSERT_TRUE(screen.gyrfal->fonts().registerFontFile("Game", "assets/fonts/LinLibertine_RB.otf"));
+    screen.ini(true);
+    screen.display();
+    screen.frames(3);
     HalcyardRateBoxModule::instance().rate();
-    for (int i = 0; i < 3; ++i) app->runFrame();
-    std::vector<std::uint8_t> px;
-    int w = 0, h = 0;
-    ASSERT_TRUE(app->backend().readPixels(px, w, h));
-    std::filesystem::create_directories("build/pictures");
-    runtime::writePng("build/pictures/framework_rating_prompt.png", px, w, h);
+    screen.frames(3);
+    ASSERT_TRUE(screen.read("framework_rating_prompt"));
     // The game is dimmed around the panel; the panel's parchment shows in the middle.
-    auto at = [&](int x, int y) { return &px[(static_cast<std::size_t>(y) * w + x) * 4]; };
-    EXPECT_LT(at(40, 40)[2], 0xa0 / 2 + 8);
-    EXPECT_GT(at(512, 330)[0], 150);
-    facade.setGyrfal(nullptr);
-    HalcyardGameFrameworkAddons::resetForTests();
-    app->setGpuLayer(nullptr);
-    gyrfal.reset();
-    runtime::DebugLog::setQuiet(false);
+    EXPECT_LT(screen.at(40, 40)[2], 0xa0 / 2 + 8);
+    EXPECT_GT(screen.at(512, 330)[0], 150);
 }
 
 }  // namespace

@@ -31,6 +31,13 @@ private:
     std::string _account;
 };
 
+// Whether one of the recorded lines is of that action ("|action" at its end).
+inline bool tracked(const std::vector<std::string>& analytics, const std::string& action) {
+    for (const auto& a : analytics)
+        if (a.size() >= action.size() && a.compare(a.size() - action.size(), action.size(), action) == 0) return true;
+    return false;
+}
+
 class ScriptedGameCenter : public framework::GameCenterBackend {
 public:
     using Answer = framework::GameCenterAnswer;

@@ -110,48 +110,49 @@ bool HalcyardGameCenterModule::waitForLogin(std::function<void()> request, bool 
 
 // --- answers --------------------------------------------------------------------------------------
 
+namespace {
+// What an answer other than the login's becomes: its event, and for the answers of a request
+// the module waits on, that request's kind and whether the answer ends the wait (a view's
+// closing, a reset's result) or comes while it lasts (a view's opening).
+struct Route {
+    const char* event;
+    const char* kind = nullptr;
+    bool ends = false;
+};
+
+Route route(GameCenterAnswer a) {
+    switch (a) {
+        case GameCenterAnswer::LeaderboardOpened: return {Events::GAMECENTER_LEADERBOARD_VIEW_OPENED, kLeaderboard};
+        case GameCenterAnswer::LeaderboardClosed: return {Events::GAMECENTER_LEADERBOARD_VIEW_CLOSED, kLeaderboard, true};
+        case GameCenterAnswer::AchievementsOpened: return {Events::GAMECENTER_ACHIEVEMENTS_VIEW_OPENED, kAchievements};
+        case GameCenterAnswer::AchievementsClosed:
+            return {Events::GAMECENTER_ACHIEVEMENTS_VIEW_CLOSED, kAchievements, true};
+        case GameCenterAnswer::ScoreReportSucceeded: return {Events::GAMECENTER_SCORE_REPORT_SUCCEEDED};
+        case GameCenterAnswer::ScoreReportFailed: return {Events::GAMECENTER_SCORE_REPORT_FAILED};
+        case GameCenterAnswer::AchievementReportSucceeded: return {Events::GAMECENTER_ACHIEVEMENT_REPORT_SUCCEEDED};
+        case GameCenterAnswer::AchievementReportFailed: return {Events::GAMECENTER_ACHIEVEMENT_REPORT_FAILED};
+        case GameCenterAnswer::ResetSucceeded: return {Events::GAMECENTER_ACHIEVEMENT_RESET_SUCCEEDED, kReset, true};
+        case GameCenterAnswer::ResetFailed: return {Events::GAMECENTER_ACHIEVEMENT_RESET_FAILED, kReset, true};
+        case GameCenterAnswer::LoginSucceeded:
+        case GameCenterAnswer::LoginFailed: break;
+    }
+    return {nullptr};
+}
+}  // namespace
+
 void HalcyardGameCenterModule::onAnswer(GameCenterAnswer answer) {
     if (!_bListening) return;
     const char* name = framework::GameCenterBackend::answerName(answer);
-    auto late = [name] { traceSystem("GameCenter::dropped a late answer", name); };
-    switch (answer) {
-        case GameCenterAnswer::LoginSucceeded:
-        case GameCenterAnswer::LoginFailed:
-            if (!_pending.answered(kLogin)) return late();
-            onLogin(answer == GameCenterAnswer::LoginSucceeded, name);
-            return;
-        case GameCenterAnswer::LeaderboardOpened:
-            if (!_pending.waiting(kLeaderboard)) return late();
-            dispatchLogged(Events::GAMECENTER_LEADERBOARD_VIEW_OPENED);
-            return;
-        case GameCenterAnswer::LeaderboardClosed:
-            if (!_pending.answered(kLeaderboard)) return late();
-            closeView(Events::GAMECENTER_LEADERBOARD_VIEW_CLOSED);
-            return;
-        case GameCenterAnswer::AchievementsOpened:
-            if (!_pending.waiting(kAchievements)) return late();
-            dispatchLogged(Events::GAMECENTER_ACHIEVEMENTS_VIEW_OPENED);
-            return;
-        case GameCenterAnswer::AchievementsClosed:
-            if (!_pending.answered(kAchievements)) return late();
-            closeView(Events::GAMECENTER_ACHIEVEMENTS_VIEW_CLOSED);
-            return;
-        case GameCenterAnswer::ScoreReportSucceeded: dispatchLogged(Events::GAMECENTER_SCORE_REPORT_SUCCEEDED); return;
-        case GameCenterAnswer::ScoreReportFailed: dispatchLogged(Events::GAMECENTER_SCORE_REPORT_FAILED); return;
-        case GameCenterAnswer::AchievementReportSucceeded:
-            dispatchLogged(Events::GAMECENTER_ACHIEVEMENT_REPORT_SUCCEEDED);
-            return;
-        case GameCenterAnswer::AchievementReportFailed:
-            dispatchLogged(Events::GAMECENTER_ACHIEVEMENT_REPORT_FAILED);
-            return;
-        case GameCenterAnswer::ResetSucceeded:
-        case GameCenterAnswer::ResetFailed:
-            if (!_pending.answered(kReset)) return late();
-            _busy.dispose();
-            dispatchLogged(answer == GameCenterAnswer::ResetSucceeded ? Events::GAMECENTER_ACHIEVEMENT_RESET_SUCCEEDED
-                                                                      : Events::GAMECENTER_ACHIEVEMENT_RESET_FAILED);
-            return;
+    const bool login = answer == GameCenterAnswer::LoginSucceeded || answer == GameCenterAnswer::LoginFailed;
+    const Route r = route(answer);
+    const char* kind = login ? kLogin : r.kind;
+    if (kind && !((login || r.ends) ? _pending.answered(kind) : _pending.waiting(kind))) {
+        traceSystem("GameCenter::dropped a late answer", name);
+        return;
     }
+    if (login) onLogin(answer == GameCenterAnswer::LoginSucceeded, name);
+    else if (r.ends) closeView(r.event);  // the overlay goes with the wait
+    else dispatchLogged(r.event);
 }
 
 // --- views ----------------------------------------------------------------------------------------
@@ -161,34 +162,31 @@ void HalcyardGameCenterModule::closeView(const char* closedEvent) {
     dispatchLogged(closedEvent);
 }
 
-void HalcyardGameCenterModule::showLeaderBoard(const std::string& boardId, Target target) {
-    traceSystem("GameCenter::showLeaderBoard", boardId);
+void HalcyardGameCenterModule::openView(const char* kind, const char* closedEvent, const std::string& action,
+                                        Target target, const std::function<void()>& open) {
     if (!available()) {
-        closeView(Events::GAMECENTER_LEADERBOARD_VIEW_CLOSED);
+        closeView(closedEvent);
         return;
     }
-    facade().trackEvent("gamecenter_view_leaderboard_" + boardId);
+    facade().trackEvent(action);
     _busy.ini(std::move(target));
-    _pending.wait(kLeaderboard, framework::kAnswerTimeoutMs, [this] {
-        traceSystem("GameCenter::the leaderboard view did not answer in time");
-        closeView(Events::GAMECENTER_LEADERBOARD_VIEW_CLOSED);
+    _pending.wait(kind, framework::kAnswerTimeoutMs, [this, kind, closedEvent] {
+        traceSystem("GameCenter::no answer in time from the view", kind);
+        closeView(closedEvent);
     });
-    _answers.call([&] { _extension->showLeaderboard(boardId); });
+    _answers.call(open);
+}
+
+void HalcyardGameCenterModule::showLeaderBoard(const std::string& boardId, Target target) {
+    traceSystem("GameCenter::showLeaderBoard", boardId);
+    openView(kLeaderboard, Events::GAMECENTER_LEADERBOARD_VIEW_CLOSED, "gamecenter_view_leaderboard_" + boardId,
+             std::move(target), [&] { _extension->showLeaderboard(boardId); });
 }
 
 void HalcyardGameCenterModule::showAchievements(Target target) {
     traceSystem("GameCenter::showAchievements");
-    if (!available()) {
-        closeView(Events::GAMECENTER_ACHIEVEMENTS_VIEW_CLOSED);
-        return;
-    }
-    facade().trackEvent("gamecenter_view_medals");
-    _busy.ini(std::move(target));
-    _pending.wait(kAchievements, framework::kAnswerTimeoutMs, [this] {
-        traceSystem("GameCenter::the achievements view did not answer in time");
-        closeView(Events::GAMECENTER_ACHIEVEMENTS_VIEW_CLOSED);
-    });
-    _answers.call([this] { _extension->showAchievements(); });
+    openView(kAchievements, Events::GAMECENTER_ACHIEVEMENTS_VIEW_CLOSED, "gamecenter_view_medals", std::move(target),
+             [this] { _extension->showAchievements(); });
 }
 
 // --- reports --------------------------------------------------------------------------------------

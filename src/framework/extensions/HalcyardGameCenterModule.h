@@ -58,6 +58,10 @@ private:
     // Queues the request (its flag set) when the player is not logged in and the flag is not
     // set; true when it was queued or failed, so the caller goes no further.
     bool waitForLogin(std::function<void()> request, bool withoutLogin, const char* failed);
+    // A native view under the overlay until it closes (or is given up); closed at once without
+    // the service.
+    void openView(const char* kind, const char* closedEvent, const std::string& action, Target target,
+                  const std::function<void()>& open);
     void closeView(const char* closedEvent);
     void dispatchLogged(const char* event);
 
