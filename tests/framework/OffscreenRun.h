@@ -2,8 +2,6 @@
 // tests: open, bind, ini and hand over the display framework, run frames, read the window.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <memory>
 #include <string>
