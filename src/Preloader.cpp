@@ -151,7 +151,7 @@ void Preloader::viewTopScopre(const std::string& key) {
 
 void Preloader::submitScore(const std::string& key, double total) {
     if (facade().isIOs()) {
-        if (auto board = settings().leaderboardId(key)) facade().gamecenter().submitScoreToLeaderBoard(*board, total, true);
+        if (auto board = settings().leaderboardId(key)) facade().gamecenter().submitScoreToLeaderBoard(*board, total, nullptr, true);
         return;
     }
     if (facade().isAir() || !_PellucorApi) return;
@@ -162,7 +162,7 @@ void Preloader::submitScore(const std::string& key, double total) {
 
 void Preloader::unlockMedal(const std::string& name) {
     if (facade().isAir()) {
-        if (auto id = settings().achievementId(name)) facade().gamecenter().takeAchievement(*id, 100, false);
+        if (auto id = settings().achievementId(name)) facade().gamecenter().takeAchievement(*id, 100, nullptr, false);
         return;
     }
     auto code = settings().medalCode(name);

@@ -2,6 +2,7 @@
 
 #include "Vardemont.h"
 #include "framework/HalcyardGameFrameworkAddons.h"
+#include "framework/extensions/PlatformExtensions.h"
 #include "framework/host/LibraryXml.h"
 #include "framework/host/RuntimeNativeLibrary.h"
 #include "gyrfal/DisplayHost.h"
@@ -12,6 +13,7 @@ StartChain StartChain::begin(runtime::Application& app, gyrfal::DisplayHost& dis
     chain.framework = std::make_shared<RuntimeFrameworkHost>(app);
     chain.framework->setNativeStage(display.nativeStage());
     LibraryXml::registerClasses(app.classes());
+    framework::registerPlatformExtensions(app.classes());
     auto gyrfal = display.gyrfal();
     app.classes().registerClass<runtime::NativeObject>(Preloader::MAIN_CLASS, [gyrfal] {
         return std::static_pointer_cast<runtime::NativeObject>(Vardemont::create(gyrfal));

@@ -1,6 +1,6 @@
 // The game's start-up chain on the runtime: the framework's host over the display, the
-// library's pictures and the main class registered, and the document class on the stage. The
-// program and its tests start the game through this one place.
+// library's pictures, the service backends of the build and the main class registered, and the
+// document class on the stage. The program and its tests start the game through this one place.
 #pragma once
 
 #include <memory>

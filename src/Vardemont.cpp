@@ -96,6 +96,9 @@ void Vardemont::loaderDef() {
     }
     facade.ini(EditionSettings::instance().iosAppId(), preroll, border,
                descriptor ? std::string(*descriptor) : std::string());
+    // Queued before the preroll's pictures are placed, so that the preroll's bar shows and
+    // fills as the atlases come in; the manager makes the set at the first GPU frame.
+    queueAtlasSet();
 
     // The display framework with its root: Game at index 0, the screens above it.
     _gyrfal->stage()->addChildAt(Game::create(), 0);
@@ -129,7 +132,20 @@ void Vardemont::iniDepositary() {
     _bDepositaries = true;
     HalcyardGameFrameworkDepositaryManager::instance().add<ParticleMagic>(ParticleMagic::NAME);
     GV::media = std::make_shared<GameMediaDepositary>();
-    GV::depositary = std::make_shared<GameAtlasDepositary>();
+}
+
+void Vardemont::queueAtlasSet() {
+    std::weak_ptr<Vardemont> self = std::static_pointer_cast<Vardemont>(shared_from_this());
+    HalcyardGameFrameworkDepositaryManager::instance().add(GameAtlasDepositary::NAME, [self] {
+        auto atlases = std::make_shared<GameAtlasDepositary>();
+        GV::depositary = atlases;
+        if (auto s = self.lock()) s->watchAtlasSet();
+        return HalcyardGameFrameworkDepositaryManager::Made(
+            std::shared_ptr<HalcyardGameFrameworkAbstractAtlasDepositary>(atlases));
+    });
+}
+
+void Vardemont::watchAtlasSet() {
     runtime::debugLog(std::string("Vardemont.iniDepositary() GV.depositary.completed ") +
                       (GV::depositary->completed() ? "true" : "false"));
     if (GV::depositary->completed()) {

@@ -44,6 +44,9 @@ private:
     void pauseOn();
     void pauseOff();
     void iniDepositary();
+    // The game's atlas set, through the depositary manager's queue, and its completion.
+    void queueAtlasSet();
+    void watchAtlasSet();
     void initGame();
     void startGame();
     void showErrorScreen();

@@ -49,14 +49,19 @@ struct Program {
         if (!runtime::writePng(file, px, w, h)) std::fprintf(stderr, "vardemont: cannot write %s\n", file.c_str());
     }
 
-    // A design-space tap goes in as backend pointer events at window pixels, so it takes the
-    // same road as a real click: down at its frame, up two frames later.
-    void injectTaps() {
+    // A scripted window size goes to the backend, which reports it as a resize. A design-space
+    // tap goes in as backend pointer events at window pixels, so it takes the same road as a
+    // real click: down at its frame, up two frames later.
+    void injectScripted() {
         auto& b = app->backend();
+        for (auto& r : options.resizes)
+            if (r.frame == frame && !b.resizeWindow(r.width, r.height))
+                std::fprintf(stderr, "vardemont: this window cannot be resized\n");
         for (auto& t : options.taps) {
             using K = runtime::BackendEvent::Kind;
             if (t.frame != frame && t.frame + 2 != frame) continue;
-            auto vp = gyrfal::Viewport::fit(b.drawableWidth(), b.drawableHeight());
+            // Through the viewport the game is drawn with, as the last frame laid it out.
+            const auto& vp = host->gyrfal()->viewport();
             auto p = vp.designToWindow(t.x, t.y, b.windowWidth(), b.windowHeight(), b.drawableWidth(), b.drawableHeight());
             runtime::BackendEvent e{t.frame == frame ? K::PointerDown : K::PointerUp};
             e.x = p.x;
@@ -75,7 +80,7 @@ struct Program {
 
     // One frame of the loop; false once the program should stop.
     bool step() {
-        injectTaps();
+        injectScripted();
         app->runFrame();
         ++frame;
         if (frame % 30 == 0) app->backend().setTitle("Vardemont - frame " + std::to_string(frame));

@@ -54,6 +54,12 @@ public:
     // Reads the last drawn frame as top-down RGBA; false without GL.
     virtual bool readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) { (void)rgba; (void)width; (void)height; return false; }
     virtual void setTitle(const std::string& title) { (void)title; }
+    // Gives the window a new size in its own pixels; a Resized event follows at the next poll.
+    // False where the window is not the program's to size (a page's canvas).
+    virtual bool resizeWindow(int width, int height) {
+        (void)width, (void)height;
+        return false;
+    }
     virtual void setHandCursor(bool hand) { (void)hand; }
     // Player type the runtime reports: "Desktop" for the installed program, "PlugIn" in a page.
     virtual std::string playerType() const = 0;

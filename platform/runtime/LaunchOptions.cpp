@@ -91,6 +91,20 @@ std::optional<LaunchOptions> LaunchOptions::parse(const std::vector<std::string>
             t.x = static_cast<float>(x);
             t.y = static_cast<float>(y);
             o.taps.push_back(t);
+        } else if (a == "--resize") {
+            if (!value(v)) return std::nullopt;
+            auto x = v.find('x'), at = v.find('@');
+            Resize r;
+            long w = 0, h = 0;
+            if (x == std::string::npos || at == std::string::npos || at < x || !toLong(v.substr(0, x), w) ||
+                !toLong(v.substr(x + 1, at - x - 1), h) || !toLong(v.substr(at + 1), r.frame) || w <= 0 || h <= 0 ||
+                w > 16384 || h > 16384 || r.frame < 0) {
+                error = "--resize takes WIDTHxHEIGHT@FRAME, not '" + v + "'";
+                return std::nullopt;
+            }
+            r.width = static_cast<int>(w);
+            r.height = static_cast<int>(h);
+            o.resizes.push_back(r);
         } else if (a == "--shot") {
             if (!value(v)) return std::nullopt;
             auto colon = v.find(':');
@@ -121,6 +135,7 @@ std::string LaunchOptions::usage() {
          "  --screenshot FILE   write the last frame as PNG (with --offscreen or a window)\n"
          "  --shot F:FILE       write frame F as PNG (repeatable)\n"
          "  --tap X,Y@F         tap the design-space point X,Y at frame F (repeatable)\n"
+         "  --resize WxH@F      give the window W x H pixels at frame F (repeatable)\n"
          "  --seed N            seed the random streams\n"
          "  --store-dir DIR     keep the local stores in DIR instead of the user's data folder\n"
          "  --log FILE          write the debug and trace lines to FILE\n"

@@ -17,6 +17,10 @@ struct LaunchOptions {
         long frame = 0;
         std::string file;
     };
+    struct Resize {
+        int width = 0, height = 0;  // window pixels
+        long frame = 0;
+    };
 
     Mode mode = Mode::Window;
     std::optional<long> frames;       // stop after this many frames
@@ -27,6 +31,7 @@ struct LaunchOptions {
     std::optional<std::string> logFile;
     std::vector<Tap> taps;
     std::vector<Shot> shots;
+    std::vector<Resize> resizes;
     bool help = false;
 
     // Parses argv; on a bad argument answers none and puts the reason in `error`.

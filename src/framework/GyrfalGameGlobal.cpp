@@ -104,7 +104,7 @@ ViewRect GyrfalGameGlobal::transformViewPort(double w, double h) {
 }
 
 ViewRect GyrfalGameGlobal::fitLaidOut(const PixelSize& size) const {
-    const auto s = framework::laidOut(size, landscape());
+    const auto s = framework::laidOut(size, landscape(), host().screenTurns());
     return transformViewPort(s.width, s.height);
 }
 

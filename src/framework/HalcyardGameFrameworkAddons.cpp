@@ -15,6 +15,7 @@
 #include "framework/HalcyardTraceModule.h"
 #include "framework/depositary/AddonsDepositary.h"
 #include "framework/depositary/HalcyardGameFrameworkDepositaryManager.h"
+#include "framework/extensions/ExtensionBackends.h"
 #include "framework/extensions/FrameworkModules.h"
 #include "framework/host/ViewFit.h"
 #include "framework/view/HalcyardMoreGamesSprite.h"
@@ -143,6 +144,8 @@ void HalcyardGameFrameworkAddons::ini(const std::string& appleId, Picture prerol
     _stScale = scale == SCALE_NO_BORDER ? SCALE_NO_BORDER : SCALE_SHOW_ALL;
     readDescriptor(descriptorXml);
     _stApleId = appleId;
+    // A window that cannot turn as a phone's screen does is given the descriptor's orientation.
+    if (!_host->screenTurns()) _host->orientWindow(landscape());
 
     _store = _host->openStore(*_stAppName + STORE_SUFFIX);
 
@@ -152,7 +155,8 @@ void HalcyardGameFrameworkAddons::ini(const std::string& appleId, Picture prerol
     if (auto at = _moreGamesUrl.find("{time}"); at != std::string::npos)
         _moreGamesUrl.replace(at, 6, framework::plainNumber(_host->randomFraction()));
 
-    _bTracker = true;
+    _tracker = _host->classes().create<framework::AnalyticsTracker>(framework::AnalyticsTracker::CLASS);
+    if (_tracker) _tracker->start(EditionSettings::instance().analyticsAccount());
     _depositary = std::make_shared<AddonsDepositary>();
 
     HalcyardMoreGamesModule::instance().ini();
@@ -202,20 +206,22 @@ ViewRect HalcyardGameFrameworkAddons::transformViewPort(double w, double h) cons
 }
 
 ViewRect HalcyardGameFrameworkAddons::viewPortFillScreen() const {
-    const auto s = framework::laidOut(_host->screenSize(), landscape());
+    const auto s = framework::laidOut(_host->screenSize(), landscape(), _host->screenTurns());
     return transformViewPort(s.width, s.height);
 }
 
 ViewRect HalcyardGameFrameworkAddons::viewPortStage() const {
-    const auto s = framework::laidOut(_host->stageSize(), landscape());
+    const auto s = framework::laidOut(_host->stageSize(), landscape(), _host->screenTurns());
     return transformViewPort(s.width, s.height);
 }
+
+ViewRect HalcyardGameFrameworkAddons::screenFit() const { return isAir() ? viewPortFillScreen() : viewPortStage(); }
 
 void HalcyardGameFrameworkAddons::updateViewPort() {
     if (!_gyrfal) return;
     _gyrfal->setStageSize(_pAssetGameResolution.width, _pAssetGameResolution.height);
     _host->setNativeStageNoScale();
-    ViewRect fit = isAir() ? viewPortFillScreen() : viewPortStage();
+    ViewRect fit = screenFit();
     if (fit.width <= 0 || fit.height <= 0) {
         traceSystem("updateViewPort: no area to show the game in; the viewport stays as it was");
         return;
@@ -321,13 +327,7 @@ private:
 }  // namespace
 
 void HalcyardGameFrameworkAddons::startPreroll() {
-    if (!isAir()) {
-        // Browsers draw no preroll: both picture steps count at once.
-        countStep();
-        countStep();
-        checkReady();
-        return;
-    }
+    // The browser shows its preroll too, from the embedded pictures it is given.
     loadPicture(_doPreroll, [this](PicturePtr picture) {
         _doPreroll = {};
         placePreroll(std::move(picture));
@@ -346,7 +346,10 @@ void HalcyardGameFrameworkAddons::loadPicture(const Picture& picture, std::funct
             done(loaded ? std::make_shared<runtime::Picture>(*loaded) : nullptr);
         });
     } else if (auto* bmp = std::get_if<PicturePtr>(&picture)) {
-        done(*bmp);
+        // Placed at the next frame, as a loaded one is, so that what the caller queues with
+        // the depositary manager right after ini is there when the bar is placed.
+        PicturePtr given = *bmp;
+        delayNative([done, given] { done(given); });
     } else {
         done(nullptr);
     }
@@ -366,7 +369,7 @@ void HalcyardGameFrameworkAddons::placePreroll(PicturePtr picture) {
     const double pw = picture->width, ph = picture->height;
     if (pw != _pAssetGameResolution.width || ph != _pAssetGameResolution.height)
         traceSystem("Preroll screen has difference resolution by game's resolution");
-    ViewRect r = viewPortFillScreen();
+    ViewRect r = screenFit();
     if (r.width > 0 && r.height > 0) {
         double s = _stScale == SCALE_NO_BORDER ? std::min(r.width / pw, r.height / ph)
                                                : std::max(r.width / pw, r.height / ph);
@@ -417,7 +420,7 @@ void HalcyardGameFrameworkAddons::showProgress(double progress) {
 
 void HalcyardGameFrameworkAddons::placeBorders(PicturePtr picture) {
     if (picture && !framework::isEmpty(*picture)) {
-        ViewRect r = viewPortFillScreen();
+        ViewRect r = screenFit();
         const double bw = picture->width, bh = picture->height;
         if (r.x > 0 && r.height > 0) {
             double s = r.height / bh;
@@ -483,6 +486,8 @@ void HalcyardGameFrameworkAddons::onContextCreated() {
         if (isAir()) {
             _host->activated.add([this] { onActivated(); }, this);
             _host->deactivated.add([this] { onDeactivated(); }, this);
+            // A desktop window can be resized at any moment; rendering stays as it was.
+            _gyrfal->stageResized.add([this] { updateViewPort(); }, this);
         } else {
             _gyrfal->stageResized.add(
                 [this] {
@@ -684,9 +689,8 @@ runtime::Value* HalcyardGameFrameworkAddons::getLocalStore(const std::string& na
 }
 
 void HalcyardGameFrameworkAddons::trackEvent(const std::string& action) {
-    if (!_bTracker) return;
-    std::string category = getAppProperty("id") + "_" + _stOs + "_" + getAppProperty("versionNumber");
-    _host->sendAnalytics(EditionSettings::instance().analyticsAccount(), category, action);
+    if (!_tracker) return;
+    _tracker->trackEvent(getAppProperty("id") + "_" + _stOs + "_" + getAppProperty("versionNumber"), action);
 }
 
 // --- delays ----------------------------------------------------------------------------------

@@ -22,6 +22,9 @@
 #include "runtime/Value.h"
 
 class AddonsDepositary;
+namespace framework {
+class AnalyticsTracker;
+}
 class HalcyardTraceModule;
 class HalcyardGameCenterModule;
 class HalcyardInterstitialModule;
@@ -151,6 +154,7 @@ public:
     // The stored value itself (changes in place reach the disk with the next write), or none.
     runtime::Value* getLocalStore(const std::string& name);
 
+    // To the analytics tracker the build binds; nothing without one.
     void trackEvent(const std::string& action);
 
     // --- frame delays: GPU frames (only while rendering) and the runtime's own frames.
@@ -204,6 +208,9 @@ private:
     // asyncLoadBytes with the loaded file shared rather than copied.
     void loadSharedBytes(const std::string& path, framework::FrameworkHost::BytesCallback done);
     void readDescriptor(const std::string& descriptorXml);
+    // The fit the game is shown with: the full screen on the installed program, the stage in
+    // a page.
+    framework::ViewRect screenFit() const;
     void startPreroll();
     void loadPicture(const Picture& picture, std::function<void(framework::PicturePtr)> done);
     void placePreroll(framework::PicturePtr picture);
@@ -244,7 +251,7 @@ private:
     bool _bFirstContext = true;
     bool _bActive = true;
     std::shared_ptr<runtime::LocalStore> _store;
-    bool _bTracker = false;
+    std::shared_ptr<framework::AnalyticsTracker> _tracker;
     std::string _moreGamesUrl;
     std::shared_ptr<AddonsDepositary> _depositary;
 

@@ -31,7 +31,8 @@ public:
         return find("/gameCenter/achievements", medal);
     }
     // Page addresses by role: "publisherIos", "publisherAndroid", "portalHome", "editionIos",
-    // "editionAndroid", "walkthrough".
+    // "editionAndroid", "walkthrough", and "rating", where the desktop and browser builds send
+    // a player who rates the game (none: they ask no rating).
     std::string page(const std::string& role) const { return text("/pages", role); }
     std::string iosAppId() const { return text("/iosAppId"); }
     std::string analyticsAccount() const { return text("/analyticsAccount"); }

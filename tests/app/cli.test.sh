@@ -10,7 +10,7 @@ check() { if eval "$2"; then pass=$((pass + 1)); else fail=$((fail + 1)); echo "
 
 "$bin" --help >"$out/help.txt"; rc=$?
 check "--help exits 0" '[ $rc -eq 0 ]'
-for opt in --headless --offscreen --frames --step --screenshot --shot --tap --seed --store-dir --log; do
+for opt in --headless --offscreen --frames --step --screenshot --shot --tap --resize --seed --store-dir --log; do
   check "--help lists $opt" 'grep -q -- "$opt" "$out/help.txt"'
 done
 
@@ -32,6 +32,25 @@ SDL_VIDEODRIVER=offscreen "$bin" --offscreen --step 0.016666 --frames 10 --shot 
 check "offscreen run exits 0" '[ $rc -eq 0 ]'
 check "--shot writes a PNG" 'head -c 8 "$out/shot.png" 2>/dev/null | grep -q PNG'
 check "--screenshot writes a PNG" 'head -c 8 "$out/last.png" 2>/dev/null | grep -q PNG'
+
+"$bin" --resize 600@3 2>"$out/badresize.txt"; rc=$?
+check "a bad --resize exits 2 with a reason" '[ $rc -eq 2 ] && grep -q "WIDTHxHEIGHT" "$out/badresize.txt"'
+
+# Once the menu is up, the window resized to a tall shape and back: each picture has the
+# window's size and the game fitted into it, with bars above and below the tall one.
+pngsize() { od -An -tu1 -j16 -N8 "$1" | awk '{print ($1*16777216+$2*65536+$3*256+$4) "x" ($5*16777216+$6*65536+$7*256+$8)}'; }
+pixel() { convert "$1" -format "%[fx:int(255*(r+g+b)/3)]" -crop "1x1+$2+$3" info: 2>/dev/null; }
+rm -f "$out/tall.png" "$out/back.png"
+SDL_VIDEODRIVER=offscreen "$bin" --offscreen --step 0.016666 --frames 70 --resize 600x900@50 --shot 55:"$out/tall.png" \
+  --resize 1024x768@60 --shot 65:"$out/back.png" >"$out/resize.txt" 2>&1; rc=$?
+check "a run with resizes exits 0" '[ $rc -eq 0 ]'
+check "the tall shot is 600x900" '[ "$(pngsize "$out/tall.png")" = 600x900 ]'
+check "the shot after resizing back is 1024x768" '[ "$(pngsize "$out/back.png")" = 1024x768 ]'
+if command -v convert >/dev/null 2>&1; then
+  check "the tall window has a black bar above the game" '[ "$(pixel "$out/tall.png" 300 60)" -lt 8 ]'
+  check "the tall window shows the game in its middle" '[ "$(pixel "$out/tall.png" 300 450)" -gt 8 ]'
+  check "the window back at 1024x768 shows the game at its top" '[ "$(pixel "$out/back.png" 300 60)" -gt 8 ]'
+fi
 
 echo "$pass passed, $fail failed"
 [ $fail -eq 0 ]

@@ -5,6 +5,7 @@
 #include "framework/HalcyardGameFrameworkAddonsEvents.h"
 #include "framework/HalcyardGameFrameworkAddonsLocalisation.h"
 #include "framework/depositary/HalcyardGameFrameworkDepositaryManager.h"
+#include "framework/extensions/PlatformExtensions.h"
 #include "runtime/Backend.h"
 #include "runtime/Embedded.h"
 
@@ -199,6 +200,25 @@ TEST_F(FacadeTest, AnalyticsCategoryIsRawIdOsAndVersion) {
     EXPECT_EQ(host->analytics.back(), "UA-000000-1|com.halcyard.Vardemont_web_1.0.0|initialized");
 }
 
+// Our builds' tracker writes its events to the "analytics" log category and nowhere else; a
+// build that binds none has its events go nowhere.
+TEST_F(FacadeTest, AnalyticsReachTheLocalLogOrNothing) {
+    host->registry = runtime::ClassRegistry{};
+    framework::registerPlatformExtensions(host->registry);
+    iniFacade();
+    facade().trackEvent("ratebox_open");
+    EXPECT_TRUE(logged("analytics com.halcyard.Vardemont_web_1.0.0 ratebox_open"));
+    EXPECT_FALSE(logged("UA-000000-1"));
+    EXPECT_TRUE(host->analytics.empty());
+
+    host->registry = runtime::ClassRegistry{};
+    relaunch();
+    clearLog();
+    iniFacade();
+    facade().trackEvent("ratebox_open");
+    EXPECT_FALSE(logged("ratebox_open"));
+}
+
 TEST_F(FacadeTest, DelaysCountTheirOwnClock) {
     iniFacade();
     std::vector<std::string> order;
@@ -382,6 +402,41 @@ TEST_F(FacadeTest, TheProgressBarFollowsTheDepositariesAndGoesWithThePreroll) {
     manager.dispatchEventWith(HalcyardGameFrameworkDepositaryManager::DEPOSITARY_PROGRESS, false, 1.0);
     frames(70);
     EXPECT_EQ(fill.px, left);
+}
+
+// The game's way: the atlas set queued before the preroll is placed, so the bar shows, and
+// its fill follows the set's atlases as they come in, then the queue's end.
+TEST_F(FacadeTest, TheBarFillsAsAQueuedAtlasSetComesIn) {
+    std::vector<HalcyardGameFrameworkAbstractAtlasDepositary::XmlEntry> xmls;
+    std::vector<HalcyardGameFrameworkAbstractAtlasDepositary::PictureEntry> pictures;
+    for (int i = 1; i <= 4; ++i) {
+        const std::string n = std::to_string(i);
+        host->files["app:/dep/xml/a" + n + ".xml"] = fakes::atlasXml({"A" + n});
+        host->files["app:/dep/png/x2/a" + n + ".png"] = fakes::pngBytes(16, 16, 0xffffffff);
+        xmls.push_back("dep/xml/a" + n + ".xml");
+        pictures.push_back("dep/png/@/a" + n + ".png");
+    }
+    host->files["app:/preroll/preroll.png"] = fakes::pngBytes(1024, 768, 0xff0000ff);
+    auto made = progressBarClip();
+    library->objects["AssetFirstPreroll"] = [made] { return made; };
+    facade().ini("1", std::string("preroll/preroll.png"), {}, std::string(*runtime::embeddedFile("app/Vardemont-app.xml")));
+    auto& manager = HalcyardGameFrameworkDepositaryManager::instance();
+    manager.add("GameSet", [xmls, pictures] {
+        return HalcyardGameFrameworkDepositaryManager::Made(
+            std::make_shared<HalcyardGameFrameworkAbstractAtlasDepositary>("game", xmls, pictures));
+    });
+    std::vector<double> seen;
+    manager.addEventListener(HalcyardGameFrameworkDepositaryManager::DEPOSITARY_PROGRESS, [&](const runtime::Event& e) {
+        seen.push_back(std::any_cast<double>(e.data()));
+    });
+    createContext();
+    frames(1);
+    ASSERT_EQ(facade().progressBar(), made);
+    EXPECT_TRUE(made->shown);
+    frames(30);
+    EXPECT_EQ(seen, (std::vector<double>{0, 0.25, 0.5, 0.75, 1}));
+    EXPECT_DOUBLE_EQ(facade().prerollProgress(), 1);
+    EXPECT_GT(made->kids[0]->px, -712);  // on its way in
 }
 
 TEST_F(FacadeTest, TheBarIsHiddenWhenNothingIsQueued) {

@@ -11,11 +11,14 @@
 #include "framework/GyrfalGameGlobal.h"
 #include "framework/HalcyardGameFrameworkAddonsLocalisation.h"
 #include "framework/HalcyardTraceModule.h"
+#include "ScriptedServices.h"
 #include "runtime/Embedded.h"
 #include "settings/EditionSettings.h"
 #include "singletons/GAME_ENGINE.h"
 
 namespace fakes {
+
+FakeHost::FakeHost() { RecordingTracker::bind(registry, analytics); }
 
 void FakeHost::loadBytes(const std::string& address, BytesCallback done) {
     requested.push_back(address);

@@ -36,8 +36,11 @@ public:
     std::vector<std::string> requested;
     std::vector<std::string> opened;
     bool refuseUrls = false;
-    std::set<std::string> classes;
-    std::vector<std::string> analytics;
+    // Extension backends by class name; a recording analytics tracker from the start.
+    runtime::ClassRegistry registry;
+    std::vector<std::string> analytics;  // account|category|action
+    std::string os = "Linux 6.1.0";
+    bool turns = true;  // a device's screen, as the fits of the tests are written for
     bool bridge = false;
     std::vector<std::string> pageCalls;
     struct Shown {
@@ -52,16 +55,16 @@ public:
 
     std::string playerType() const override { return player; }
     std::string versionText() const override { return version; }
+    std::string osText() const override { return os; }
+    bool screenTurns() const override { return turns; }
     std::string language() const override { return lang; }
     framework::PixelSize screenSize() const override { return screen; }
     framework::PixelSize stageSize() const override { return stage; }
     void loadBytes(const std::string& address, BytesCallback done) override;
     bool openUrl(const std::string& url) override;
     std::shared_ptr<runtime::LocalStore> openStore(const std::string& name) override;
-    bool hasClass(const std::string& name) const override { return classes.count(name) > 0; }
-    void sendAnalytics(const std::string& account, const std::string& category, const std::string& action) override {
-        analytics.push_back(account + "|" + category + "|" + action);
-    }
+    runtime::ClassRegistry& classes() override { return registry; }
+    FakeHost();
     double randomFraction() override { return 0.25; }
     double milliseconds() const override { return ms; }
     // Timers fire in frame() once `ms` has reached them.

@@ -1,7 +1,9 @@
 // The service modules without their native extensions: each logs its look-up failure and
 // answers every request at once as unavailable.
 #include "FrameworkFakes.h"
+#include "ScriptedServices.h"
 #include "framework/HalcyardGameFrameworkAddonsEvents.h"
+#include "framework/extensions/ExtensionBackends.h"
 #include "framework/extensions/FrameworkModules.h"
 
 using Events = HalcyardGameFrameworkAddonsEvents;
@@ -36,7 +38,7 @@ TEST_F(ModulesTest, GameCentreAnswersEveryRequestWithItsFailureOrCloseEvent) {
     centre.showAchievements();
     centre.submitScoreToLeaderBoard("board01", 10);
     centre.takeAchievement("a01", 100);
-    centre.takeAchievement("a01", 100, true);
+    centre.takeAchievement("a01", 100, nullptr, true);
     centre.resetAchievements();
     EXPECT_FALSE(centre.isUserAuthenticated());
     EXPECT_EQ(events, (std::vector<std::string>{
@@ -61,6 +63,50 @@ TEST_F(ModulesTest, RatingSharingAndNotices) {
     EXPECT_TRUE(logged("Error INI Notification System. Exctension should be in PACKAGE"));
     EXPECT_FALSE(notices.available());
     EXPECT_FALSE(notices.notify(Events::NOTIFICATION_NEW_GAMES, "New Games", "body"));
+}
+
+// Each share opens a fresh sheet of its service with what is given; a status notice from any
+// sheet empties them all; a second share to the same service stops hearing the first sheet.
+TEST_F(ModulesTest, SharesOpenASheetPerServiceWithWhatIsGiven) {
+    auto service = std::make_shared<fakes::ScriptedSocial>();
+    service->bind(host->registry, service);
+    iniFacade();
+    auto& social = facade().social();
+    social.ini();
+    EXPECT_FALSE(logged("HalcyardSocialModule::Error"));
+    ASSERT_TRUE(social.isSupported());
+
+    EXPECT_FALSE(social.sendTwitterMessage(std::nullopt, std::string("https://x.example/v")));
+    ASSERT_EQ(service->sheets.size(), 1u);
+    EXPECT_EQ(service->sheets[0]->calls, (std::vector<std::string>{"clear", "url https://x.example/v", "open"}));
+    EXPECT_TRUE(host->analytics.empty());
+
+    EXPECT_TRUE(social.sendFacebookMessage(std::string("Won!")));
+    ASSERT_FALSE(host->analytics.empty());
+    EXPECT_EQ(host->analytics.back().substr(host->analytics.back().rfind('|') + 1), "social_facebook");
+    auto firstFacebook = service->sheets[1];
+    EXPECT_EQ(firstFacebook->calls, (std::vector<std::string>{"clear", "message Won!", "open"}));
+    EXPECT_TRUE(social.sendFacebookMessage(std::string("Again"), std::nullopt, std::make_shared<runtime::Picture>()));
+    auto secondFacebook = service->sheets[2];
+    EXPECT_EQ(secondFacebook->calls, (std::vector<std::string>{"clear", "image", "message Again", "open"}));
+    EXPECT_EQ(service->services[2], framework::ShareService::Facebook);
+
+    for (auto& sheet : service->sheets) sheet->calls.clear();
+    firstFacebook->say("done");  // no longer heard
+    EXPECT_TRUE(secondFacebook->calls.empty());
+    secondFacebook->say("cancelled");
+    EXPECT_EQ(service->sheets[0]->calls, (std::vector<std::string>{"clear"}));  // the Twitter sheet too
+    EXPECT_EQ(secondFacebook->calls, (std::vector<std::string>{"clear"}));
+    EXPECT_TRUE(firstFacebook->calls.empty());  // replaced, so not one of the sheets any more
+
+    service->sheetsTakeMessages = false;
+    EXPECT_FALSE(social.sendWieboMessage(std::string("hi")));
+    EXPECT_EQ(service->services.back(), framework::ShareService::SinaWeibo);
+
+    service->supported = false;
+    auto before = service->sheets.size();
+    EXPECT_FALSE(social.sendFacebookMessage(std::string("no")));
+    EXPECT_EQ(service->sheets.size(), before);
 }
 
 TEST_F(ModulesTest, BannerModulesLogAtEveryCall) {
@@ -132,25 +178,84 @@ TEST_F(ModulesTest, MoreGamesKeepsItsMapAndRefreshesAtMostOncePerSecond) {
     facade().natificate();
 }
 
-TEST_F(ModulesTest, DevicesClassifyByTheOperatingSystemText) {
+// The model table and its families, read from the last word of the operating system's own
+// description; the system itself from the first word of the runtime's version text.
+TEST_F(ModulesTest, DevicesClassifyTheModelFromTheOperatingSystemDescription) {
     struct Case {
-        const char* version;
-        const char* performance;
+        const char *version, *os, *model, *performance, *resolution;
         bool high;
     } cases[] = {
-        {"LNX 1,0", "ios_high_perf", true},
-        {"IOS 7,0 iPhone3,1", "ios_small_perf", false},
-        {"IOS 7,0 iPhone5,2", "ios_high_perf", true},
-        {"AND 4,0 GT-I9000", "android_high_perf", true},
+        {"LNX 1,0,0,0", "Linux 6.1.0", "ipad2", "ios_high_perf", "ios_high_res", true},
+        {"WEB 1,0,0,0", "Linux x86_64", "ipad2", "ios_high_perf", "ios_high_res", true},
+        {"IOS 7,0", "iPhone OS 7.0 iPhone4,1", "iphone4s", "ios_small_perf", "ios_high_res", false},
+        {"IOS 7,0", "iPhone OS 7.0 iPhone5,2", "iphone5", "ios_high_perf", "ios_high_res", true},
+        {"IOS 7,0", "iPhone OS 7.0 iPad3,4", "ipad4", "ios_high_perf", "ios_high_res", true},
+        {"IOS 7,0", "iPhone OS 7.0 iPhone9,9", "iphone_unknown", "ios_high_perf", "ios_high_res", true},
+        {"IOS 7,0", "iPhone OS 7.0 iPad7,1", "ipad_unknown", "ios_high_perf", "ios_high_res", true},
+        {"IOS 7,0", "iPhone OS 7.0 iPod9,1", "ipod_unknown", "ios_high_perf", "ios_high_res", true},
+        {"IOS 7,0", "iPhone OS 7.0 iPod4,1", "ipod4g", "ios_small_perf", "ios_high_res", false},
+        {"IOS 7,0", "iPhone OS 7.0 Simulator", "ipad2", "ios_high_perf", "ios_high_res", true},
+        {"AND 4,0", "Linux 3.0 GT-I9000", "android_unknown", "android_high_perf", "android_high_res", true},
     };
     for (auto& c : cases) {
         HalcyardGameFrameworkAddons::resetForTests();
         host->version = c.version;
+        host->os = c.os;
         HalcyardGameFrameworkAddons::bindHost(host, library);
+        auto& devices = facade().devices();
+        EXPECT_EQ(devices.device(), "ipad2") << "before ini";
+        EXPECT_TRUE(devices.isHighDevicePerfomance()) << "before ini";
+        clearLog();
         iniFacade();
-        EXPECT_EQ(facade().devices().performanceClass(), c.performance) << c.version;
-        EXPECT_EQ(facade().devices().isHighDevicePerfomance(), c.high) << c.version;
+        EXPECT_EQ(devices.device(), c.model) << c.os;
+        EXPECT_EQ(devices.os(), c.model) << c.os;
+        EXPECT_EQ(devices.performanceClass(), c.performance) << c.os;
+        EXPECT_EQ(devices.resolutionClass(), c.resolution) << c.os;
+        EXPECT_EQ(devices.isHighDevicePerfomance(), c.high) << c.os;
+        EXPECT_TRUE(devices.isHighDeviceResolution()) << c.os;
+        EXPECT_EQ(devices.isIOs(), std::string(c.version).rfind("IOS", 0) == 0) << c.os;
+        EXPECT_EQ(devices.isAndroid(), std::string(c.version).rfind("AND", 0) == 0) << c.os;
+        std::string lowered = c.os;
+        for (auto& ch : lowered) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        EXPECT_TRUE(logged("system " + lowered)) << c.os;
     }
+    // The facade's platform kind reads "web" on the desktop and in a browser.
+    for (const char* v : {"LNX 1,0,0,0", "WEB 1,0,0,0"}) {
+        HalcyardGameFrameworkAddons::resetForTests();
+        host->version = v;
+        HalcyardGameFrameworkAddons::bindHost(host, library);
+        EXPECT_EQ(facade().os(), HalcyardGameFrameworkAddons::WEB) << v;
+    }
+}
+
+// Android's device properties reach the log when the reader has them; the class is not kept
+// waiting for them, and without the reader nothing is logged.
+TEST_F(ModulesTest, AndroidPropertiesAreLoggedWhenTheReaderAnswers) {
+    struct Reader : framework::DevicePropertiesReader {
+        int reads = 0;
+        void read() override { ++reads; }
+        void say(framework::DeviceProperties p) { answer(std::move(p)); }
+    };
+    auto reader = std::make_shared<Reader>();
+    framework::bindExtension<framework::DevicePropertiesReader>(
+        host->registry, framework::DevicePropertiesReader::classNames(), [reader] { return reader; });
+    host->version = "AND 4,0";
+    relaunch();
+    iniFacade();
+    EXPECT_EQ(reader->reads, 1);
+    EXPECT_EQ(facade().devices().performanceClass(), "android_high_perf");
+    framework::DeviceProperties p;
+    p.properties = {{"os.name", "Linux"}, {"heap", "64m"}};
+    p.processorUsage = 12;
+    p.totalMemoryBytes = 512.0 * 1024 * 1024;
+    p.freeMemoryBytes = 128.0 * 1024 * 1024;
+    reader->say(p);
+    reader->say(p);  // heard once: the module stops listening
+    EXPECT_EQ(loggedCount("system os.name - Linux"), 1);
+    EXPECT_TRUE(logged("system heap - 64m"));
+    EXPECT_TRUE(logged("system CPU usage - 12"));
+    EXPECT_TRUE(logged("system Total memory - 512"));
+    EXPECT_TRUE(logged("system Free memory - 128"));
 }
 
 }  // namespace

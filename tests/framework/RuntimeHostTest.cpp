@@ -2,6 +2,7 @@
 // start, its GPU context handling and a game atlas set loaded through the runtime's loaders.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "backend/headless/HeadlessBackend.h"
@@ -23,54 +24,15 @@
 #include "gyrfal/Gyrfal.h"
 #include "gyrfal/Quad.h"
 #include "gyrfal/RecordingRenderer.h"
+#include "gyrfal/TouchEvent.h"
 #include "runtime/DebugLog.h"
 #include "runtime/Embedded.h"
 #include "runtime/FileSource.h"
 
 #include "FrameworkFakes.h"
+#include "HeadlessRun.h"
 
 namespace {
-
-// The facade on the headless runtime: the test's files, a native stage, "system" lines
-// captured, and a clean facade before and after.
-struct HeadlessRun {
-    explicit HeadlessRun(std::shared_ptr<runtime::MemoryFileSource> files = std::make_shared<runtime::MemoryFileSource>()) {
-        HalcyardGameFrameworkAddons::resetForTests();
-        HalcyardTraceModule::resetForTests();
-        runtime::DebugLog::setQuiet(true);
-        capture = std::make_unique<runtime::DebugLog::Capture>();
-        HalcyardTraceModule::instance().enableCategory("system");
-        runtime::Application::Options options;
-        options.seed = 1;
-        options.fixedStep = 1.0 / 64;
-        options.files = std::move(files);
-        app = std::make_unique<runtime::Application>(std::make_unique<backend::HeadlessBackend>(1024, 768), options);
-    }
-    ~HeadlessRun() {
-        if (HalcyardGameFrameworkAddons::exists()) HalcyardGameFrameworkAddons::instance().setGyrfal(nullptr);
-        HalcyardGameFrameworkAddons::resetForTests();
-        HalcyardTraceModule::resetForTests();
-        capture.reset();
-        runtime::DebugLog::setQuiet(false);
-    }
-    // Binds the facade to this runtime, with the runtime's library classes or none.
-    HalcyardGameFrameworkAddons& bind(bool library = true) {
-        auto host = std::make_shared<RuntimeFrameworkHost>(*app);
-        host->setNativeStage(stage);
-        HalcyardGameFrameworkAddons::bindHost(host, library ? std::make_shared<RuntimeNativeLibrary>(*app) : nullptr);
-        return HalcyardGameFrameworkAddons::instance();
-    }
-    void ini(HalcyardGameFrameworkAddons::Picture preroll = {}) {
-        HalcyardGameFrameworkAddons::instance().ini("1", std::move(preroll), {},
-                                                    std::string(*runtime::embeddedFile("app/Vardemont-app.xml")));
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) app->runFrame();
-    }
-    std::shared_ptr<runtime::NativeStage> stage = runtime::NativeStage::create();
-    std::unique_ptr<runtime::Application> app;
-    std::unique_ptr<runtime::DebugLog::Capture> capture;
-};
 
 std::shared_ptr<runtime::MemoryFileSource> darkPreroll() {
     auto files = std::make_shared<runtime::MemoryFileSource>();
@@ -330,6 +292,56 @@ TEST(RuntimeHostTest, BusyOverlayFadesInAfterAPauseTurnsAndGoes) {
     EXPECT_EQ(gyrfal->stage()->numChildren(), 0);
     bare->dispose();
     app.setGpuLayer(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The overlay's first frames: nothing shows, yet the game below gets no touch; made and gone
+// within them, it is never seen at all.
+TEST(RuntimeHostTest, BusyOverlayHoldsTouchesUnseenForItsFirstFrames) {
+    HeadlessRun run;
+    ASSERT_TRUE(LibraryXml::registerClasses(run.app->classes()));
+    run.bind();
+    run.ini();
+    run.display();
+    run.frames(2);
+    auto game = gyrfal::Quad::create(1024, 768, 0x204080);
+    int touches = 0;
+    game->addEventListener(gyrfal::events::Touch, [&](runtime::Event& e) {
+        auto& t = static_cast<gyrfal::TouchEvent&>(e);
+        if (t.getTouch(game.get(), gyrfal::TouchPhase::Began)) ++touches;
+    });
+    run.gyrfal->stage()->addChild(game);
+    run.tap(300, 300);
+    EXPECT_EQ(touches, 1);
+
+    auto busy = HalcyardBusySprite::create();
+    run.tap(300, 300);  // two frames, both before the fade
+    EXPECT_EQ(touches, 1);
+    EXPECT_EQ(busy->background()->alpha(), 0);
+    EXPECT_EQ(busy->spinner()->alpha(), 0);
+    run.frames(20);
+    EXPECT_FLOAT_EQ(busy->background()->alpha(), 0.5f);
+    busy->dispose();
+    run.tap(300, 300);
+    EXPECT_EQ(touches, 2);
+
+    auto brief = HalcyardBusySprite::create();
+    float seen = 0;
+    for (int i = 0; i < 4; ++i) {
+        run.frames(1);
+        seen = std::max({seen, brief->background()->alpha(), brief->spinner()->alpha()});
+    }
+    brief->dispose();
+    for (int i = 0; i < 20; ++i) {
+        run.frames(1);
+        seen = std::max({seen, brief->background()->alpha(), brief->spinner()->alpha()});
+    }
+    EXPECT_EQ(seen, 0);
+    EXPECT_FALSE(brief->stage());
+    brief->dispose();
 }
 
 }  // namespace

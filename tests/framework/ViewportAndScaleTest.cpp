@@ -123,21 +123,23 @@ class ScaleTest : public fakes::FrameworkTest {};
 TEST_F(ScaleTest, AssetScaleAndPaths) {
     struct Case {
         const char* version;
+        const char* os;
         double w, h;
         bool force;
         double scale;
         const char* path;
     } cases[] = {
-        {"LNX 1,0", 480, 320, false, 0.5, "dep/png/x1/assets_1.png"},
-        {"LNX 1,0", 2048, 1536, false, 1, "dep/png/x2/assets_1.png"},
-        {"LNX 1,0", 2048, 1536, true, 0.5, "dep/png/x1/assets_1.png"},
-        {"LNX 1,0", 1024, 768, false, 1, "dep/png/x2/assets_1.png"},
-        {"IOS 7,0 iPhone1,1", 2048, 1536, false, 0.5, "dep/png/x1/assets_1.png"},  // small device
-        {"IOS 7,0 iPad3,1", 2048, 1536, false, 1, "dep/png/x2/assets_1.png"},
+        {"LNX 1,0", "Linux 6.1.0", 480, 320, false, 0.5, "dep/png/x1/assets_1.png"},
+        {"LNX 1,0", "Linux 6.1.0", 2048, 1536, false, 1, "dep/png/x2/assets_1.png"},
+        {"LNX 1,0", "Linux 6.1.0", 2048, 1536, true, 0.5, "dep/png/x1/assets_1.png"},
+        {"LNX 1,0", "Linux 6.1.0", 1024, 768, false, 1, "dep/png/x2/assets_1.png"},
+        {"IOS 7,0", "iPhone OS 7.0 iPhone1,1", 2048, 1536, false, 0.5, "dep/png/x1/assets_1.png"},  // small device
+        {"IOS 7,0", "iPhone OS 7.0 iPad3,1", 2048, 1536, false, 1, "dep/png/x2/assets_1.png"},
     };
     for (auto& c : cases) {
         HalcyardGameFrameworkAddons::resetForTests();
         host->version = c.version;
+        host->os = c.os;
         host->screen = {c.w, c.h};
         HalcyardGameFrameworkAddons::bindHost(host, library);
         iniFacade();

@@ -22,11 +22,14 @@ export async function serve(handler) {
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
                 '.css': 'text/css', '.png': 'image/png', '.xml': 'text/xml', '.json': 'application/json' };
 
-// Serves the files of one folder (index.html for "/"); nothing outside it.
-export function serveFolder(dir) {
+// Serves the files of one folder (index.html for "/"); nothing outside it. A file whose path
+// `hold` accepts is answered only once `hold` gives it a promise that has resolved.
+export function serveFolder(dir, hold = () => null) {
   return serve(async (req, res, path) => {
     // A rooted path normalises to one under the root, so the join stays inside the folder.
     const file = path === '/' ? 'index.html' : normalize(path);
+    const wait = hold(file);
+    if (wait) await wait;
     try {
       const body = await readFile(join(dir, file));
       res.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream' });

@@ -5,7 +5,27 @@ import { serveFolder, launch, checker, until } from './harness.mjs';
 
 const [pageDir, outDir] = process.argv.slice(2);
 
-const { server, url } = await serveFolder(pageDir);
+// The last game atlas is held back until the preroll has been looked at, so the page shows
+// the preroll with its bar part-filled by the atlases that did arrive.
+let releaseAtlas, atlasAsked = false;
+const atlasHeld = new Promise(r => { releaseAtlas = r; });
+const { server, url } = await serveFolder(pageDir, file => {
+  if (!file.endsWith('units_1.png')) return null;
+  atlasAsked = true;
+  return atlasHeld;
+});
+
+// The canvas's pixels in a rectangle, as RGBA bytes.
+function canvasPixels(page, x, y, w, h) {
+  return page.evaluate(([x, y, w, h]) => {
+    const c = document.getElementById('canvas');
+    const copy = document.createElement('canvas');
+    copy.width = c.width; copy.height = c.height;
+    const g = copy.getContext('2d');
+    g.drawImage(c, 0, 0);
+    return Array.from(g.getImageData(x, y, w, h).data);
+  }, [x, y, w, h]);
+}
 
 const { check, finish } = checker();
 const context = await launch(['--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader']);
@@ -19,20 +39,28 @@ try {
   });
   await page.goto(url);
   await page.waitForFunction(() => window.Module && window.Module.calledRun, null, { timeout: 30000 });
+  await until(() => atlasAsked, 60000, 50);
+  await page.waitForTimeout(1500);  // the bar's fill moves for a second to each new progress
+  await page.locator('#canvas').screenshot({ path: join(outDir, 'preroll.png') });
+  // The bar is 724 units wide scaled to the canvas less 10 pixels each side, its fill's middle
+  // 16 units down from its top, 10 pixels above the bottom.
+  const size = await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
+  const s = (size[0] - 20) / 724;
+  const row = await canvasPixels(page, 0, Math.round(size[1] - 10 - 32 * s + 16 * s), size[0], 1);
+  const lit = [];
+  for (let x = 0; x < size[0]; x++) lit.push(row[4 * x] > 120 && row[4 * x + 1] > 70);
+  const bar = { width: size[0], lit: lit.filter(Boolean).length, left: lit[40], right: lit[size[0] - 40] };
+  check(bar.left && !bar.right && bar.lit > bar.width * 0.1 && bar.lit < bar.width * 0.9,
+        `the preroll shows its bar part-filled while an atlas is still loading (${bar.lit} of ${bar.width} pixels lit)`);
+  check(!started, 'the game waits for its last atlas');
+  releaseAtlas();
   // The start-up chain loads the atlases beside the page, then shows the main menu.
   await until(() => started, 60000, 100);
   check(started, 'the game starts through its chain to the main menu');
   await page.waitForTimeout(300);
   await page.locator('#canvas').screenshot({ path: join(outDir, 'page.png') });
   // The centre of the canvas shows the game's frame, not the page's background.
-  const pixel = await page.evaluate(() => {
-    const c = document.getElementById('canvas');
-    const copy = document.createElement('canvas');
-    copy.width = c.width; copy.height = c.height;
-    const g = copy.getContext('2d');
-    g.drawImage(c, 0, 0);
-    return Array.from(g.getImageData(c.width >> 1, c.height >> 1, 1, 1).data);
-  });
+  const pixel = await canvasPixels(page, size[0] >> 1, size[1] >> 1, 1, 1);
   check(pixel[3] === 255 && (pixel[0] + pixel[1] + pixel[2]) > 30, `the main menu is drawn (centre pixel ${pixel})`);
 
   // The partner's page: the program's address names the partner's domain, the page gets the

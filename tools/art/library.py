@@ -72,8 +72,28 @@ def generate(write):
                    % pic("AssetNotification", badge()))
     entries.append('<clip name="AssetUpdateGameButton" file="%s"/>' % pic("AssetUpdateGameButton", W.button(142, 34, "UPDATE", "green", size=16)))
     entries.append('<clip name="AssetNew" file="%s"/>' % pic("AssetNew", new_badge()))
+
+    # the in-game rating prompt: its panel, and three blank buttons whose captions are the
+    # framework's rating phrases, drawn by the game in the current language
+    entries.append('<picture name="AssetRateBox" file="%s"/>' % pic("AssetRateBox", rating_panel()))
+    for name, colour in (("AssetRateBoxRate", "green"), ("AssetRateBoxLater", "blue"), ("AssetRateBoxNever", "red")):
+        entries.append('<button name="%s" up="%s" down="%s"/>'
+                       % (name, pic(name + "_up", W.button(RATE_BUTTON[0], RATE_BUTTON[1], "", colour)),
+                          pic(name + "_down", W.button(RATE_BUTTON[0], RATE_BUTTON[1], "", "gold"))))
     with open(os.path.join(LIB, "library.xml"), "w") as f:
         f.write(HEADER + "<library>\n" + "".join("  %s\n" % e for e in entries) + "</library>\n")
+
+
+RATE_BUTTON = (184, 64)
+
+
+def rating_panel():
+    w, h = 620, 340
+    s, ctx = P.surface(w, h)
+    P.shadow(ctx, w, h, lambda c: P.rounded_rect(c, 6, 30, w - 20, h - 42, 26), dx=4, dy=8, radius=6, alpha=0.55)
+    W.frame_panel(ctx, 6, 30, w - 20, h - 42, body="parchment", rim_w=12, radius=26, seed=171, grain=False)
+    W.ribbon(ctx, w / 2 - 190, 8, 370, 58)
+    return s
 
 
 def preroll():

@@ -47,6 +47,15 @@ public:
     void advanceClock(double seconds) { _clock += seconds; }
     void setPlayerType(std::string t) { _playerType = std::move(t); }
     void resize(int w, int h) { _width = w; _height = h; }
+    bool resizeWindow(int w, int h) override {
+        if (w <= 0 || h <= 0) return false;
+        resize(w, h);
+        runtime::BackendEvent e{runtime::BackendEvent::Kind::Resized};
+        e.width = w;
+        e.height = h;
+        queue(e);
+        return true;
+    }
     long presented() const { return _presented; }
     void setLanguage(std::string l) { _language = std::move(l); }
     const std::vector<std::string>& openedUrls() const { return _openedUrls; }

@@ -78,6 +78,29 @@ bool SdlBackend::recreateContext(std::string& error) {
     return true;
 }
 
+bool SdlBackend::resizeWindow(int width, int height) {
+    if (!_window || width <= 0 || height <= 0) return false;
+    if (!_offscreen) {
+        SDL_SetWindowSize(_window, width, height);  // the window system reports the new size
+        return true;
+    }
+    // The offscreen driver's drawing surface keeps the size it was made with: the window is made
+    // again at the new size and the context, with everything uploaded to it, moves over.
+    SDL_Window* window = SDL_CreateWindow("Vardemont", 0, 0, width, height, SDL_WINDOW_OPENGL);
+    if (!window) return false;
+    if (_gl && SDL_GL_MakeCurrent(window, _gl) != 0) {
+        SDL_DestroyWindow(window);
+        return false;
+    }
+    SDL_DestroyWindow(_window);
+    _window = window;
+    BackendEvent e{BackendEvent::Kind::Resized};
+    e.width = width;
+    e.height = height;
+    _queued.push_back(e);
+    return true;
+}
+
 void SdlBackend::pollEvents(std::vector<BackendEvent>& out) {
     out.insert(out.end(), _queued.begin(), _queued.end());
     _queued.clear();

@@ -30,6 +30,7 @@ public:
     double now() const override;
     bool readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) override;
     void setTitle(const std::string& title) override;
+    bool resizeWindow(int width, int height) override;
     void setHandCursor(bool hand) override;
     std::string playerType() const override { return "Desktop"; }
     void screenSize(int& width, int& height) const override;

@@ -136,6 +136,7 @@ void HalcyardGameFrameworkAbstractAtlasDepositary::loadNext(bool forced) {
             facade().traceMemory();
             _arrPath.erase(_arrPath.begin());
             _arrXML.erase(_arrXML.begin());
+            dispatchEventWith(PROGRESS, false, static_cast<double>(_atlas.size()) / static_cast<double>(_pairs.size()));
             loadNext(forced);
         });
     });

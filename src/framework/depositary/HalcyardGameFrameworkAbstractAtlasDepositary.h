@@ -24,6 +24,9 @@ public:
     static constexpr const char* COMPLETE = "complete";
     // Dispatched once when the set cannot be built at either scale; the data is the reason.
     static constexpr const char* FAILED = "depositary_failed";
+    // Dispatched as each loaded pair becomes an atlas; the data is the part of the set built
+    // so far, a double from 0 to 1.
+    static constexpr const char* PROGRESS = "depositary_atlas_progress";
 
     // An atlas XML built into the program (its text), and an atlas picture built into the
     // program (a factory of a fresh copy). Paths are the other kind of entry.

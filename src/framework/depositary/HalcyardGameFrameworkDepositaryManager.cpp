@@ -2,6 +2,7 @@
 // first-launch crash flag.
 #include "framework/depositary/HalcyardGameFrameworkDepositaryManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "framework/HalcyardGameFrameworkAddons.h"
@@ -55,6 +56,7 @@ void HalcyardGameFrameworkDepositaryManager::add(const std::string& className, F
     traceSystem("ADD ", className);
     _arrUpdated.push_back({className, std::move(factory)});
     _nAmount = _nAmountFoo = static_cast<unsigned>(_arrUpdated.size());
+    ++_nCount;
     if (_bProgress) return;
     _bProgress = true;
     std::weak_ptr<bool> alive = _alive;
@@ -96,6 +98,20 @@ void HalcyardGameFrameworkDepositaryManager::loadStep() {
         };
         dep->addEventListener(HalcyardGameFrameworkAbstractAtlasDepositary::COMPLETE, proceed, this);
         dep->addEventListener(HalcyardGameFrameworkAbstractAtlasDepositary::FAILED, proceed, this);
+        // The progress moves on inside a set too, as its atlases come in; the set's end is the
+        // next step's own report. An add meanwhile starts a new count, which these parts are
+        // not of.
+        const double done =
+            std::max(0.0, static_cast<double>(_nAmount) - static_cast<double>(_arrUpdated.size()) - 1);
+        const unsigned total = _nAmount, count = _nCount;
+        dep->addEventListener(
+            HalcyardGameFrameworkAbstractAtlasDepositary::PROGRESS,
+            [this, alive, done, total, count](const runtime::Event& e) {
+                const auto* part = std::any_cast<double>(&e.data());
+                if (alive.expired() || !part || !(*part > 0 && *part < 1) || count != _nCount || total == 0) return;
+                dispatchEventWith(DEPOSITARY_PROGRESS, false, (done + *part) / total);
+            },
+            this);
         return;
     }
     if (auto* particle = std::get_if<std::shared_ptr<HalcyardGameFrameworkAbstractParticleDepositary>>(&made);

@@ -90,6 +90,7 @@ private:
     bool _bProgress = false;
     unsigned _nAmount = 0;
     unsigned _nAmountFoo = 0;
+    unsigned _nCount = 0;  // one more at every add: the progress count it starts
     std::vector<std::shared_ptr<HalcyardGameFrameworkAbstractAtlasDepositary>> _arrDepositary;
     std::map<std::string, std::size_t> _arrIndex;
     std::vector<std::shared_ptr<HalcyardGameFrameworkAbstractParticleDepositary>> _arrParticlesDepositary;

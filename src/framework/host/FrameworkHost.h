@@ -12,6 +12,7 @@
 #include "framework/host/NativeLibrary.h"
 #include "framework/host/PictureOps.h"
 #include "framework/host/PortalApi.h"
+#include "runtime/ClassRegistry.h"
 #include "runtime/LocalStore.h"
 #include "runtime/Value.h"
 #include "signal/Signal.h"
@@ -50,6 +51,9 @@ public:
     virtual std::string playerType() const = 0;
     // The runtime's version text: its first token names the system ("LNX", "WEB", "AND", "IOS").
     virtual std::string versionText() const = 0;
+    // The operating system's own description; on a phone it ends with the model id
+    // ("iPhone OS 7.0 iPhone5,2").
+    virtual std::string osText() const { return {}; }
     // The installed runtime's own version, empty where there is none.
     virtual std::string runtimeVersion() const { return {}; }
     // The device's language code ("en", "ru-RU"), empty when unknown.
@@ -59,6 +63,15 @@ public:
     virtual PixelSize screenSize() const = 0;
     // The native stage's current size (in a browser, the canvas).
     virtual PixelSize stageSize() const = 0;
+    // Whether the screen turns to the application's orientation, as a phone's does. A desktop
+    // window and a page's area do not: the game is fitted into them as they stand.
+    virtual bool screenTurns() const { return false; }
+    // Where the program shapes its own window (the desktop), lays it out in the orientation: a
+    // window the other way round is turned. False where the window is not the program's.
+    virtual bool orientWindow(bool landscape) {
+        (void)landscape;
+        return false;
+    }
 
     // Loads a file. `address` is "app:/" plus a path inside the installation's assets folder, a
     // path relative to the page, or an "https://" address. Calls back once, never inside this
@@ -69,13 +82,10 @@ public:
     virtual std::shared_ptr<runtime::LocalStore> openStore(const std::string& name) {
         return runtime::openLocalStore(name);
     }
-    // Whether a class of that full name is registered (native extensions, portal classes).
-    virtual bool hasClass(const std::string& fullName) const = 0;
-    // One analytics hit; the platform decides how (and whether) it leaves the machine.
-    virtual void sendAnalytics(const std::string& account, const std::string& category,
-                               const std::string& action) {
-        (void)account, (void)category, (void)action;
-    }
+    // Classes by full name: the backends of the native extensions and the analytics tracker,
+    // filled per build.
+    virtual runtime::ClassRegistry& classes() = 0;
+    bool hasClass(const std::string& fullName) { return classes().has(fullName); }
     virtual MemoryFigures memory() const { return {}; }
     // A fraction in [0, 1) from the runtime's seeded cosmetic stream.
     virtual double randomFraction() = 0;

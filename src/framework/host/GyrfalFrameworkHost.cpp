@@ -26,6 +26,12 @@ void GyrfalFrameworkHost::setStageSize(double width, double height) {
     _gyrfal->stage()->setStageSize(static_cast<int>(width), static_cast<int>(height));
 }
 
+void GyrfalFrameworkHost::setViewPort(const framework::ViewRect& viewPort) {
+    _view = viewPort;
+    _gyrfal->setViewPort(gyrfal::Rectangle{static_cast<float>(viewPort.x), static_cast<float>(viewPort.y),
+                                           static_cast<float>(viewPort.width), static_cast<float>(viewPort.height)});
+}
+
 framework::ViewRect GyrfalFrameworkHost::viewPort() const {
     if (_view) return *_view;
     const auto& v = _gyrfal->viewport();

@@ -15,9 +15,9 @@ public:
 
     void setStageSize(double width, double height) override;
     double stageWidth() const override { return _gyrfal->stage()->stageWidth(); }
-    // The display framework letterboxes the design space itself; the facade's fit is kept for
-    // the edges, the asset scale and the hit test, and agrees with it in the "all" mode.
-    void setViewPort(const framework::ViewRect& viewPort) override { _view = viewPort; }
+    // The facade's fit is what the display framework draws with (and maps touches through),
+    // until the next fit.
+    void setViewPort(const framework::ViewRect& viewPort) override;
     framework::ViewRect viewPort() const override;
     // One touch only and a context made by the backend: only the error checking applies here.
     void configure(bool, bool enableErrorChecking, int) override { _gyrfal->setEnableErrorChecking(enableErrorChecking); }

@@ -23,6 +23,13 @@ framework::PixelSize RuntimeFrameworkHost::screenSize() const {
     return {static_cast<double>(backend.drawableWidth()), static_cast<double>(backend.drawableHeight())};
 }
 
+bool RuntimeFrameworkHost::orientWindow(bool landscape) {
+    auto& backend = _app.backend();
+    const int w = backend.windowWidth(), h = backend.windowHeight();
+    if (w == h || (w > h) == landscape) return true;
+    return backend.resizeWindow(h, w);
+}
+
 void RuntimeFrameworkHost::loadBytes(const std::string& address, BytesCallback done) {
     _app.loaders().loadBytes(framework::loaderPath(address), std::move(done));
 }

@@ -17,13 +17,16 @@ public:
 
     std::string playerType() const override { return _app.capabilities().playerType; }
     std::string versionText() const override { return _app.capabilities().version; }
+    std::string osText() const override { return _app.capabilities().os; }
     std::string language() const override { return _app.capabilities().language; }
     // The drawable: on the desktop the window is the program's screen, in a page the canvas.
     framework::PixelSize screenSize() const override;
     framework::PixelSize stageSize() const override { return screenSize(); }
+    // The desktop's window is the program's own: it can be turned. A page's canvas is not.
+    bool orientWindow(bool landscape) override;
     void loadBytes(const std::string& address, BytesCallback done) override;
     bool openUrl(const std::string& url) override { return _app.openUrl(url); }
-    bool hasClass(const std::string& fullName) const override { return _app.classes().has(fullName); }
+    runtime::ClassRegistry& classes() override { return _app.classes(); }
     framework::MemoryFigures memory() const override;
     double randomFraction() override { return _app.random().random(runtime::RandomStream::Cosmetic); }
     double milliseconds() const override { return _app.time() * 1000; }

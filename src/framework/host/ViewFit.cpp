@@ -13,7 +13,8 @@ ViewRect fitDesign(double designWidth, double designHeight, double width, double
     return {(width - gw) / 2, (height - gh) / 2, gw, gh};
 }
 
-PixelSize laidOut(const PixelSize& size, bool landscape) {
+PixelSize laidOut(const PixelSize& size, bool landscape, bool turns) {
+    if (!turns) return size;
     const double shorter = std::min(size.width, size.height), longer = std::max(size.width, size.height);
     return landscape ? PixelSize{longer, shorter} : PixelSize{shorter, longer};
 }

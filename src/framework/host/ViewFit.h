@@ -13,9 +13,11 @@ namespace framework {
 // out yet).
 ViewRect fitDesign(double designWidth, double designHeight, double width, double height, bool fill);
 
-// An area turned so its longer side lies across (landscape) or upright (portrait), whichever
-// way the screen reports it.
-PixelSize laidOut(const PixelSize& size, bool landscape);
+// The area the design is fitted into. A screen that turns to the application's orientation
+// (a phone's) is taken with its longer side across (landscape) or upright (portrait), whichever
+// way it reports itself; one that does not turn (a desktop window, a page's area) is taken as
+// it stands, since the picture is drawn into it as it stands.
+PixelSize laidOut(const PixelSize& size, bool landscape, bool turns);
 
 // Whether a full screen is an iPad's: its shorter side 768 or 1536 pixels.
 bool iPadScreen(const PixelSize& screen);

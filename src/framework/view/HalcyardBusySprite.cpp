@@ -6,7 +6,6 @@
 #include "framework/HalcyardGameFrameworkAddons.h"
 #include "framework/depositary/AddonsDepositary.h"
 #include "gyrfal/Gyrfal.h"
-#include "runtime/Application.h"
 
 std::shared_ptr<HalcyardBusySprite> HalcyardBusySprite::create(std::shared_ptr<gyrfal::DisplayObjectContainer> target) {
     auto busy = std::shared_ptr<HalcyardBusySprite>(new HalcyardBusySprite());
@@ -34,10 +33,9 @@ void HalcyardBusySprite::build(std::shared_ptr<gyrfal::DisplayObjectContainer> t
     addChild(_spinner);
     target->addChild(shared_from_this());
 
-    if (auto* app = runtime::Application::current()) {
-        app->tweens().to(_background, 10, tween::Tween::Clock::Frames)->animate("alpha", 0.5).setDelay(5);
-        app->tweens().to(_spinner, 10, tween::Tween::Clock::Frames)->animate("alpha", 0.9).setDelay(5);
-    }
+    auto& tweens = facade.host().tweens();
+    tweens.to(_background, 10, tween::Tween::Clock::Frames)->animate("alpha", 0.5).setDelay(5);
+    tweens.to(_spinner, 10, tween::Tween::Clock::Frames)->animate("alpha", 0.9).setDelay(5);
     if (gyrfal) {
         _frames = gyrfal->stage();
         std::weak_ptr<gyrfal::Image> spinner = _spinner;
@@ -48,9 +46,10 @@ void HalcyardBusySprite::build(std::shared_ptr<gyrfal::DisplayObjectContainer> t
 }
 
 void HalcyardBusySprite::dispose() {
-    if (auto* app = runtime::Application::current()) {
-        if (_background) app->tweens().killTweensOf(_background.get());
-        if (_spinner) app->tweens().killTweensOf(_spinner.get());
+    if (HalcyardGameFrameworkAddons::exists()) {
+        auto& tweens = HalcyardGameFrameworkAddons::instance().host().tweens();
+        if (_background) tweens.killTweensOf(_background.get());
+        if (_spinner) tweens.killTweensOf(_spinner.get());
     }
     if (auto frames = _frames.lock()) frames->removeEventListenersOf(this);
     _frames.reset();
