@@ -15,6 +15,8 @@
 #include "screens/MoreGames.h"
 #include "screens/ScreenCredits.h"
 #include "screens/ScreenMainMenu.h"
+#include "screens/ScreenMedals.h"
+#include "screens/ScreenShop.h"
 #include "screens/ScreenVictory.h"
 #include "screens/elements/TextfieldCreator.h"
 #include "settings/GV.h"
@@ -36,8 +38,8 @@ ScreensManager::ScreensManager() {
     // slot: _screenSlot = std::make_shared<ScreenSlots>(*this);
     // slot: _screenSelectClass = std::make_shared<ScreenSelectClass>(*this);
     // slot: _screenMap = std::make_shared<ScreenMap>(*this);
-    // slot: _screenShop = std::make_shared<ScreenShop>(*this);
-    // slot: _screenMedals = std::make_shared<ScreenMedals>(*this);
+    _screenShop = std::make_shared<ScreenShop>(*this);
+    _screenMedals = std::make_shared<ScreenMedals>(*this);
     _screenCredits = std::make_shared<ScreenCredits>(*this);
     _screenVictory = std::make_shared<ScreenVictory>(*this);
 }
