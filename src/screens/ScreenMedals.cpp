@@ -89,7 +89,7 @@ double ScreenMedals::getMedalCost(int medalId, int level) const {
     return GV::gamesettings->getPropertyMedal(*name, level, PlayerVO::TAG_COST);
 }
 
-double ScreenMedals::price(int medalId) const { return getMedalCost(medalId, std::min(_levels[medalId] + 1, TOP_LEVEL)); }
+double ScreenMedals::price(int medalId) const { return getMedalCost(medalId, std::min(level(medalId) + 1, TOP_LEVEL)); }
 
 void ScreenMedals::updateMedals() {
     for (int i = 0; i < MEDALS; ++i) {

@@ -39,8 +39,8 @@ public:
     double getMedalCost(int medalId, int level) const;
     // What the next level costs (the top level's own cost once it is reached).
     double price(int medalId) const;
-    // The level the screen sells from, as copied from the profile on entry.
-    int level(int medalId) const { return _levels[medalId]; }
+    // The level the screen sells from, as copied from the profile on entry; 0 for no medal.
+    int level(int medalId) const { return medalId >= 0 && medalId < MEDALS ? _levels[medalId] : 0; }
 
 private:
     void updateMedals();

@@ -40,6 +40,7 @@ bool isSpell(int spellId) { return spellId >= 0 && spellId < kSpells; }
 
 // The stored level of a spell as a level the shop can sell from: a missing key is 0.
 int storedLevel(int spellId) {
+    if (!isSpell(spellId)) return 0;
     auto it = GV::dicPlayerSpellLevel.find(keyOf(spellId));
     int level = it == GV::dicPlayerSpellLevel.end() ? 0 : it->second;
     return std::clamp(level, 0, ScreenShop::TOP_LEVEL);
