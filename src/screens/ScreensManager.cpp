@@ -16,7 +16,9 @@
 #include "screens/ScreenCredits.h"
 #include "screens/ScreenMainMenu.h"
 #include "screens/ScreenMap.h"
+#include "screens/ScreenMedals.h"
 #include "screens/ScreenSelectClass.h"
+#include "screens/ScreenShop.h"
 #include "screens/ScreenSlots.h"
 #include "screens/ScreenVictory.h"
 #include "screens/elements/TextfieldCreator.h"
@@ -39,8 +41,8 @@ ScreensManager::ScreensManager() {
     _screenSlot = std::make_shared<ScreenSlots>(*this);
     _screenSelectClass = std::make_shared<ScreenSelectClass>(*this);
     _screenMap = std::make_shared<ScreenMap>(*this);
-    // slot: _screenShop = std::make_shared<ScreenShop>(*this);
-    // slot: _screenMedals = std::make_shared<ScreenMedals>(*this);
+    _screenShop = std::make_shared<ScreenShop>(*this);
+    _screenMedals = std::make_shared<ScreenMedals>(*this);
     _screenCredits = std::make_shared<ScreenCredits>(*this);
     _screenVictory = std::make_shared<ScreenVictory>(*this);
 }

@@ -92,9 +92,13 @@ TEST_F(CampaignScreensTest, WithoutABattleScreenALevelTapLeavesTheMapUp) {
     EXPECT_EQ(GV::currentLevel, 2);
     EXPECT_EQ(manager->getScreen(), manager->getScreenMap());
     EXPECT_TRUE(logged("ScreensManager.setScreen() no such screen"));
-    // The shops are not in this program either: their buttons change nothing.
+    // The shop buttons open the shops, whose close buttons lead back.
     press("ButtonShop");
+    EXPECT_EQ(manager->getScreen(), manager->getScreenShop());
+    press("shop_btnClose");
     press("ButtonMedals");
+    EXPECT_EQ(manager->getScreen(), manager->getScreenMedals());
+    press("medal_btnClose");
     EXPECT_EQ(manager->getScreen(), manager->getScreenMap());
     press("MapButtonExit");
     EXPECT_EQ(manager->getScreen(), manager->getScreenMainMenu());
