@@ -131,6 +131,8 @@ void BoardTest::SetUp() {
     GV::valueLifeLeft = GV::valueLifeRight = 500;
     GV::medalShowing = 0;
 
+    mana.clear();
+    magicOn = attackOn = gameOver = antiFreez = 0;
     auto& signals = *GV::game_signals;
     signals.mana.add([this](int side, std::string id, double value, int count, std::optional<gyrfal::Point>,
                             std::optional<int>) { mana.push_back({side, id, value, count}); });

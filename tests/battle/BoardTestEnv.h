@@ -75,7 +75,7 @@ public:
 };
 
 class BoardTest : public ::testing::Test {
-protected:
+public:
     void SetUp() override;
     void TearDown() override;
 
