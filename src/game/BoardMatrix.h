@@ -33,6 +33,11 @@ public:
 
     // The cell, or null when row or col lies outside 0..5 or before the first build.
     Cell getBoxByField(int row, int col) const;
+    // The same, borrowed (the searches' inner loops).
+    MagicBox* at(int row, int col) const {
+        if (row < 0 || row >= ROWS || col < 0 || col >= COLS || _rows.empty()) return nullptr;
+        return _rows[row][col].get();
+    }
     // The cell (row, col) takes the clip, kind and id of `box`; its place stays.
     void changeMatrix(int row, int col, const MagicBox& box);
     // The two cells exchange clip, kind and id.

@@ -28,19 +28,20 @@ void LineSearch::addBoxVert(const Cell& cell) {
 }
 
 void LineSearch::SearchLines(int row, int col) {
-    auto cell = _matrix->getBoxByField(row, col);
+    auto* cell = _matrix->at(row, col);
     if (!cell) return;
     // A uni block never leads a fill, and neither does an empty cell.
-    if (!_primary && cell->typeName != BlockKinds::UNI && !cell->empty()) _primary = cell;
+    if (!_primary && cell->typeName != BlockKinds::UNI && !cell->empty()) _primary = _matrix->getBoxByField(row, col);
     if (!_primary || cell->verify) return;
     cell->verify = 1;
     static constexpr int steps[4][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};  // left, right, up, down
     for (const auto& s : steps) {
-        auto next = _matrix->getBoxByField(row + s[0], col + s[1]);
+        auto* next = _matrix->at(row + s[0], col + s[1]);
         if (!next || next->verify) continue;
         if (next->typeName != _primary->typeName && next->typeName != BlockKinds::UNI) continue;
-        addBoxHoriz(next);
-        addBoxVert(next);
+        auto shared = _matrix->getBoxByField(next->row, next->col);
+        addBoxHoriz(shared);
+        addBoxVert(shared);
         SearchLines(next->row, next->col);
     }
 }
@@ -51,18 +52,16 @@ bool LineSearch::joins(const MagicBox& from, const MagicBox& next) {
     return next.typeName == from.typeName || next.typeName == BlockKinds::UNI || from.typeName == BlockKinds::UNI;
 }
 
-int LineSearch::runLength(const Cell& cell, int dRow, int dCol) {
-    _matrix->clearVerify();
-    cell->verify = 1;
+int LineSearch::runLength(const MagicBox& cell, int dRow, int dCol) const {
+    // A straight walk never comes back to a cell, so it needs no visit marks.
     int run = 1;
     for (int sign : {-1, 1}) {
-        MagicBox* from = cell.get();
+        const MagicBox* from = &cell;
         for (;;) {
-            auto next = _matrix->getBoxByField(from->row + sign * dRow, from->col + sign * dCol);
-            if (!next || next->verify || !joins(*from, *next)) break;
-            next->verify = 1;
+            auto* next = _matrix->at(from->row + sign * dRow, from->col + sign * dCol);
+            if (!next || !joins(*from, *next)) break;
             ++run;
-            from = next.get();
+            from = next;
         }
     }
     return run;
@@ -75,7 +74,7 @@ void LineSearch::correctArrayBox(const std::string& direction) {
         bool broken = false;
         for (const auto& cell : g) {
             if (cell->typeName == BlockKinds::UNI) continue;
-            if (runLength(cell, horiz ? 0 : 1, horiz ? 1 : 0) < 3) {
+            if (runLength(*cell, horiz ? 0 : 1, horiz ? 1 : 0) < 3) {
                 broken = true;
                 break;
             }

@@ -39,7 +39,7 @@ public:
     std::vector<Group> lines() const;
 
 private:
-    int runLength(const Cell& cell, int dRow, int dCol);
+    int runLength(const MagicBox& cell, int dRow, int dCol) const;
     static bool joins(const MagicBox& from, const MagicBox& next);
 
     BoardMatrix* _matrix;

@@ -430,6 +430,7 @@ void ManagerPuzzle::addDeadBox(MagicBox& cell) {
             runtime::debugLog(std::string("ManagerPuzzle.addDeadBox() no dying clip: ") + e.what());
         }
     }
+    _dying.push_back(clip.get());
     // Without a clip the cell still dies, at once, so the board never waits for it.
     const double seconds = clip ? clip->totalTime() : 0;
     std::weak_ptr<ManagerPuzzle> weak = weak_from_this();
@@ -453,6 +454,11 @@ void ManagerPuzzle::deleteDeadBox(const std::shared_ptr<CustomClip>& clip) {
         _clock.remove(clip.get());
         clip->removeFromParent(true);
     }
+    // Only the dying clips this board started count toward its fall; another one (a spell's)
+    // is just taken away.
+    auto it = std::find(_dying.begin(), _dying.end(), clip.get());
+    if (it == _dying.end()) return;
+    _dying.erase(it);
     if (stale()) return;
     if (--_numDeadBox > 0) return;
     _numDeadBox = 0;
@@ -670,6 +676,7 @@ void ManagerPuzzle::removeAll() {
     takeFrameAway();
     _selectedOne.reset();
     _selectedTwo.reset();
+    _dying.clear();
     _clock.cancelAll();
     auto& puzzle = Puzzle::instance();
     if (puzzle.managerPuzzle().get() == this) puzzle.setManagerPuzzle({});

@@ -76,7 +76,8 @@ public:
     void addDeadBox(MagicBox& cell);
     // Empties the cells (after their addDeadBox calls); the board stays locked until it settles.
     void deleteBox(const std::vector<Cell>& cells);
-    // End of a dying clip; the last one starts the fall and the refill.
+    // End of a dying clip of addDeadBox; the last one starts the fall and the refill. Any other
+    // clip is only taken away.
     void deleteDeadBox(const std::shared_ptr<CustomClip>& clip);
     void searchDummyBoxAndShift();
     void searchDummyAndShiftNewBox();
@@ -163,6 +164,7 @@ private:
     int _lenDeletedGroups = 0;
     int _maxLenLine = 0;
     int _numDeadBox = 0;
+    std::vector<const CustomClip*> _dying;  // clips of addDeadBox still playing (null: none built)
     int _numTweens = 0;
     bool _isShift = false;
     int _groupBlocks = 0;

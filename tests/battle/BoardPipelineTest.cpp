@@ -11,6 +11,8 @@
 #include "game/Puzzle.h"
 #include "game/PuzzleProxy.h"
 #include "screens/elements/CustomClip.h"
+#include "screens/elements/CustomSprite.h"
+#include "screens/elements/ElementsCreator.h"
 #include "settings/GV.h"
 #include "settings/GameSettings.h"
 #include "signals/GameSignals.h"
@@ -116,6 +118,33 @@ TEST_F(BoardPipeline, TheRowZeroRowOneCaseAtScanLevel) {
     EXPECT_EQ(mana, (std::vector<Mana>{{1, "block_fire", 1, 3}, {1, "block_fire", 1, 3}}));
     EXPECT_EQ(board()[0], "...WFA");
     EXPECT_EQ(board()[1], "AD...E");
+}
+
+TEST_F(BoardPipeline, OnlyTheBoardsOwnDyingClipsCount) {
+    EXPECT_EQ(scan({"FFFWWA", "AWDEED", "EADDFA", "EFWAWF", "WDWAWD", "DAEDFE"}), 1);
+    ASSERT_EQ(manager->numDeadBox(), 3);
+    // A spell hands the end of its own dying clip: taken away, not counted.
+    auto clip = GV::elementsCreator->addClip(BlockKinds::WATER + "Dead", *field, nullptr, gyrfal::Point{0, 0}, 30);
+    manager->deleteDeadBox(clip);
+    manager->deleteDeadBox(nullptr);
+    EXPECT_EQ(manager->numDeadBox(), 3);
+    EXPECT_FALSE(clip->parent());
+    settle();
+    EXPECT_TRUE(full());
+}
+
+TEST_F(BoardPipeline, ABlockWithoutPicturesStillDiesAndTheBoardGoesOn) {
+    setBoard(kStill);
+    for (int c = 0; c < 3; ++c) {
+        auto cell = Puzzle::instance().getBoxByField(0, c);
+        Puzzle::instance().deleteBox(*cell);
+        cell->typeName = "AssetPuzzleBoxPink";  // a kind the atlases do not hold
+    }
+    mana.clear();
+    EXPECT_EQ(manager->startPuzzle(), 1);
+    EXPECT_EQ(logCount("ManagerPuzzle.addDeadBox() no dying clip"), 3u);
+    ASSERT_TRUE(runUntil([&] { return attackOn > 0; }));
+    EXPECT_TRUE(full());
 }
 
 TEST_F(BoardPipeline, FrozenLinesDieWithoutEffect) {
@@ -262,6 +291,9 @@ TEST_F(BoardPipeline, AHandOverWithALifeAtZeroSendsOneGameOver) {
 
 TEST_F(BoardPipeline, WithoutAHumanMoveTheTurnPassesToTheComputer) {
     host->computerCanMove = true;
+    std::vector<std::shared_ptr<CustomClip>> clips;
+    for (auto& row : *Puzzle::instance().getPuzzleField())
+        for (auto& cell : row) clips.push_back(cell->object);
     manager->setPlayerTurn(true);
     capture->clear();
     runSeconds(0.9);
@@ -270,7 +302,15 @@ TEST_F(BoardPipeline, WithoutAHumanMoveTheTurnPassesToTheComputer) {
     EXPECT_EQ(host->computerTurns, 1);
     EXPECT_FALSE(GV::isTurnPlayer);
     EXPECT_EQ(sounds(), (std::vector<std::string>{"change_turn"}));
+    // The search tried every swap in place: kinds, clips and their places are as before.
     EXPECT_EQ(board(), kStill);
+    std::size_t i = 0;
+    for (auto& row : *Puzzle::instance().getPuzzleField())
+        for (auto& cell : row) {
+            EXPECT_EQ(cell->object, clips[i++]);
+            EXPECT_EQ(cell->object->x(), cell->point.x);
+            EXPECT_EQ(cell->object->y(), cell->point.y);
+        }
 }
 
 TEST_F(BoardPipeline, WithoutAnyMoveEighteenBlocksDieWhateverWaitsInTheStacks) {

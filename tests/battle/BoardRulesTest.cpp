@@ -50,7 +50,12 @@ BoardMatrix matrixOf(const std::vector<std::string>& rows) {
 // A line as "r,c r,c ..." in its order.
 std::string cells(const LineSearch::Group& g) {
     std::string s;
-    for (const auto& c : g) s += (s.empty() ? "" : " ") + std::to_string(c->row) + "," + std::to_string(c->col);
+    for (const auto& c : g) {
+        if (!s.empty()) s += ' ';
+        s += std::to_string(c->row);
+        s += ',';
+        s += std::to_string(c->col);
+    }
     return s;
 }
 

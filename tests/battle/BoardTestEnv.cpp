@@ -144,10 +144,7 @@ void BoardTest::SetUp() {
     auto& stage = *game->gyrfal->stage();
     layer = gyrfal::Sprite::create();
     stage.addChild(layer);
-    field = CustomSprite::create();
-    field->setPosition(299, 328);
-    field->addChild(gyrfal::Quad::create(429, 429, 0x000000));
-    layer->addChild(field);
+    newField();
 
     host = std::make_shared<HostDouble>();
     host->juggler = game->gyrfal->juggler();
@@ -170,6 +167,14 @@ void BoardTest::TearDown() {
     game.reset();
     capture.reset();
     runtime::DebugLog::setQuiet(false);
+}
+
+void BoardTest::newField() {
+    if (field) field->removeFromParent(true);
+    field = CustomSprite::create();
+    field->setPosition(299, 328);
+    field->addChild(gyrfal::Quad::create(429, 429, 0x000000));
+    layer->addChild(field);
 }
 
 ManagerPuzzle& BoardTest::build() {
@@ -200,19 +205,22 @@ std::vector<std::string> BoardTest::board() const {
 }
 
 void BoardTest::frames(int n) {
-    for (int i = 0; i < n; ++i) game->app->runFrame();
+    for (int i = 0; i < n; ++i) {
+        if (step > 0) game->app->runFrame(step);
+        else game->app->runFrame();
+    }
 }
 
 void BoardTest::runSeconds(double seconds) {
     const double end = game->app->time() + seconds;
-    while (game->app->time() < end - 1e-9) game->app->runFrame();
+    while (game->app->time() < end - 1e-9) frames(1);
 }
 
 bool BoardTest::runUntil(const std::function<bool()>& done, double limit) {
     const double end = game->app->time() + limit;
     while (!done()) {
         if (game->app->time() > end) return false;
-        game->app->runFrame();
+        frames(1);
     }
     return true;
 }

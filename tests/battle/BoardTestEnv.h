@@ -52,7 +52,7 @@ public:
     IBoardSpells* boardSpells() override { return this; }
 
     void startTurnAI() override;
-    bool isTurnPossible() override { return computerCanMove; }
+    bool isTurnPossible() override { return computerMoves ? computerMoves() : computerCanMove; }
     void helpTurnOff() override { ++hintsOff; }
     void removeAll() override { ++removals; }
 
@@ -65,6 +65,8 @@ public:
     int removals = 0;
 
     bool computerCanMove = true;
+    // Answers the computer's move question instead of computerCanMove when set.
+    std::function<bool()> computerMoves;
     // Medals stay this long on the frame clock (scheduled with `owner`).
     double medalSeconds = 1.5;
     std::shared_ptr<gyrfal::Juggler> juggler;
@@ -79,6 +81,8 @@ public:
     void SetUp() override;
     void TearDown() override;
 
+    // A new board sprite at the battle screen's place (the old one disposed), as every battle has.
+    void newField();
     // The board manager on the board sprite (first fill by the seeded stream unless the
     // puzzle file's preset is chosen through GV::autoPuzzle).
     ManagerPuzzle& build();
@@ -125,6 +129,8 @@ public:
     int magicOn = 0, attackOn = 0, gameOver = 0, antiFreez = 0;
     int ownerTag = 0;  // its address is the battle's owner tag
     std::uint64_t seed = 7;
+    // Seconds a frame; 0 keeps the application's own fixed step (1/64 s).
+    double step = 0;
 };
 
 }  // namespace battle_test
