@@ -32,7 +32,8 @@ void Puzzle::createDummyPuzzleField(std::shared_ptr<gyrfal::DisplayObjectContain
     }
     const auto& drawn = BlockKinds::drawn();
     if (std::none_of(drawn.begin(), drawn.end(), [](const std::string& k) { return getKoefDefaultByBoxType(k) > 0; }))
-        runtime::debugLog("Puzzle.createDummyPuzzleField() every level weight is 0: the five plain kinds are drawn evenly");
+        runtime::debugLog(
+            "Puzzle.createDummyPuzzleField() every level weight is 0: the five plain kinds are drawn evenly");
 }
 
 BoardMatrix::Rows* Puzzle::getPuzzleField() { return _matrix.built() ? &_matrix.rows() : nullptr; }
@@ -48,7 +49,9 @@ void Puzzle::buildClip(MagicBox& cell) {
     }
 }
 
-void Puzzle::addUniqBox(MagicBox& cell, int) { addRandomBox(cell, BlockDraw::allowedForFill(_matrix, cell.row, cell.col)); }
+void Puzzle::addUniqBox(MagicBox& cell, int) {
+    addRandomBox(cell, BlockDraw::allowedForFill(_matrix, cell.row, cell.col));
+}
 
 void Puzzle::addRandomBox(MagicBox& cell, const std::vector<std::string>& allowed) {
     auto candidates = BlockDraw::drawnIn(allowed);

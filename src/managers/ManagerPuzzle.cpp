@@ -40,7 +40,8 @@ std::shared_ptr<gyrfal::Juggler> frameClock(const std::shared_ptr<gyrfal::Juggle
 }
 }  // namespace
 
-std::shared_ptr<ManagerPuzzle> ManagerPuzzle::create(std::shared_ptr<gyrfal::DisplayObjectContainer> field, Links links) {
+std::shared_ptr<ManagerPuzzle> ManagerPuzzle::create(std::shared_ptr<gyrfal::DisplayObjectContainer> field,
+                                                     Links links) {
     std::shared_ptr<ManagerPuzzle> m(new ManagerPuzzle(std::move(field), std::move(links)));
     Puzzle::instance().setManagerPuzzle(m);
     m->build();
@@ -96,8 +97,8 @@ void ManagerPuzzle::presetFill() {
     for (const auto& vo : GV::arrPuzzle) {
         if (!vo) continue;
         if (!puzzle.getBoxByField(vo->row, vo->col)) {
-            runtime::debugLog("ManagerPuzzle() preset cell outside the board skipped: " + std::to_string(vo->row) + ", " +
-                              std::to_string(vo->col));
+            runtime::debugLog("ManagerPuzzle() preset cell outside the board skipped: " + std::to_string(vo->row) +
+                              ", " + std::to_string(vo->col));
             continue;
         }
         std::string kind = vo->type;
@@ -387,7 +388,8 @@ void ManagerPuzzle::processLine(const std::vector<Cell>& line, int side, const s
             signals->mana.dispatch(side, lineId.value_or(""), lineValue, length, infos.back().point, std::nullopt);
         } else {
             for (const auto& info : infos)
-                if (info.holds) signals->mana.dispatch(side, info.id.value_or(""), info.value, 1, info.point, std::nullopt);
+                if (info.holds)
+                    signals->mana.dispatch(side, info.id.value_or(""), info.value, 1, info.point, std::nullopt);
         }
     }
 
@@ -407,7 +409,8 @@ void ManagerPuzzle::processLine(const std::vector<Cell>& line, int side, const s
 
     for (std::size_t i = 0; i < infos.size(); ++i) {
         auto& cell = *line[i];
-        if (infos[i].holds && cell.typeName == BlockKinds::UNI && h) h->checkMedal(side, PlayerVO::VAMPIRE, infos[i].point);
+        if (infos[i].holds && cell.typeName == BlockKinds::UNI && h)
+            h->checkMedal(side, PlayerVO::VAMPIRE, infos[i].point);
         if (startKind == BlockKinds::EVIL) GV::skipPlayerTurn = true;
         addDeadBox(cell);
         ++_nShiftedBlocks;

@@ -72,7 +72,8 @@ TEST_F(BoardInput, InputTable) {
     const std::vector<InputCase> cases = {
         {"tap selects a plain block", [](BoardTest& t) { t.tapCell(2, 2); }, false, true, {{2, 2}}},
         {"tap, tap a neighbour: swap", [](BoardTest& t) { t.tapCell(2, 2), t.tapCell(2, 1); }, true, false, {}},
-        {"tap, tap a cell that is no neighbour", [](BoardTest& t) { t.tapCell(2, 2), t.tapCell(2, 4); }, false, true, {}},
+        {"tap, tap a cell that is no neighbour",
+         [](BoardTest& t) { t.tapCell(2, 2), t.tapCell(2, 4); }, false, true, {}},
         {"tap, tap the diagonal neighbour", [](BoardTest& t) { t.tapCell(2, 2), t.tapCell(3, 3); }, false, true, {}},
         {"tap, tap the same cell", [](BoardTest& t) { t.tapCell(2, 2), t.tapCell(2, 2); }, false, true, {{2, 2}}},
         {"tap, tap the strip right of the last cell",
@@ -87,7 +88,8 @@ TEST_F(BoardInput, InputTable) {
         {"drag 6 px down", [](BoardTest& t) { t.drag(2, 2, 0, 6); }, true, false, {}},
         {"drag 5 px left does nothing", [](BoardTest& t) { t.drag(2, 2, -5, 0); }, false, true, {{2, 2}}},
         {"drag 6 px left and 6 px up does nothing", [](BoardTest& t) { t.drag(2, 2, -6, -6); }, false, true, {{2, 2}}},
-        {"drag left from column 0 keeps the selection", [](BoardTest& t) { t.drag(2, 0, -20, 0); }, false, true, {{2, 0}}},
+        {"drag left from column 0 keeps the selection",
+         [](BoardTest& t) { t.drag(2, 0, -20, 0); }, false, true, {{2, 0}}},
         {"drag onto an evil neighbour", [](BoardTest& t) { t.drag(5, 1, -10, 0); }, false, true, {}},
         {"drag onto a frozen neighbour", [](BoardTest& t) { t.drag(5, 4, 10, 0); }, false, true, {}},
         {"drag that begins on an evil block", [](BoardTest& t) { t.drag(5, 0, 10, 0); }, false, true, {}},
@@ -96,7 +98,8 @@ TEST_F(BoardInput, InputTable) {
         {"tap after the game is over",
          [](BoardTest& t) { GV::isGameOver = true, t.tapCell(2, 2), t.tapCell(2, 1); }, false, true, {}},
         {"tap while the board is locked",
-         [](BoardTest& t) { t.manager->setPlayerMoveComplete(false), t.tapCell(2, 2), t.tapCell(2, 1); }, false, false, {}},
+         [](BoardTest& t) { t.manager->setPlayerMoveComplete(false), t.tapCell(2, 2), t.tapCell(2, 1); }, false,
+         false, {}},
         {"touches during a swap", [](BoardTest& t) { t.tapCell(2, 2), t.tapCell(2, 1), t.capture->clear(),
                                                        t.tapCell(3, 3), t.tapCell(3, 4); }, false, false, {}},
     };
@@ -115,7 +118,8 @@ TEST_F(BoardInput, InputTable) {
             ASSERT_TRUE(manager->selectionFrame()) << c.name;
             EXPECT_EQ(manager->selectionFrame()->x(), cell->object->x()) << c.name;
             EXPECT_EQ(manager->selectionFrame()->y(), cell->object->y()) << c.name;
-            EXPECT_EQ(manager->selectionFrame()->parent(), static_cast<gyrfal::DisplayObjectContainer*>(field.get())) << c.name;
+            EXPECT_EQ(manager->selectionFrame()->parent(), static_cast<gyrfal::DisplayObjectContainer*>(field.get()))
+                << c.name;
         } else if (!c.swapped && c.lockOpen) {
             EXPECT_FALSE(manager->selectedOne()) << c.name;
             EXPECT_FALSE(manager->selectionFrame()) << c.name;

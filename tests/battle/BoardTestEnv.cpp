@@ -189,7 +189,8 @@ void BoardTest::setBoard(const std::vector<std::string>& rows) {
         for (int c = 0; c < 6; ++c) {
             auto cell = puzzle.getBoxByField(r, c);
             puzzle.deleteBox(*cell);
-            const char letter = r < static_cast<int>(rows.size()) && c < static_cast<int>(rows[r].size()) ? rows[r][c] : '.';
+            const bool listed = r < static_cast<int>(rows.size()) && c < static_cast<int>(rows[r].size());
+            const char letter = listed ? rows[r][c] : '.';
             if (letter != '.') puzzle.addNewBoxByType(kindOf(letter), cell->point);
         }
 }
