@@ -1,5 +1,5 @@
-// The frame clock as one piece of a battle uses it: everything put on it carries the battle's
-// owner tag (so the battle's teardown, cancelling that tag, drops it), and the piece can also
+// The frame clock as one object of a battle uses it: everything put on it carries the battle's
+// owner tag (so the battle's teardown, cancelling that tag, drops it), and the object can also
 // drop just its own entries and count those still waiting.
 #pragma once
 
@@ -26,9 +26,9 @@ public:
     void add(const std::shared_ptr<gyrfal::Animatable>& object);
     void remove(const gyrfal::Animatable* object);
 
-    // Takes every entry of this piece off the clock at once.
+    // Takes every entry made through this clock off the frame clock at once.
     void cancelAll();
-    // Entries of this piece still on the clock.
+    // Entries made through this clock still on the frame clock.
     std::size_t pending() const;
 
     const void* owner() const { return _owner; }
