@@ -449,7 +449,12 @@ void ManagerPuzzle::deleteBox(const std::vector<Cell>& cells) {
     auto& puzzle = Puzzle::instance();
     for (const auto& cell : cells)
         if (cell) puzzle.deleteBox(*cell);
-    if (!cells.empty()) bMoveComplete = false;
+    // A clearing is under way (an explosion, a spell): the board is locked and any selection
+    // is void.
+    if (!cells.empty()) {
+        bMoveComplete = false;
+        clearSelection();
+    }
 }
 
 void ManagerPuzzle::deleteDeadBox(const std::shared_ptr<CustomClip>& clip) {

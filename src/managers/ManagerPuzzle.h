@@ -74,7 +74,8 @@ public:
     int startPuzzle();
     // Starts a cell's dying clip (nothing for an empty cell).
     void addDeadBox(MagicBox& cell);
-    // Empties the cells (after their addDeadBox calls); the board stays locked until it settles.
+    // Empties the cells (after their addDeadBox calls) and drops any selection; the board stays
+    // locked until it settles.
     void deleteBox(const std::vector<Cell>& cells);
     // End of a dying clip of addDeadBox; the last one starts the fall and the refill. Any other
     // clip is only taken away.

@@ -321,8 +321,13 @@ TEST_F(BoardPipeline, WithoutAnyMoveEighteenBlocksDieWhateverWaitsInTheStacks) {
         host->computerCanMove = false;
         if (spellWaits) GV::magicStackLeft.push_back(spell());
         manager->setPlayerTurn(true);
-        runSeconds(1.05);
+        runSeconds(0.5);
+        tapCell(2, 2);  // a block selected when the blocks explode
+        ASSERT_TRUE(manager->selectionFrame());
+        runSeconds(0.55);
         EXPECT_EQ(manager->numDeadBox(), 18) << spellWaits;
+        EXPECT_FALSE(manager->selectedOne());
+        EXPECT_FALSE(manager->selectionFrame());
         int empty = 0;
         for (const auto& r : board()) empty += static_cast<int>(std::count(r.begin(), r.end(), '.'));
         EXPECT_EQ(empty, 18) << spellWaits;
