@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "gyrfal/Geometry.h"
+#include "graphics/Geometry.h"
 #include "gyrfal/Renderer.h"
 
 namespace gyrfal {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "gyrfal/DisplayObject.h"
-#include "gyrfal/TextLayout.h"
+#include "graphics/TextLayout.h"
 
 namespace gyrfal {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "gyrfal/Geometry.h"
+#include "graphics/Geometry.h"
 #include "runtime/EventDispatcher.h"
 
 namespace runtime {

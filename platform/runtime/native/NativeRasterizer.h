@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "gyrfal/FontRegistry.h"
-#include "gyrfal/Geometry.h"
+#include "graphics/FontRegistry.h"
+#include "graphics/Geometry.h"
 #include "runtime/Picture.h"
 #include "runtime/native/NativeObject.h"
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "gyrfal/FontRegistry.h"
+#include "graphics/FontRegistry.h"
 #include "runtime/Picture.h"
 #include "runtime/native/NativeSprite.h"
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "gyrfal/TextLayout.h"
+#include "graphics/TextLayout.h"
 #include "runtime/native/NativeObject.h"
 
 namespace runtime {

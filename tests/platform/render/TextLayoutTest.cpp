@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "gyrfal/TextCase.h"
-#include "gyrfal/TextLayout.h"
+#include "graphics/TextCase.h"
+#include "graphics/TextLayout.h"
 
 using namespace gyrfal;
 

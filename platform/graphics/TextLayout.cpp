@@ -1,11 +1,11 @@
 // Greedy word wrap over measured advances; glyph origins land on whole drawable pixels.
-#include "gyrfal/TextLayout.h"
+#include "graphics/TextLayout.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "gyrfal/TextCase.h"
-#include "gyrfal/Utf8.h"
+#include "graphics/TextCase.h"
+#include "graphics/Utf8.h"
 
 namespace gyrfal {
 

@@ -1,5 +1,5 @@
 // Font registration and the fallback to the default family.
-#include "gyrfal/FontRegistry.h"
+#include "graphics/FontRegistry.h"
 
 #include "runtime/DebugLog.h"
 

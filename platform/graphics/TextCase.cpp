@@ -1,7 +1,7 @@
 // Case mapping by Unicode block; no locale is consulted, so every machine answers the same.
-#include "gyrfal/TextCase.h"
+#include "graphics/TextCase.h"
 
-#include "gyrfal/Utf8.h"
+#include "graphics/Utf8.h"
 
 namespace gyrfal {
 

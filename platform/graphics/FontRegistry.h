@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "gyrfal/FontFace.h"
-#include "gyrfal/GlyphCache.h"
+#include "graphics/FontFace.h"
+#include "graphics/GlyphCache.h"
 
 namespace gyrfal {
 

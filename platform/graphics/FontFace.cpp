@@ -1,5 +1,5 @@
 // stb_truetype behind a small face object; the implementation is compiled in StbImpl.cpp.
-#include "gyrfal/FontFace.h"
+#include "graphics/FontFace.h"
 
 #include <stb/stb_truetype.h>
 

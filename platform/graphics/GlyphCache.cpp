@@ -1,5 +1,5 @@
 // Shelf packing of glyphs into 1024 x 1024 pages; bold is a horizontal widening of the outline.
-#include "gyrfal/GlyphCache.h"
+#include "graphics/GlyphCache.h"
 
 #include <algorithm>
 #include <cmath>

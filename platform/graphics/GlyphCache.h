@@ -8,7 +8,7 @@
 #include <tuple>
 #include <vector>
 
-#include "gyrfal/FontFace.h"
+#include "graphics/FontFace.h"
 #include "gyrfal/Renderer.h"
 #include "gyrfal/Texture.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "gyrfal/FontRegistry.h"
+#include "graphics/FontRegistry.h"
 
 namespace gyrfal {
 
