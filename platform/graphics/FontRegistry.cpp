@@ -7,7 +7,7 @@
 #include <fstream>
 #include <iterator>
 
-namespace gyrfal {
+namespace graphics {
 
 void FontRegistry::log(const std::string& line) const {
     if (_log) _log(line);
@@ -57,4 +57,4 @@ void FontRegistry::setContentScale(float scale) {
     _glyphs.clear();
 }
 
-}  // namespace gyrfal
+}  // namespace graphics

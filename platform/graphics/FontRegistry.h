@@ -12,7 +12,7 @@
 #include "graphics/FontFace.h"
 #include "graphics/GlyphCache.h"
 
-namespace gyrfal {
+namespace graphics {
 
 class FontRegistry {
 public:
@@ -51,4 +51,4 @@ private:
     Log _log;
 };
 
-}  // namespace gyrfal
+}  // namespace graphics

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace gyrfal {
+namespace graphics {
 
 struct Point {
     float x = 0, y = 0;
@@ -61,4 +61,4 @@ struct Matrix {
 // One channel of a 0xRRGGBB colour as 0..1; `shift` is 16 for red, 8 for green, 0 for blue.
 inline float colorChannel(unsigned rgb, int shift) { return static_cast<float>((rgb >> shift) & 0xff) / 255.0f; }
 
-}  // namespace gyrfal
+}  // namespace graphics

@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
-namespace gyrfal {
+namespace graphics {
 
 char32_t toUpper(char32_t c);
 // Upper-cases Latin (Basic, Latin-1, Extended-A) and Cyrillic letters; the rest is kept.
 std::string toUpperText(std::string_view utf8);
 
-}  // namespace gyrfal
+}  // namespace graphics

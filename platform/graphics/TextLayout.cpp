@@ -7,7 +7,7 @@
 #include "graphics/TextCase.h"
 #include "graphics/Utf8.h"
 
-namespace gyrfal {
+namespace graphics {
 
 namespace {
 
@@ -162,4 +162,4 @@ TextLayoutResult TextLayout::layout(FontRegistry& fonts, const std::string& text
     return result;
 }
 
-}  // namespace gyrfal
+}  // namespace graphics

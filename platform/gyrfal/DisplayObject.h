@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "graphics/Geometry.h"
+#include "gyrfal/Geometry.h"
 #include "gyrfal/Renderer.h"
 #include "runtime/EventDispatcher.h"
 #include "tween/Tweenable.h"

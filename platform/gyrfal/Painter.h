@@ -6,12 +6,16 @@
 #include <optional>
 #include <vector>
 
-#include "graphics/Geometry.h"
+#include "gyrfal/Geometry.h"
 #include "gyrfal/Renderer.h"
+
+namespace graphics {
+class FontRegistry;
+}
 
 namespace gyrfal {
 
-class FontRegistry;
+using graphics::FontRegistry;
 
 class Painter {
 public:

@@ -6,7 +6,7 @@
 #include <limits>
 #include <vector>
 
-#include "graphics/Geometry.h"
+#include "gyrfal/Geometry.h"
 #include "gyrfal/ParticleConfig.h"
 #include "gyrfal/Renderer.h"
 

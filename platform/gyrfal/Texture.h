@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "graphics/Geometry.h"
+#include "gyrfal/Geometry.h"
 #include "gyrfal/Renderer.h"
 #include "runtime/Picture.h"
 

@@ -2,7 +2,7 @@
 // fits, centred, with bars on the two other sides (letterboxing).
 #pragma once
 
-#include "graphics/Geometry.h"
+#include "gyrfal/Geometry.h"
 #include "gyrfal/Renderer.h"
 
 namespace gyrfal {

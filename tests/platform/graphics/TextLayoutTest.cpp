@@ -8,7 +8,7 @@
 #include "graphics/TextCase.h"
 #include "graphics/TextLayout.h"
 
-using namespace gyrfal;
+using namespace graphics;
 
 namespace {
 
