@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "../tests/WaitFor.h"
-#include "../tests/toolkit/HeadlessGame.h"
+#include "../tests/HeadlessGame.h"
 #include "LayoutTable.h"
 #include "dep/GameAtlasDepositary.h"
 #include "language/InitLanguage.h"

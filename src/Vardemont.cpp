@@ -28,11 +28,17 @@
 #include "settings/GV.h"
 #include "settings/GameSettings.h"
 #include "singletons/SOUND_MANAGER.h"
+#include "util/GameState.h"
 
 std::optional<std::string> Vardemont::fatal;
 bool Vardemont::started = false;
 
 namespace {
+const GameState::Member joins{"Vardemont", [] {
+                                  Vardemont::fatal.reset();
+                                  Vardemont::started = false;
+                              }};
+
 using Events = HalcyardGameFrameworkAddonsEvents;
 
 // A picture class of the framework's library, as a copy of our own; none (logged) when the
@@ -52,11 +58,6 @@ std::shared_ptr<Vardemont> Vardemont::create(std::shared_ptr<gyrfal::Gyrfal> gyr
         if (auto s = weak.lock()) s->onAddedToStage();
     });
     return v;
-}
-
-void Vardemont::resetForTests() {
-    fatal.reset();
-    started = false;
 }
 
 void Vardemont::onAddedToStage() {

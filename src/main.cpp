@@ -14,6 +14,7 @@
 #include "runtime/DebugLog.h"
 #include "runtime/LaunchOptions.h"
 #include "runtime/LocalStore.h"
+#include "util/GameState.h"
 
 #ifdef VARDEMONT_WEB
 #include <emscripten/emscripten.h>
@@ -193,7 +194,7 @@ int main(int argc, char** argv) {
         else if (now - next > 0.1) next = now;  // a stall never turns into a burst of frames
     }
     program.chain.preloader.reset();
-    HalcyardGameFrameworkAddons::shutdown();
+    GameState::resetAll();
     program.chain.framework.reset();
     program.host.reset();
     program.app.reset();

@@ -7,8 +7,10 @@
 
 #include "save/Cookie.h"
 #include "runtime/DebugLog.h"
+#include "util/GameState.h"
 
 namespace {
+const GameState::Member joins{"ach", &ach::reset};
 // A stored count is outside input: a finite number is cut to a whole one in int range,
 // anything else reads as 0.
 int storedCount(const std::string& key, const runtime::Value& v) {

@@ -32,7 +32,7 @@ public:
     static bool setAchCnt(const std::string& name, int count);
     static void incAchCnt(const std::string& name);
 
-    // Back to an empty registry with no store (tests).
+    // Back to an empty registry with no store (its part of the one reset).
     static void reset();
 
 private:

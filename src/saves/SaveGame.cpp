@@ -107,11 +107,6 @@ std::optional<std::vector<double>> readLevelList(const std::string& slot, const 
 
 }  // namespace
 
-SaveGame& SaveGame::instance() {
-    static SaveGame s{Token{}};
-    return s;
-}
-
 runtime::Record SaveGame::makeProfileRecord() const {
     runtime::Record r;
     r.set("total_level", GV::totalLevel);

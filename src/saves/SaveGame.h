@@ -5,13 +5,11 @@
 #include <string>
 
 #include "runtime/Value.h"
+#include "util/GameState.h"
 
-class SaveGame {
-    struct Token {};
-
+class SaveGame : public GameSingleton<SaveGame> {
 public:
     explicit SaveGame(Token) {}
-    static SaveGame& instance();
 
     // Writes GV's profile under GV::activeSlot (nothing without an active slot or store).
     void saveProfile();

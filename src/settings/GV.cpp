@@ -1,7 +1,6 @@
 // Start-up of the shared state, its reset for tests and its two operations with logic.
 #include "settings/GV.h"
 
-
 #include "framework/host/NativeLibrary.h"
 #include "gyrfal/Gyrfal.h"
 #include "proxy/SpellProxy.h"
@@ -18,7 +17,12 @@
 #include "settings/GameSettings.h"
 #include "signals/GameSignals.h"
 #include "vo/ElementVO.h"
+#include "util/GameState.h"
 #include "vo/PlayerVO.h"
+
+namespace {
+const GameState::Member joins{"GV", &GV::reset};
+}  // namespace
 
 GV& GV::instance() {
     static GV gv{Token{}};

@@ -1,6 +1,7 @@
 // The game's shared state: profile and progress, both sides' battle values, spell queues and
 // mana pools, rule data from the parser, layout records, asset/screen/font constants and the
-// run's long-lived objects. Class-level by design; reset() puts it back for tests.
+// run's long-lived objects. Class-level by design; reset() (part of GameState::resetAll) puts it
+// back to the program's start.
 #pragma once
 
 #include <cmath>
@@ -55,7 +56,7 @@ public:
     static inline std::function<std::shared_ptr<ElementsCreator>()> makeElementsCreator;
     static inline std::function<void()> initSoundManager;
 
-    // Everything back to its value at program start (tests).
+    // Everything back to its value at program start (its part of the one reset).
     static void reset();
 
     static constexpr double none = std::numeric_limits<double>::quiet_NaN();

@@ -91,24 +91,7 @@ std::optional<long> leadingNumber(const std::string& id) {
     return std::stol(id.substr(0, n));
 }
 
-std::unique_ptr<SOUND_MANAGER>& slot() {
-    static std::unique_ptr<SOUND_MANAGER> manager;
-    return manager;
-}
-
 }  // namespace
-
-SOUND_MANAGER& SOUND_MANAGER::instance() {
-    auto& m = slot();
-    if (!m) m = std::make_unique<SOUND_MANAGER>(Token{});
-    return *m;
-}
-
-void SOUND_MANAGER::reset() {
-    slot().reset();
-    SoundFX::reset();
-    Music::reset();
-}
 
 void SOUND_MANAGER::init() {
     SoundFX::setVolume(_volumeSound);

@@ -6,17 +6,13 @@
 #include <string>
 
 #include "gyrfal/TouchEvent.h"
+#include "util/GameState.h"
 
 class CustomClip;
 
-class SOUND_MANAGER {
-    struct Token {};
-
+class SOUND_MANAGER : public GameSingleton<SOUND_MANAGER> {
 public:
     explicit SOUND_MANAGER(Token) {}
-    static SOUND_MANAGER& instance();
-    // A fresh manager and players (tests).
-    static void reset();
 
     static inline const std::string MUSIC_MENU = "music_menu";
     static inline const std::string MUSIC_GAME = "music_game";

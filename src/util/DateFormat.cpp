@@ -4,6 +4,8 @@
 #include <ctime>
 #include <utility>
 
+#include "util/GameState.h"
+
 namespace {
 DateFormat::LocalTime deviceTime() {
     std::time_t now = std::time(nullptr);
@@ -19,6 +21,7 @@ DateFormat::Clock& currentClock() {
     static DateFormat::Clock c;
     return c;
 }
+const GameState::Member joins{"DateFormat clock", [] { currentClock() = {}; }};
 // Appending rather than prepending keeps g++ 12's -Wrestrict false alarm away.
 std::string padded(bool pad, std::uint32_t v) {
     std::string t = pad && v < 10 ? "0" : "";

@@ -15,10 +15,9 @@ namespace {
 class GatewayTest : public fakes::FrameworkTest {
 protected:
     void platform(const char* player, const char* version) {
-        HalcyardGameFrameworkAddons::resetForTests();
         host->player = player;
         host->version = version;
-        HalcyardGameFrameworkAddons::bindHost(host, library);
+        relaunch();
         iniFacade();
         createContext();
         for (const char* name : {Events::GAMECENTER_LEADERBOARD_VIEW_CLOSED, Events::GAMECENTER_SCORE_REPORT_FAILED,
@@ -191,7 +190,7 @@ TEST_F(GatewayTest, GameEngineHandlersLogAndForward) {
 }
 
 TEST_F(GatewayTest, SettingsCanBeOverriddenAndNeverReachTheLog) {
-    EditionSettings::overrideForTests({{"pages", {{"walkthrough", "https://other.example/walk"}}}});
+    EditionSettings::overrideForTests(R"({"pages": {"walkthrough": "https://other.example/walk"}})");
     platform("Desktop", "LNX 1,0");
     Preloader::viewWalk();
     EXPECT_EQ(host->opened.back(), "https://other.example/walk");

@@ -84,9 +84,8 @@ TEST_F(ModulesTest, BannerModulesLogAtEveryCall) {
 }
 
 TEST_F(ModulesTest, InterstitialInABrowserErrsAtOnceAndNeverShows) {
-    HalcyardGameFrameworkAddons::resetForTests();
     host->player = "PlugIn";
-    HalcyardGameFrameworkAddons::bindHost(host, library);
+    relaunch();
     auto& ad = facade().interstitial();
     collect(ad, {Events::INTERSTITIAL_ERROR, Events::INTERSTITIAL_VIEW_CLOSED});
     iniFacade();
@@ -144,9 +143,8 @@ TEST_F(ModulesTest, DevicesClassifyByTheOperatingSystemText) {
         {"AND 4,0 GT-I9000", "android_high_perf", true},
     };
     for (auto& c : cases) {
-        HalcyardGameFrameworkAddons::resetForTests();
         host->version = c.version;
-        HalcyardGameFrameworkAddons::bindHost(host, library);
+        relaunch();
         iniFacade();
         EXPECT_EQ(facade().devices().performanceClass(), c.performance) << c.version;
         EXPECT_EQ(facade().devices().isHighDevicePerfomance(), c.high) << c.version;

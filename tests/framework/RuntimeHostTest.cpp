@@ -31,14 +31,10 @@
 
 namespace {
 
-// The facade on the headless runtime: the test's files, a native stage, "system" lines
-// captured, and a clean facade before and after.
+// The facade on the headless runtime in the game environment: the test's files, a native stage
+// and "system" lines captured.
 struct HeadlessRun {
     explicit HeadlessRun(std::shared_ptr<runtime::MemoryFileSource> files = std::make_shared<runtime::MemoryFileSource>()) {
-        HalcyardGameFrameworkAddons::resetForTests();
-        HalcyardTraceModule::resetForTests();
-        runtime::DebugLog::setQuiet(true);
-        capture = std::make_unique<runtime::DebugLog::Capture>();
         HalcyardTraceModule::instance().enableCategory("system");
         runtime::Application::Options options;
         options.seed = 1;
@@ -48,10 +44,8 @@ struct HeadlessRun {
     }
     ~HeadlessRun() {
         if (HalcyardGameFrameworkAddons::exists()) HalcyardGameFrameworkAddons::instance().setGyrfal(nullptr);
-        HalcyardGameFrameworkAddons::resetForTests();
-        HalcyardTraceModule::resetForTests();
-        capture.reset();
-        runtime::DebugLog::setQuiet(false);
+        // The game's singletons hold the application: they go first.
+        testing_support::GameEnv::reset();
     }
     // Binds the facade to this runtime, with the runtime's library classes or none.
     HalcyardGameFrameworkAddons& bind(bool library = true) {
@@ -67,9 +61,9 @@ struct HeadlessRun {
     void frames(int n) {
         for (int i = 0; i < n; ++i) app->runFrame();
     }
+    testing_support::GameEnv env;
     std::shared_ptr<runtime::NativeStage> stage = runtime::NativeStage::create();
     std::unique_ptr<runtime::Application> app;
-    std::unique_ptr<runtime::DebugLog::Capture> capture;
 };
 
 std::shared_ptr<runtime::MemoryFileSource> darkPreroll() {
@@ -112,7 +106,7 @@ TEST(RuntimeHostTest, FacadeAndAtlasSetRunOnTheHeadlessRuntime) {
     EXPECT_EQ(dep->getTextures("Walk").size(), 2u);
     EXPECT_EQ(dep->getTextures("Walk")[0], dep->getTexture("Walk1"));
     EXPECT_NE(std::find(events.begin(), events.end(), HalcyardGameFrameworkAddonsEvents::READY), events.end());
-    EXPECT_TRUE(run.capture->contains("system asynLoadXML app:/dep/xml/a.xml"));
+    EXPECT_TRUE(run.env.logged("system asynLoadXML app:/dep/xml/a.xml"));
 
     // Browser screens test their link buttons as they stand on the stage.
     auto button = gyrfal::Quad::create(50, 40);
@@ -246,7 +240,7 @@ TEST(RuntimeHostTest, ABrokenLibraryPictureLogsOnceAndItsClassesAnswerNone) {
     EXPECT_GT(healthy->width, 0);
     auto count = [&](const std::string& start) {
         int n = 0;
-        for (auto& l : run.capture->lines()) n += l.rfind(start, 0) == 0;
+        for (auto& l : run.env.lines()) n += l.rfind(start, 0) == 0;
         return n;
     };
     EXPECT_EQ(count("LibraryXml: AssetBg1.png does not decode: "), 1);

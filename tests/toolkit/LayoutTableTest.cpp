@@ -4,19 +4,20 @@
 
 #include <cmath>
 
+#include "GameEnv.h"
+
 #include "LayoutTable.h"
 #include "settings/GV.h"
 #include "vo/ElementVO.h"
 
 namespace {
 
-class LayoutTableTest : public ::testing::Test {
+class LayoutTableTest : public testing_support::GameTest {
 protected:
     void SetUp() override {
-        GV::reset();
+        GameTest::SetUp();
         GV::deserialization(LayoutTable::screenParams());
     }
-    void TearDown() override { GV::reset(); }
 };
 
 TEST_F(LayoutTableTest, HoldsEveryPictureAndTextRecord) {

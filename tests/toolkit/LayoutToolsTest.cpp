@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "GameEnv.h"
 #include "LayoutTable.h"
 #include "runtime/Base64.h"
 #include "runtime/DebugLog.h"
@@ -67,17 +68,9 @@ void expectSameRecords(const std::map<std::string, std::shared_ptr<ElementVO>>& 
     }
 }
 
-class LayoutToolsTest : public ::testing::Test {
+class LayoutToolsTest : public testing_support::GameTest {
 protected:
-    void SetUp() override {
-        GV::reset();
-        capture = std::make_unique<runtime::DebugLog::Capture>();
-    }
-    void TearDown() override {
-        capture.reset();
-        GV::reset();
-    }
-    bool logged(const std::string& fragment) const { return capture->contains(fragment); }
+    bool logged(const std::string& fragment) const { return env->logged(fragment); }
     // A few records: pictures with and without a position, a text record, one without a clip name.
     static void fillSample() {
         GV::dicScreens["help_arrow_left"] = record("help_arrow_left", "AssetArrow", 120, 146);
@@ -90,7 +83,6 @@ protected:
         loose->setChildName("child");
         GV::dicScreens["odd"] = loose;
     }
-    std::unique_ptr<runtime::DebugLog::Capture> capture;
 };
 
 TEST_F(LayoutToolsTest, SerialisationLoadsBackToTheSameRecords) {
@@ -190,7 +182,7 @@ TEST_F(LayoutToolsTest, UncryptJsonLogsTextThatIsNoTable) {
         {"{\"a\": 5}", "the entry a is not a record"},
     };
     for (const auto& [broken, line] : cases) {
-        capture->clear();
+        env->clearLog();
         Value answer = GV::uncryptJSON(broken);
         ASSERT_TRUE(answer.map()) << broken;
         EXPECT_TRUE(answer.map()->empty()) << broken;

@@ -279,7 +279,7 @@ TEST_F(MusicTest, AMissingTrackIsLoggedAndStaysCurrent) {
     Music::play("SoundNoSuchTrack");
     EXPECT_TRUE(logHas("НЕТ ТАКОЙ МУЗЫКИ :SoundNoSuchTrack"));
     EXPECT_EQ(Music::activeMusic(), "SoundNoSuchTrack");
-    capture->clear();
+    clearLog();
     Music::play("SoundNoSuchTrack");
     EXPECT_FALSE(logHas("НЕТ ТАКОЙ МУЗЫКИ"));
 }
