@@ -45,86 +45,15 @@ void GV::init(std::shared_ptr<gyrfal::Stage> stage) {
 void GV::reset() {
     if (global_timer) global_timer->stop();
     if (global_toucher) global_toucher->stop();
-    game_signals.reset();
-    global_timer.reset();
-    global_toucher.reset();
-    elementsCreator.reset();
-    saveCookie.reset();
-    gamesettings.reset();
-    depositary.reset();
-    media.reset();
-    screenManager.reset();
-    clasterFabric.reset();
-    magicContainer.reset();
-
-    activeSlot.reset();
-    playerClassID.reset();
-    totalLevel = 11;
-    currentLevel = 22;
-    coins = 0;
-    activeSpell1.reset();
-    activeSpell2.reset();
-    activeSpell3.reset();
-    medalAttackLevel = medalBlockLevel = medalEarthLevel = medalFireLevel = medalWaterLevel = none;
-    medalVampireLevel = 0;
-    dicPlayerSpellLevel.clear();
-    arrScore.clear();
-    arrWalkthrough.clear();
-    life_level = 0;
-    defense_level = 0;
-    helpShopOn = helpFeaturesOn = false;
-    scorePlayer = 0;
-    arrShop.clear();
-    lastSave.reset();
-
-    defaultKoefLife = defaultKoefAttack = defaultKoefDefence = none;
-
-    isTurnPlayer = true;
-    isGameOver = false;
-    valueLifeLeft = valueLifeRight = 0;
-    valueAttackLeft = valueAttackRight = none;
-    valueDefenseLeft = valueDefenseRight = none;
-    valueDefaultLifeLeft = valueDefaultLifeRight = 0;
-    valueDefaultAttackLeft = valueDefaultAttackRight = 0;
-    valueDefaultDefenseLeft = valueDefaultDefenseRight = 0;
-    enemyClassID.reset();
-    timeLevel = 0;
-    medalShowing = 0;
-    skipPlayerTurn = false;
-    isFreezedBlocks = false;
-    turnFreezSumm = turnFreezSave = 0;
-
-    koefAttack = koefDefense = koefFire = koefWater = koefEarth = koefEvil = koefWeak = 0;
-
-    magicStackLeft.clear();
-    magicStackRight.clear();
-    spellActivity1 = spellActivity2 = spellActivity3 = false;
-    activeSpellEnemy1.clear();
-    activeSpellEnemy2.clear();
-    activeSpellEnemy3.clear();
-    spellLevel1_right = spellLevel2_right = spellLevel3_right = none;
-
-    dicColors.clear();
-    arrPuzzle.clear();
-    autoPuzzle = 0;
-    dicBlockValue.clear();
-
-    dicScreens.clear();
-    dicTextures.clear();
-    _vecSavedCashingTextures.clear();
-
-    life = attack = defence = 0;
-    scoreValue = scoreKoef = 0;
-    attackStack.clear();
-    arrMagicBookSlot.clear();
-    arrBonusMissions.clear();
-    starsTotal = 0;
-    currentTimeGame = TIME_GAME = 0;
-    gateOn = true;
-
-    _valueMana1_Left = _valueMana2_Left = _valueMana3_Left = 0;
-    _valueMana1_Right = _valueMana2_Right = _valueMana3_Right = 0;
+    _objects = {};
+    _profile = {};
+    _battle = {};
+    _rules = {};
+    _layout = {};
+    _other = {};
 }
+
+void GV::resetBattle() { _battle = {}; }
 
 namespace {
 

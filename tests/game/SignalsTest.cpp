@@ -252,4 +252,36 @@ TEST_F(SharedState, ResetRestoresTheValuesOfProgramStart) {
     EXPECT_EQ(GV::GATE_CLOSE_TIME, 0.5);
 }
 
+TEST_F(SharedState, BattleResetClearsTheBattleAndKeepsTheProfileAndTheRun) {
+    GV::game_signals = std::make_shared<GameSignals>();
+    GV::coins = 250;
+    GV::totalLevel = 4;
+    GV::dicBlockValue["block_fire"] = 3;
+    GV::isGameOver = true;
+    GV::isTurnPlayer = false;
+    GV::valueLifeLeft = 480;
+    GV::valueAttackRight = 40;
+    GV::koefWeak = 0.6;
+    GV::turnFreezSumm = 7;
+    GV::magicStackLeft.push_back(std::make_shared<SpellVO>());
+    GV::activeSpellEnemy1 = {"fire", "random"};
+    GV::setValueMana2_Right(18);
+    GV::magicContainer = gyrfal::Sprite::create();
+    GV::resetBattle();
+    EXPECT_FALSE(GV::isGameOver);
+    EXPECT_TRUE(GV::isTurnPlayer);
+    EXPECT_EQ(GV::valueLifeLeft, 0);
+    EXPECT_TRUE(std::isnan(GV::valueAttackRight));
+    EXPECT_EQ(GV::koefWeak, 0);
+    EXPECT_EQ(GV::turnFreezSumm, 0);
+    EXPECT_TRUE(GV::magicStackLeft.empty());
+    EXPECT_TRUE(GV::activeSpellEnemy1.empty());
+    EXPECT_EQ(GV::getValueMana2_Right(), 0);
+    EXPECT_FALSE(GV::magicContainer);
+    EXPECT_EQ(GV::coins, 250);
+    EXPECT_EQ(GV::totalLevel, 4);
+    EXPECT_EQ(GV::dicBlockValue["block_fire"], 3);
+    EXPECT_TRUE(GV::game_signals);
+}
+
 }  // namespace
