@@ -2,6 +2,7 @@
 #include "Vardemont.h"
 
 #include "Game.h"
+#include "LayoutHarvest.h"
 #include "LayoutTable.h"
 #include "Preloader.h"
 #include "dep/GameAtlasDepositary.h"
@@ -24,6 +25,7 @@
 #include "runtime/native/NativeStage.h"
 #include "save/Cookie.h"
 #include "screens/ScreensManager.h"
+#include "screens/elements/ElementsCreator.h"
 #include "settings/EditionSettings.h"
 #include "settings/GV.h"
 #include "settings/GameSettings.h"
@@ -154,6 +156,8 @@ void Vardemont::initGame() {
     GV::saveCookie = std::make_shared<Cookie>(GAME_NAME);
     InitLanguage::ini();
     GV::instance().init(_gyrfal->stage());
+    GV::elementsCreator = std::make_shared<ElementsCreator>();
+    SOUND_MANAGER::instance().init();
     GV::gamesettings = std::make_shared<GameSettings>();
     startGame();
 }
@@ -211,11 +215,12 @@ runtime::Value Vardemont::parsingScreens(const std::string& className) {
     for (const auto& child : clip->children()) {
         if (!child || child->kind() != framework::NativeDisplayObject::Kind::Clip || child->totalFrames() < 1) continue;
         runtime::debugLog("Vardemont.parsingScreens() idScreen " + child->name());
-        for (int frame = 1; frame <= child->totalFrames(); ++frame) GV::parseFrames(child, frame, child->name());
+        for (int frame = 1; frame <= child->totalFrames(); ++frame)
+            LayoutHarvest::parseFrames(child, frame, child->name());
     }
-    runtime::Value obj = GV::serialization();
+    runtime::Value obj = LayoutHarvest::serialization();
     std::string objCrypt = runtime::toPageJson(obj);
-    GV::uncryptJSON(objCrypt);
+    LayoutHarvest::uncryptJSON(objCrypt);
     runtime::debugLog("Vardemont.parsingScreens() objCrypt " + objCrypt);
     return obj;
 }

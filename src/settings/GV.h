@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cmath>
-#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
@@ -29,10 +28,6 @@ class GameMediaDepositary;
 class ScreensManager;
 class ClasterFabric;
 class ElementVO;
-class VoTextField;
-namespace framework {
-class NativeDisplayObject;
-}
 namespace gyrfal {
 class DisplayObjectContainer;
 class Stage;
@@ -151,15 +146,10 @@ public:
     explicit GV(Token) {}
     static GV& instance();
 
-    // Makes the event bus, the frame relay (stopped) and the touch relay (started) on the
-    // display framework's stage (none: the current framework's), and, through the hooks below,
-    // the element factory and the sound manager. Called once at start-up.
+    // Wires the game model to the display framework's stage (none: the current framework's):
+    // makes the event bus, the frame relay (stopped) and the touch relay (started). Called once
+    // at start-up, which makes the element factory and starts the sound manager itself.
     void init(std::shared_ptr<gyrfal::Stage> stage = nullptr);
-
-    // Replace the element factory and the sound manager's start (tests); by default init()
-    // makes an ElementsCreator and calls SOUND_MANAGER::instance().init().
-    static inline std::function<std::shared_ptr<ElementsCreator>()> makeElementsCreator;
-    static inline std::function<void()> initSoundManager;
 
     // Everything back to its value at program start (its part of the one reset): the relays
     // stopped, then every field as the records above start it.
@@ -279,25 +269,6 @@ public:
     static void deserialization(const runtime::Value& obj);
     // The layout record of a key; null when the key has none.
     static std::shared_ptr<ElementVO> getParamByElementName(const std::string& key);
-
-    // --- design-time layout tools (the running game never calls them) -----------------------
-    // dicScreens as a table in the form deserialization loads, keyed by nameClip (the
-    // dictionary key when nameClip is empty); unset numbers are written as null.
-    static runtime::Value serialization();
-    // Loads a table written as JSON text; answers an empty object. Text that is not JSON is
-    // logged and loads nothing.
-    static runtime::Value uncryptJSON(const std::string& str);
-    // serialization() in AMF3, zlib-compressed, as Base64 text; empty if compression fails.
-    static std::string cryptObj();
-    // Shows `frame` of a screen clip and stores a record for each of its child clips and one
-    // text-only record, keyed `id` + "_" + field name, for each of its loose text fields.
-    static void parseFrames(const std::shared_ptr<framework::NativeDisplayObject>& child, int frame,
-                            const std::string& id);
-    // The style of one text field: position, alpha, box, alignment, size and colour.
-    static std::shared_ptr<VoTextField> createTextVo(const framework::NativeDisplayObject& tf);
-    // Instance names that are no layout key (any substring of it, the empty name included):
-    // such clips are keyed by their class name.
-    static inline const std::string _excludeNames = "m,empty";
 
     // --- fields that nothing reads for an effect --------------------------------------------
     static inline auto& life = _other.life;

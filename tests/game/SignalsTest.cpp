@@ -29,21 +29,7 @@ TEST_F(Bus, InitMakesTheBusAndRelaysWithTheFrameRelayStopped) {
     ASSERT_TRUE(GV::global_toucher);
     EXPECT_FALSE(GV::global_timer->played());
     EXPECT_TRUE(GV::global_toucher->touched());
-    EXPECT_TRUE(GV::elementsCreator);  // the element factory is made by default
-}
-
-TEST_F(Bus, InitRunsThePresentationHooks) {
-    int soundStarts = 0, factories = 0;
-    GV::initSoundManager = [&] { ++soundStarts; };
-    GV::makeElementsCreator = [&] {
-        ++factories;
-        return std::shared_ptr<ElementsCreator>();
-    };
-    GV::instance().init(stage);
-    EXPECT_EQ(soundStarts, 1);
-    EXPECT_EQ(factories, 1);
-    GV::initSoundManager = nullptr;
-    GV::makeElementsCreator = nullptr;
+    EXPECT_FALSE(GV::elementsCreator);  // the start-up makes the element factory
 }
 
 TEST_F(Bus, FrameRelayDispatchesPassedSecondsOnlyWhilePlayed) {

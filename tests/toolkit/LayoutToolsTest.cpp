@@ -13,6 +13,7 @@
 #include "runtime/Base64.h"
 #include "runtime/DebugLog.h"
 #include "runtime/PageBridge.h"
+#include "LayoutHarvest.h"
 #include "settings/GV.h"
 #include "vo/ElementVO.h"
 
@@ -93,7 +94,7 @@ TEST_F(LayoutToolsTest, SerialisationLoadsBackToTheSameRecords) {
     death->setX(0);
     death->setY(0);
     before["AssetDeath"] = death;
-    Value table = GV::serialization();
+    Value table = LayoutHarvest::serialization();
     GV::dicScreens.clear();
     GV::deserialization(table);
     expectSameRecords(before, GV::dicScreens);
@@ -104,7 +105,7 @@ TEST_F(LayoutToolsTest, SerialisationLoadsBackToTheSameRecords) {
 
 TEST_F(LayoutToolsTest, SerialisationWritesTheTableForm) {
     fillSample();
-    Value table = GV::serialization();
+    Value table = LayoutHarvest::serialization();
     const Record* picture = table.map()->at("AssetDeath").record();
     ASSERT_TRUE(picture);
     std::vector<std::string> names;
@@ -133,13 +134,13 @@ TEST_F(LayoutToolsTest, TheBuiltInTableSurvivesARoundTrip) {
     GV::deserialization(LayoutTable::screenParams());
     auto loaded = GV::dicScreens;
     ASSERT_EQ(loaded.size(), 391u);
-    Value table = GV::serialization();
+    Value table = LayoutHarvest::serialization();
     GV::dicScreens.clear();
     GV::deserialization(table);
     expectSameRecords(loaded, GV::dicScreens);
     // Through JSON text too, as the design tool does it.
     GV::dicScreens.clear();
-    EXPECT_EQ(GV::uncryptJSON(runtime::toPageJson(table)), Value(runtime::Map{}));
+    EXPECT_EQ(LayoutHarvest::uncryptJSON(runtime::toPageJson(table)), Value(runtime::Map{}));
     expectSameRecords(loaded, GV::dicScreens);
 }
 
@@ -152,7 +153,7 @@ TEST_F(LayoutToolsTest, UncryptJsonLoadsRecordsAndAnswersAnEmptyObject) {
                         "text": {"align": "center", "bold": false, "color": 14329422, "height": 43.55,
                                  "name": null, "size": 29, "width": 126.05, "x": 861.2, "y": 693.8}}
     })";
-    Value answer = GV::uncryptJSON(text);
+    Value answer = LayoutHarvest::uncryptJSON(text);
     ASSERT_TRUE(answer.map());
     EXPECT_TRUE(answer.map()->empty());
     auto finger = GV::getParamByElementName("AssetFinger");
@@ -183,7 +184,7 @@ TEST_F(LayoutToolsTest, UncryptJsonLogsTextThatIsNoTable) {
     };
     for (const auto& [broken, line] : cases) {
         env->clearLog();
-        Value answer = GV::uncryptJSON(broken);
+        Value answer = LayoutHarvest::uncryptJSON(broken);
         ASSERT_TRUE(answer.map()) << broken;
         EXPECT_TRUE(answer.map()->empty()) << broken;
         EXPECT_TRUE(logged(line)) << broken;
@@ -193,7 +194,7 @@ TEST_F(LayoutToolsTest, UncryptJsonLogsTextThatIsNoTable) {
 
 TEST_F(LayoutToolsTest, UncryptJsonSurvivesDeepNesting) {
     std::string deep = "{\"k\": {\"text\": " + std::string(5000, '[') + std::string(5000, ']') + "}}";
-    GV::uncryptJSON(deep);
+    LayoutHarvest::uncryptJSON(deep);
     ASSERT_TRUE(GV::getParamByElementName("k"));
     EXPECT_EQ(GV::getParamByElementName("k")->text(), nullptr);
 }
@@ -324,15 +325,15 @@ Value decodeCrypt(const std::string& crypt) {
 
 TEST_F(LayoutToolsTest, CryptObjDecodesBackToTheTable) {
     fillSample();
-    EXPECT_EQ(decodeCrypt(GV::cryptObj()), asMaps(GV::serialization()));
+    EXPECT_EQ(decodeCrypt(LayoutHarvest::cryptObj()), asMaps(LayoutHarvest::serialization()));
 }
 
 TEST_F(LayoutToolsTest, CryptObjOfTheBuiltInTableDecodes) {
     GV::deserialization(LayoutTable::screenParams());
-    Value decoded = decodeCrypt(GV::cryptObj());
+    Value decoded = decodeCrypt(LayoutHarvest::cryptObj());
     ASSERT_TRUE(decoded.map());
     EXPECT_EQ(decoded.map()->size(), 391u);
-    EXPECT_EQ(decoded, asMaps(GV::serialization()));
+    EXPECT_EQ(decoded, asMaps(LayoutHarvest::serialization()));
 }
 
 }  // namespace
