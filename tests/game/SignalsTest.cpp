@@ -171,6 +171,27 @@ TEST_F(Bus, OnceOnlyEndHandlerRegisteredAgainStaysOne) {
     over.remove(screen, &EndHandler::onGameOver);
 }
 
+TEST_F(Bus, AnOwnersListenersGoInOneCallAndTheOthersStay) {
+    auto screen = std::make_shared<EndHandler>();
+    auto& bus = *GV::game_signals;
+    int mine = 0, others = 0;
+    bus.gameOver.add(screen, &EndHandler::onGameOver);
+    bus.nextTurn.add([&] { ++mine; }, screen.get());
+    bus.mana.add([&](int, std::string, double, int, std::optional<gyrfal::Point>, std::optional<int>) { ++mine; },
+                 screen.get());
+    bus.timer.add([&](double) { ++mine; }, screen.get());
+    bus.nextTurn.add([&] { ++others; });
+    bus.timer.add([&](double) { ++others; }, &others);
+    bus.removeOwner(screen.get());
+    bus.gameOver.dispatch();
+    bus.nextTurn.dispatch();
+    bus.mana.dispatch(1, "block_fire", 3, 3, std::nullopt, std::nullopt);
+    bus.timer.dispatch(0.5);
+    EXPECT_EQ(screen->popups, 0);
+    EXPECT_EQ(mine, 0);
+    EXPECT_EQ(others, 2);
+}
+
 TEST_F(Bus, SignalsDispatchSynchronouslyInRegistrationOrder) {
     std::vector<std::string> order;
     auto& finish = GV::game_signals->finishAttack;
