@@ -4,7 +4,9 @@
 
 #include <cmath>
 
+#include "framework/host/GyrfalHost.h"
 #include "framework/host/NativeLibrary.h"
+#include "raster/BmpFrames.h"
 #include "runtime/Amf3Writer.h"
 #include "runtime/Base64.h"
 #include "runtime/DebugLog.h"
@@ -147,4 +149,16 @@ void LayoutHarvest::parseFrames(const std::shared_ptr<framework::NativeDisplayOb
         vo->setNameClip(key);
         GV::dicScreens[key] = std::move(vo);
     }
+}
+
+void LayoutHarvest::rasterize(ElementVO& vo) {
+    const auto& clip = vo.sourceClip();
+    if (!clip || (vo.idTexture() && GV::dicTextures.count(*vo.idTexture()))) return;
+    auto frames = BmpFrames::createBmpFramesFromMC(*clip);
+    if (!frames) return;
+    std::vector<ElementVO::TexturePtr> list;
+    for (auto& picture : frames->frames)
+        if (picture)
+            if (auto t = framework::makeTexture(*picture, 1)) list.push_back(t);
+    vo.setTextures(std::move(list));
 }

@@ -8,6 +8,7 @@
 
 #include "runtime/Value.h"
 
+class ElementVO;
 class VoTextField;
 namespace framework {
 class NativeDisplayObject;
@@ -29,6 +30,9 @@ public:
                             const std::string& id);
     // The style of one text field: position, alpha, box, alignment, size and colour.
     static std::shared_ptr<VoTextField> createTextVo(const framework::NativeDisplayObject& tf);
+    // The record's source clip rasterised frame by frame into its textures, unless its prefix
+    // has textures already.
+    static void rasterize(ElementVO& vo);
     // Instance names that are no layout key (any substring of it, the empty name included):
     // such clips are keyed by their class name.
     static inline const std::string _excludeNames = "m,empty";

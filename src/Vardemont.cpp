@@ -5,6 +5,7 @@
 #include "LayoutHarvest.h"
 #include "LayoutTable.h"
 #include "Preloader.h"
+#include "achievcore/ach.h"
 #include "dep/GameAtlasDepositary.h"
 #include "framework/HalcyardGameFrameworkAddons.h"
 #include "framework/HalcyardGameFrameworkAddonsEvents.h"
@@ -154,6 +155,7 @@ void Vardemont::initGame() {
     runtime::debugLog("!!!!");
     HalcyardGameFrameworkAddons::instance().clearPreroll();
     GV::saveCookie = std::make_shared<Cookie>(GAME_NAME);
+    ach::followStore(*GV::saveCookie);
     InitLanguage::ini();
     GV::instance().init(_gyrfal->stage());
     GV::elementsCreator = std::make_shared<ElementsCreator>();

@@ -28,7 +28,6 @@ void ach::init(const std::string& name, std::shared_ptr<achInfo> panel) {
     cookieName = name;
     achInfoMC = std::move(panel);
     _cookie = std::make_shared<Cookie>(name);
-    _cookie->setKitStore(true);
     loadAllAch();
 }
 
@@ -61,6 +60,8 @@ void ach::initAchCookie() {
     }
     if (_cookie) _cookie->flushData();
 }
+
+void ach::followStore(Cookie& store) { store.cleared.add([] { initAchCookie(); }); }
 
 void ach::unlock(achItem& item) {
     item.active = true;

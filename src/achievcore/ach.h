@@ -26,6 +26,8 @@ public:
     static void loadAllAch() {}
     // Zeroes every registered item in memory and in the store (one flush, if a store is open).
     static void initAchCookie();
+    // The save store: its clearing also zeroes the kit's items (initAchCookie).
+    static void followStore(Cookie& store);
     // Unlocks an item; false for an active or unregistered one.
     static bool getAch(const std::string& name);
     // Sets an inactive item's count; unlocks it (count clamped) at cntNeed. False otherwise.

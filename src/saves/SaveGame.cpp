@@ -9,7 +9,6 @@
 #include "save/Cookie.h"
 #include "settings/GV.h"
 #include "settings/GameSettings.h"
-#include "singletons/SOUND_MANAGER.h"
 #include "util/DateFormat.h"
 #include "runtime/DebugLog.h"
 #include "vo/RuleText.h"
@@ -234,16 +233,15 @@ bool SaveGame::loadProfile(const std::string& name) {
     return true;
 }
 
-void SaveGame::saveSound() {
+void SaveGame::saveSound(const SoundVolumes& volumes) {
     if (!GV::saveCookie) return;
-    auto& sound = SOUND_MANAGER::instance();
     runtime::Record r;
-    r.set("soundVolume", sound.currentVolumeSound());
-    r.set("musicVolume", sound.currentVolumeMusic());
+    r.set("soundVolume", volumes.currentVolumeSound());
+    r.set("musicVolume", volumes.currentVolumeMusic());
     GV::saveCookie->put(SOUND_KEY, std::move(r));
 }
 
-void SaveGame::loadSound() {
+void SaveGame::loadSound(SoundVolumes& volumes) {
     if (!GV::saveCookie || !GV::saveCookie->isKeyExist(SOUND_KEY)) return;
     runtime::Value stored = GV::saveCookie->get(SOUND_KEY);
     const runtime::Record* r = stored.record();
@@ -251,8 +249,7 @@ void SaveGame::loadSound() {
         runtime::debugLog("SaveGame.loadSound() the stored volume record is not a record; volumes kept");
         return;
     }
-    auto& sound = SOUND_MANAGER::instance();
-    auto apply = [&](const char* field, void (SOUND_MANAGER::*set)(double)) {
+    auto apply = [&](const char* field, void (SoundVolumes::*set)(double)) {
         auto n = r->find(field) ? r->find(field)->number() : std::nullopt;
         if (!n || !std::isfinite(*n)) {
             if (r->find(field)) runtime::debugLog(std::string("SaveGame.loadSound() ") + field + " is not a number; kept");
@@ -260,8 +257,8 @@ void SaveGame::loadSound() {
         }
         double v = std::clamp(*n, 0.0, 1.0);
         if (v != *n) runtime::debugLog(std::string("SaveGame.loadSound() ") + field + " out of range, clamped");
-        (sound.*set)(v);
+        (volumes.*set)(v);
     };
-    apply("soundVolume", &SOUND_MANAGER::setCurrentVolumeSound);
-    apply("musicVolume", &SOUND_MANAGER::setCurrentVolumeMusic);
+    apply("soundVolume", &SoundVolumes::setCurrentVolumeSound);
+    apply("musicVolume", &SoundVolumes::setCurrentVolumeMusic);
 }

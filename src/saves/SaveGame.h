@@ -5,6 +5,7 @@
 #include <string>
 
 #include "runtime/Value.h"
+#include "saves/SoundVolumes.h"
 #include "util/GameState.h"
 
 class SaveGame : public GameSingleton<SaveGame> {
@@ -21,10 +22,11 @@ public:
     // The record saveProfile would write now.
     runtime::Record makeProfileRecord() const;
 
-    // The volume record: the sound manager's effect and music volumes.
-    void saveSound();
-    // Applies the stored volumes (each checked to lie in 0 to 1); nothing when none is stored.
-    void loadSound();
+    // The volume record: the effect and music volumes of `volumes` (the sound manager).
+    void saveSound(const SoundVolumes& volumes);
+    // Gives `volumes` the stored volumes (each checked to lie in 0 to 1); nothing when none is
+    // stored.
+    void loadSound(SoundVolumes& volumes);
 
     void initData() {}
     void clearAll() {}

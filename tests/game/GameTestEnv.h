@@ -39,6 +39,7 @@ protected:
     // Opens the save store as start-up does.
     runtime::MemoryLocalStore& openSaveStore() {
         GV::saveCookie = std::make_shared<Cookie>("Vardemont");
+        ach::followStore(*GV::saveCookie);
         return *std::static_pointer_cast<runtime::MemoryLocalStore>(runtime::openLocalStore("Vardemont"));
     }
     bool logHas(const std::string& part) const { return env->logged(part); }

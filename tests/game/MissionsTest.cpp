@@ -79,6 +79,18 @@ TEST_F(AchievementsKit, ClearingTheSaveStoreLeavesTheUnusedKitAlone) {
     EXPECT_EQ(save.writes(), 1);
 }
 
+TEST_F(AchievementsKit, ClearingTheSaveStoreZeroesTheKitButClearingTheKitsOwnDoesNot) {
+    openSaveStore();
+    ach::init("kit", achInfo::create());
+    ach::addAchToDB("waves", "Waves", "", 3);
+    ach::setAchCnt("waves", 2);
+    GV::saveCookie->clear();
+    EXPECT_EQ(ach::db["waves"].cntCur, 0);
+    ach::setAchCnt("waves", 2);
+    Cookie("kit").clear();  // the kit's own store: nothing else is reset
+    EXPECT_EQ(ach::db["waves"].cntCur, 2);
+}
+
 TEST_F(AchievementsKit, CountersUnlockAtTheNeededCount) {
     auto panel = achInfo::create();
     ach::init("kit", panel);

@@ -7,7 +7,7 @@
 #include "GameTestEnv.h"
 #include "runtime/FileLocalStore.h"
 #include "saves/SaveGame.h"
-#include "singletons/SOUND_MANAGER.h"
+#include "saves/SoundVolumes.h"
 
 namespace {
 
@@ -293,27 +293,33 @@ TEST_F(SaveSlots, NothingIsWrittenWithoutAnActiveSlot) {
     EXPECT_TRUE(logHas("no store or no active slot"));
 }
 
-TEST_F(SaveSlots, VolumeRecordRoundTripsThroughTheSoundManager) {
-    SOUND_MANAGER::reset();
-    auto& manager = SOUND_MANAGER::instance();
-    manager.setCurrentVolumeSound(0.7);
-    manager.setCurrentVolumeMusic(0);
-    saves().loadSound();  // nothing stored yet: nothing changes
-    EXPECT_EQ(manager.currentVolumeSound(), 0.7);
-    saves().saveSound();
-    manager.setCurrentVolumeSound(0.3);
-    manager.setCurrentVolumeMusic(0.3);
-    saves().loadSound();
-    EXPECT_EQ(manager.currentVolumeSound(), 0.7);
-    EXPECT_EQ(manager.currentVolumeMusic(), 0);
+// The two volumes as a sound player keeps them.
+struct Volumes : SoundVolumes {
+    double sound = 0.7, music = 0.7;
+    double currentVolumeSound() const override { return sound; }
+    double currentVolumeMusic() const override { return music; }
+    void setCurrentVolumeSound(double v) override { sound = v; }
+    void setCurrentVolumeMusic(double v) override { music = v; }
+};
+
+TEST_F(SaveSlots, VolumeRecordRoundTripsThroughTheSoundPlayer) {
+    Volumes player;
+    player.music = 0;
+    saves().loadSound(player);  // nothing stored yet: nothing changes
+    EXPECT_EQ(player.sound, 0.7);
+    saves().saveSound(player);
+    player.sound = 0.3;
+    player.music = 0.3;
+    saves().loadSound(player);
+    EXPECT_EQ(player.sound, 0.7);
+    EXPECT_EQ(player.music, 0);
     Record loud;
     loud.set("soundVolume", 5);
     loud.set("musicVolume", "max");
     GV::saveCookie->put("sound", loud);
-    saves().loadSound();
-    EXPECT_EQ(manager.currentVolumeSound(), 1);
-    EXPECT_EQ(manager.currentVolumeMusic(), 0);
-    SOUND_MANAGER::reset();
+    saves().loadSound(player);
+    EXPECT_EQ(player.sound, 1);
+    EXPECT_EQ(player.music, 0);
 }
 
 class Store : public GameModelTest {};
