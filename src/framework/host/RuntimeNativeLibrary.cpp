@@ -1,6 +1,8 @@
 // Runtime native objects, pictures and sounds behind the framework's library interface.
 #include "framework/host/RuntimeNativeLibrary.h"
 
+#include <nlohmann/json.hpp>
+
 #include "framework/host/FrameworkHost.h"
 #include "runtime/DebugLog.h"
 #include "runtime/Picture.h"
