@@ -139,6 +139,17 @@ TEST_F(TextLayoutTest, BoldIsWiderAndUpperCaseModeChangesTheGlyphs) {
     for (std::size_t i = 0; i < upper.glyphs.size(); ++i) EXPECT_EQ(upper.glyphs[i].u0, written.glyphs[i].u0);
 }
 
+TEST_F(TextLayoutTest, AFamilysBoldFaceDrawsItsBoldTextsUnwidened) {
+    // The regular file as the bold face: bold text then measures as the regular text does.
+    ASSERT_TRUE(fonts.registerFontFile("Sans", kFont, true));
+    TextFormat b = format();
+    b.bold = true;
+    auto bold = TextLayout::layout(fonts, "Battle", 400, 60, b);
+    auto regular = TextLayout::layout(fonts, "Battle", 400, 60, format());
+    EXPECT_FLOAT_EQ(maxX(bold) - minX(bold), maxX(regular) - minX(regular));
+    EXPECT_EQ(fonts.defaultFamily(), "Sans");
+}
+
 TEST_F(TextLayoutTest, ContentScaleKeepsDesignSizesAndSharpensGlyphs) {
     auto one = TextLayout::layout(fonts, "Scale", 300, 60, format());
     fonts.setContentScale(2);
