@@ -42,7 +42,7 @@ struct HeadlessGame {
         gyrfal->setRenderer(std::make_shared<gyrfal::RecordingRenderer>());
     }
     ~HeadlessGame() {
-        HalcyardGameFrameworkAddons::instance().setGyrfal(nullptr);
+        if (HalcyardGameFrameworkAddons::exists()) HalcyardGameFrameworkAddons::instance().setGyrfal(nullptr);
         GameState::resetAll();
         app->setGpuLayer(nullptr);
         gyrfal.reset();
