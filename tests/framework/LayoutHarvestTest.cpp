@@ -69,17 +69,7 @@ std::shared_ptr<FramedClip> sampleScreen() {
     return screen;
 }
 
-class LayoutHarvestTest : public fakes::FrameworkTest {
-protected:
-    void SetUp() override {
-        FrameworkTest::SetUp();
-        GV::reset();
-    }
-    void TearDown() override {
-        GV::reset();
-        FrameworkTest::TearDown();
-    }
-};
+class LayoutHarvestTest : public fakes::FrameworkTest {};
 
 TEST_F(LayoutHarvestTest, OneFrameYieldsClipAndTextRecords) {
     auto screen = sampleScreen();

@@ -137,8 +137,9 @@ TEST_F(LayoutTableTest, LoadingTwiceKeepsOneEqualRecordPerKey) {
     }
 }
 
-TEST(LayoutLoaderTest, NullRulesAndStyleDetection) {
-    GV::reset();
+class LayoutLoaderTest : public testing_support::GameTest {};
+
+TEST_F(LayoutLoaderTest, NullRulesAndStyleDetection) {
     runtime::Map table;
     runtime::Record picture;
     picture.set("nameClip", "P");
@@ -169,10 +170,9 @@ TEST(LayoutLoaderTest, NullRulesAndStyleDetection) {
     EXPECT_EQ(t->text()->size(), 18);
     EXPECT_FALSE(t->idTexture().has_value());
     EXPECT_EQ(GV::getParamByElementName("broken"), nullptr);
-    GV::reset();
 }
 
-TEST(LayoutLoaderTest, ABrokenTableLoadsNothing) {
+TEST_F(LayoutLoaderTest, ABrokenTableLoadsNothing) {
     EXPECT_TRUE(LayoutTable::parse("<layout><picture key=").map()->empty());
     auto table = LayoutTable::parse("<layout><picture texture=\"A\" x=\"1\" y=\"2\"/><picture key=\"K\" texture=\"A\" x=\"oops\"/></layout>");
     ASSERT_EQ(table.map()->size(), 1u);
