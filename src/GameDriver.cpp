@@ -149,7 +149,8 @@ bool GameDriver::started() const { return Vardemont::started; }
 
 void GameDriver::touch(runtime::BackendEvent::Kind kind, float x, float y) {
     auto& b = _app->backend();
-    auto vp = gyrfal::Viewport::fit(b.drawableWidth(), b.drawableHeight());
+    // Through the viewport the game is drawn with, as the last frame laid it out.
+    const auto& vp = display().viewport();
     auto p = vp.designToWindow(x, y, b.windowWidth(), b.windowHeight(), b.drawableWidth(), b.drawableHeight());
     runtime::BackendEvent e{kind};
     e.x = p.x;

@@ -36,12 +36,7 @@ EditionSettings::EditionSettings(Token) : _values(std::make_unique<const Values>
 
 EditionSettings::~EditionSettings() = default;
 
-void EditionSettings::overrideForTests(const std::string& patchJson) {
-    auto patch = nlohmann::json::parse(patchJson, nullptr, false);
-    if (patch.is_discarded() || !patch.is_object()) {
-        std::fprintf(stderr, "EditionSettings: the test patch is not a JSON object\n");
-        return;
-    }
+void EditionSettings::overrideForTests(const nlohmann::json& patch) {
     auto values = builtIn();
     values.merge_patch(patch);
     runtime::overrideEmbeddedFile(kFile, values.dump());

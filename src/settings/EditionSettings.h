@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "util/GameState.h"
 
 class EditionSettings : public GameSingleton<EditionSettings> {
@@ -13,9 +15,9 @@ public:
     // Reads the built-in values.
     explicit EditionSettings(Token);
     ~EditionSettings();
-    // Merges a JSON patch (an object as text) over the built-in file as an embedded-file
-    // override, read from the next `instance` on (tests; clearing the overrides drops it).
-    static void overrideForTests(const std::string& patchJson);
+    // Merges a JSON patch over the built-in file as an embedded-file override, read from the
+    // next `instance` on (tests; clearing the embedded overrides drops it).
+    static void overrideForTests(const nlohmann::json& patch);
 
     std::string gameKey() const { return text("/portal/gameKey"); }
     std::string partnerKey() const { return text("/portal/partnerKey"); }

@@ -190,7 +190,7 @@ TEST_F(GatewayTest, GameEngineHandlersLogAndForward) {
 }
 
 TEST_F(GatewayTest, SettingsCanBeOverriddenAndNeverReachTheLog) {
-    EditionSettings::overrideForTests(R"({"pages": {"walkthrough": "https://other.example/walk"}})");
+    EditionSettings::overrideForTests({{"pages", {{"walkthrough", "https://other.example/walk"}}}});
     platform("Desktop", "LNX 1,0");
     Preloader::viewWalk();
     EXPECT_EQ(host->opened.back(), "https://other.example/walk");
