@@ -17,13 +17,8 @@
 #include "vo/VoTextField.h"
 
 namespace {
-const GameState::Member joins{"GV", &GV::reset};
+const GameState::Member joins{"GV fields", &GV::reset};
 }  // namespace
-
-GV& GV::instance() {
-    static GV gv{Token{}};
-    return gv;
-}
 
 void GV::init(std::shared_ptr<gyrfal::Stage> stage) {
     if (!stage)

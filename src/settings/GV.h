@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "runtime/Value.h"
+#include "util/GameState.h"
 #include "vo/ColorVO.h"
 #include "vo/PuzzleVO.h"
 #include "vo/SpellVO.h"
@@ -132,9 +133,7 @@ struct GVOther {
     bool gateOn = true;
 };
 
-class GV {
-    struct Token {};
-
+class GV : public GameSingleton<GV> {
     static inline GVObjects _objects;
     static inline GVProfile _profile;
     static inline GVBattle _battle;
@@ -143,16 +142,16 @@ class GV {
     static inline GVOther _other;
 
 public:
+    // The object holds nothing: its instance is the road to init (every field is static).
     explicit GV(Token) {}
-    static GV& instance();
 
     // Wires the game model to the display framework's stage (none: the current framework's):
     // makes the event bus, the frame relay (stopped) and the touch relay (started). Called once
     // at start-up, which makes the element factory and starts the sound manager itself.
     void init(std::shared_ptr<gyrfal::Stage> stage = nullptr);
 
-    // Everything back to its value at program start (its part of the one reset): the relays
-    // stopped, then every field as the records above start it.
+    // Every field back to its value at program start (its part of the one reset, as "GV
+    // fields"): the relays stopped, then every field as the records above start it.
     static void reset();
     // The battle values (GVBattle) back to their start; the profile, the rules and the run's
     // objects stay.

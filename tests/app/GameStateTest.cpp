@@ -22,6 +22,7 @@
 #include "runtime/FileSource.h"
 #include "saves/SaveGame.h"
 #include "settings/EditionSettings.h"
+#include "settings/GV.h"
 #include "singletons/BONUS_MISSIONS.h"
 #include "singletons/GAME_ENGINE.h"
 #include "singletons/MoneyManagement.h"
@@ -39,6 +40,7 @@ TEST(GameStateTest, EveryGameSingletonGoesWithTheOneReset) {
         std::function<bool()> exists;
     } singletons[] = {
 #define SINGLETON(T) {#T, [] { T::instance(); }, [] { return T::exists(); }}
+        SINGLETON(GV),
         SINGLETON(SaveGame),
         SINGLETON(MoneyManagement),
         SINGLETON(BONUS_MISSIONS),
@@ -74,7 +76,7 @@ TEST(GameStateTest, EveryGameSingletonGoesWithTheOneReset) {
     for (const auto& s : singletons)
         EXPECT_NE(std::find(members.begin(), members.end(), s.name), members.end()) << s.name << " is no member";
     // The statics of game state are members from the program's start.
-    for (const char* name : {"GV", "Preloader", "Vardemont", "SoundFX", "Music", "ach", "InitLanguage",
+    for (const char* name : {"GV fields", "Preloader", "Vardemont", "SoundFX", "Music", "ach", "InitLanguage",
                              "LanguageDictionary", "HalcyardGameFrameworkAddonsLocalisation", "Assets cache",
                              "DateFormat clock", "HalcyardGameFrameworkAddons platform"})
         EXPECT_NE(std::find(members.begin(), members.end(), name), members.end()) << name << " is no member";
