@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "../tests/WaitFor.h"
-#include "../tests/toolkit/HeadlessGame.h"
+#include "../tests/HeadlessGame.h"
 #include "LayoutTable.h"
 #include "dep/GameAtlasDepositary.h"
 #include "language/InitLanguage.h"
@@ -46,11 +46,8 @@ struct Shipped {
             else if (!GV::depositary->getTextures(*vo->idTexture()).empty()) pictures.push_back(key);
         }
     }
-    // The framework lets go of the display framework before the application goes.
-    ~Shipped() {
-        GV::reset();
-        game.reset();
-    }
+    // The headless game goes through the one reset, before its application.
+    ~Shipped() { game.reset(); }
 };
 
 void BM_WholeLayoutTable(benchmark::State& state) {

@@ -13,7 +13,7 @@
 using namespace runtime;
 
 int main() {
-    gyrfal::FontRegistry fonts;
+    graphics::FontRegistry fonts;
     fonts.setLog([](const std::string&) {});
     const char* font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     if (std::filesystem::exists(font)) fonts.registerFontFile("Sans", font);
@@ -32,7 +32,7 @@ int main() {
         stage->addChild(bar);
         auto text = NativeTextField::create(400, 40);
         text->text = "Loading 42%";
-        text->format = {"Sans", 24, 0xFFFFFF, true, gyrfal::HAlign::Center};
+        text->format = {"Sans", 24, 0xFFFFFF, true, graphics::HAlign::Center};
         text->x = static_cast<float>(w) / 2 - 200;
         text->y = static_cast<float>(h) / 2;
         text->filters.push_back(NativeFilter::dropShadow());

@@ -9,11 +9,17 @@
 #include "framework/extensions/HalcyardGameCenterModule.h"
 #include "framework/extensions/HalcyardInterstitialModule.h"
 #include "settings/EditionSettings.h"
+#include "util/GameState.h"
 
 std::shared_ptr<framework::PortalApi> Preloader::_PellucorApi;
 std::optional<std::string> Preloader::parthner;
 
 namespace {
+const GameState::Member joins{"Preloader", [] {
+                                  Preloader::_PellucorApi.reset();
+                                  Preloader::parthner.reset();
+                              }};
+
 HalcyardGameFrameworkAddons& facade() { return HalcyardGameFrameworkAddons::instance(); }
 const EditionSettings& settings() { return EditionSettings::instance(); }
 
@@ -126,11 +132,6 @@ void Preloader::ini() {
 void Preloader::stopFrames() {
     if (_framesOf) _framesOf->nativeFrame.removeOwner(this);
     _framesOf.reset();
-}
-
-void Preloader::resetForTests() {
-    _PellucorApi.reset();
-    parthner.reset();
 }
 
 bool Preloader::portalNavigate(const std::string& link) {

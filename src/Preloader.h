@@ -64,8 +64,6 @@ public:
     // The same for a display object on the display framework's stage.
     static bool checkNativeClickOnButton(const gyrfal::DisplayObject& button, double x, double y);
 
-    static void resetForTests();
-
 private:
     void loaderZ();
     void handlerProgress();

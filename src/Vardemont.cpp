@@ -2,8 +2,10 @@
 #include "Vardemont.h"
 
 #include "Game.h"
+#include "LayoutHarvest.h"
 #include "LayoutTable.h"
 #include "Preloader.h"
+#include "achievcore/ach.h"
 #include "dep/GameAtlasDepositary.h"
 #include "framework/HalcyardGameFrameworkAddons.h"
 #include "framework/HalcyardGameFrameworkAddonsEvents.h"
@@ -24,15 +26,22 @@
 #include "runtime/native/NativeStage.h"
 #include "save/Cookie.h"
 #include "screens/ScreensManager.h"
+#include "screens/elements/ElementsCreator.h"
 #include "settings/EditionSettings.h"
 #include "settings/GV.h"
 #include "settings/GameSettings.h"
 #include "singletons/SOUND_MANAGER.h"
+#include "util/GameState.h"
 
 std::optional<std::string> Vardemont::fatal;
 bool Vardemont::started = false;
 
 namespace {
+const GameState::Member joins{"Vardemont", [] {
+                                  Vardemont::fatal.reset();
+                                  Vardemont::started = false;
+                              }};
+
 using Events = HalcyardGameFrameworkAddonsEvents;
 
 // A picture class of the framework's library, as a copy of our own; none (logged) when the
@@ -52,11 +61,6 @@ std::shared_ptr<Vardemont> Vardemont::create(std::shared_ptr<gyrfal::Gyrfal> gyr
         if (auto s = weak.lock()) s->onAddedToStage();
     });
     return v;
-}
-
-void Vardemont::resetForTests() {
-    fatal.reset();
-    started = false;
 }
 
 void Vardemont::onAddedToStage() {
@@ -167,8 +171,11 @@ void Vardemont::initGame() {
     runtime::debugLog("!!!!");
     HalcyardGameFrameworkAddons::instance().clearPreroll();
     GV::saveCookie = std::make_shared<Cookie>(GAME_NAME);
+    ach::followStore(*GV::saveCookie);
     InitLanguage::ini();
     GV::instance().init(_gyrfal->stage());
+    GV::elementsCreator = std::make_shared<ElementsCreator>();
+    SOUND_MANAGER::instance().init();
     GV::gamesettings = std::make_shared<GameSettings>();
     startGame();
 }
@@ -226,11 +233,12 @@ runtime::Value Vardemont::parsingScreens(const std::string& className) {
     for (const auto& child : clip->children()) {
         if (!child || child->kind() != framework::NativeDisplayObject::Kind::Clip || child->totalFrames() < 1) continue;
         runtime::debugLog("Vardemont.parsingScreens() idScreen " + child->name());
-        for (int frame = 1; frame <= child->totalFrames(); ++frame) GV::parseFrames(child, frame, child->name());
+        for (int frame = 1; frame <= child->totalFrames(); ++frame)
+            LayoutHarvest::parseFrames(child, frame, child->name());
     }
-    runtime::Value obj = GV::serialization();
+    runtime::Value obj = LayoutHarvest::serialization();
     std::string objCrypt = runtime::toPageJson(obj);
-    GV::uncryptJSON(objCrypt);
+    LayoutHarvest::uncryptJSON(objCrypt);
     runtime::debugLog("Vardemont.parsingScreens() objCrypt " + objCrypt);
     return obj;
 }

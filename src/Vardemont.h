@@ -27,7 +27,6 @@ public:
     static std::optional<std::string> fatal;
     // True once the main menu is on show.
     static bool started;
-    static void resetForTests();
 
     // The program put it on the native stage.
     void onAddedToStage();

@@ -8,7 +8,7 @@
 #include <string>
 #include <memory>
 
-#include "gyrfal/FontRegistry.h"
+#include "gyrfal/Text.h"
 #include "gyrfal/Juggler.h"
 #include "gyrfal/Painter.h"
 #include "gyrfal/Renderer.h"

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "gyrfal/FontRegistry.h"
+#include "gyrfal/Text.h"
 #include "gyrfal/Renderer.h"
 #include "gyrfal/Texture.h"
 #include "runtime/Picture.h"

@@ -9,9 +9,13 @@
 #include "gyrfal/Geometry.h"
 #include "gyrfal/Renderer.h"
 
+namespace graphics {
+class FontRegistry;
+}
+
 namespace gyrfal {
 
-class FontRegistry;
+using graphics::FontRegistry;
 
 class Painter {
 public:

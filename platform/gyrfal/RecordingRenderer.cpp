@@ -29,24 +29,33 @@ void RecordingRenderer::beginFrame(const FrameInfo& frame) {
     _frame = frame;
     _quads.clear();
     _calls.clear();
+    _batch.reset();
+    _batches = 0;
 }
 
 void RecordingRenderer::drawQuad(const Vertex (&corners)[4], TextureId texture, BlendMode blend,
                                  const std::optional<ColorMatrix>& filter) {
+    // A quad that differs from the batch before it in texture, blend or filter starts a draw call.
+    auto breaks = [&](const DrawCall& c) { return c.texture != texture || c.blend != blend || c.filter != filter; };
+    if (!_recording) {
+        if (!_batch || breaks(*_batch)) {
+            _batch = DrawCall{texture, blend, filter, 0};
+            ++_batches;
+        }
+        return;
+    }
     Quad q;
     std::copy(std::begin(corners), std::end(corners), std::begin(q.corners));
     q.texture = texture;
     q.blend = blend;
     q.filter = filter;
     _quads.push_back(q);
-    if (_calls.empty() || _calls.back().texture != texture || _calls.back().blend != blend ||
-        _calls.back().filter != filter)
-        _calls.push_back({texture, blend, filter, 0});
+    if (_calls.empty() || breaks(_calls.back())) _calls.push_back({texture, blend, filter, 0});
     ++_calls.back().quads;
 }
 
 void RecordingRenderer::endFrame() {
-    _lastDrawCalls = static_cast<int>(_calls.size());
+    _lastDrawCalls = _recording ? static_cast<int>(_calls.size()) : _batches;
     ++_frames;
 }
 

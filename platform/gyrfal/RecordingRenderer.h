@@ -51,6 +51,9 @@ public:
     void setReady(bool ready) { _ready = ready; }
     // Keeps the pixels of created textures (tests that look at them); off by default.
     void setKeepPixels(bool keep) { _keepPixels = keep; }
+    // Off: a frame's quads and draw calls are only counted, not kept (runs that nobody looks
+    // at); quads() and calls() stay empty. On by default.
+    void setRecording(bool recording) { _recording = recording; }
 
 private:
     std::map<TextureId, TextureInfo> _textures;
@@ -59,7 +62,10 @@ private:
     FrameInfo _frame;
     TextureId _nextId = 1;
     int _created = 0, _frames = 0, _lastDrawCalls = 0;
-    bool _refuse = false, _ready = true, _keepPixels = false;
+    bool _refuse = false, _ready = true, _keepPixels = false, _recording = true;
+    // The batch being counted while not recording, and the frame's count so far.
+    std::optional<DrawCall> _batch;
+    int _batches = 0;
 };
 
 }  // namespace gyrfal

@@ -1,13 +1,10 @@
-// Upper-casing of Latin and Cyrillic text for the text fields' upper-case mode.
+// Upper-casing of display texts: the shared text rule of platform/graphics under the display
+// framework's name.
 #pragma once
 
-#include <string>
-#include <string_view>
+#include "graphics/TextCase.h"
 
 namespace gyrfal {
-
-char32_t toUpper(char32_t c);
-// Upper-cases Latin (Basic, Latin-1, Extended-A) and Cyrillic letters; the rest is kept.
-std::string toUpperText(std::string_view utf8);
-
+using graphics::toUpper;
+using graphics::toUpperText;
 }  // namespace gyrfal

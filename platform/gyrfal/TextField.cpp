@@ -2,10 +2,39 @@
 #include "gyrfal/TextField.h"
 
 #include "gyrfal/Painter.h"
+#include "gyrfal/Texture.h"
 
 #include <cmath>
 
 namespace gyrfal {
+
+namespace {
+
+// A glyph page's texture, kept on the page so that it goes when the page goes.
+struct PageTexture {
+    ContextTexture texture;
+    ~PageTexture() { texture.release(); }
+};
+
+// The page's texture in `renderer` (whose context is `generation`): made whole when there is
+// none for that context, else given the rows the page gained since the last upload.
+TextureId pageTexture(GlyphCache& glyphs, int page, const std::shared_ptr<Renderer>& renderer, int generation) {
+    auto* slot = glyphs.attachment(page);
+    if (!slot || !renderer) return 0;
+    if (!*slot) *slot = std::make_shared<PageTexture>();
+    ContextTexture& t = static_cast<PageTexture*>(slot->get())->texture;
+    const std::uint8_t* pixels = glyphs.pagePixels(page);
+    constexpr int size = GlyphCache::kPageSize;
+    if (!t.current(renderer, generation)) {
+        t.replace(renderer->createTexture(size, size, pixels), renderer, generation);
+        glyphs.takeChangedRows(page);
+    } else if (auto rows = glyphs.takeChangedRows(page)) {
+        renderer->updateTextureRows(t.id, size, size, pixels, rows->first, rows->second);
+    }
+    return t.id;
+}
+
+}  // namespace
 
 std::shared_ptr<TextField> TextField::create(float width, float height, std::string text, std::string fontName,
                                              float fontSize, unsigned color, bool bold) {
@@ -94,7 +123,7 @@ void TextField::render(Painter& painter) {
     for (const GlyphQuad& q : l.glyphs) {
         if (q.page != page) {
             page = q.page;
-            id = fonts->glyphs().texture(page, painter.sharedRenderer(), painter.generation());
+            id = pageTexture(fonts->glyphs(), page, painter.sharedRenderer(), painter.generation());
         }
         painter.drawRect({q.x0, q.y0, q.x1 - q.x0, q.y1 - q.y0}, q.u0, q.v0, q.u1, q.v1, id, _color);
     }

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "gyrfal/DisplayObject.h"
-#include "gyrfal/TextLayout.h"
+#include "gyrfal/Text.h"
 
 namespace gyrfal {
 

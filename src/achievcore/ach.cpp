@@ -7,8 +7,10 @@
 
 #include "save/Cookie.h"
 #include "runtime/DebugLog.h"
+#include "util/GameState.h"
 
 namespace {
+const GameState::Member joins{"ach", &ach::reset};
 // A stored count is outside input: a finite number is cut to a whole one in int range,
 // anything else reads as 0.
 int storedCount(const std::string& key, const runtime::Value& v) {
@@ -26,7 +28,6 @@ void ach::init(const std::string& name, std::shared_ptr<achInfo> panel) {
     cookieName = name;
     achInfoMC = std::move(panel);
     _cookie = std::make_shared<Cookie>(name);
-    _cookie->setKitStore(true);
     loadAllAch();
 }
 
@@ -59,6 +60,8 @@ void ach::initAchCookie() {
     }
     if (_cookie) _cookie->flushData();
 }
+
+void ach::followStore(Cookie& store) { store.cleared.add([] { initAchCookie(); }); }
 
 void ach::unlock(achItem& item) {
     item.active = true;

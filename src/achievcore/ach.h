@@ -26,13 +26,15 @@ public:
     static void loadAllAch() {}
     // Zeroes every registered item in memory and in the store (one flush, if a store is open).
     static void initAchCookie();
+    // The save store: its clearing also zeroes the kit's items (initAchCookie).
+    static void followStore(Cookie& store);
     // Unlocks an item; false for an active or unregistered one.
     static bool getAch(const std::string& name);
     // Sets an inactive item's count; unlocks it (count clamped) at cntNeed. False otherwise.
     static bool setAchCnt(const std::string& name, int count);
     static void incAchCnt(const std::string& name);
 
-    // Back to an empty registry with no store (tests).
+    // Back to an empty registry with no store (its part of the one reset).
     static void reset();
 
 private:

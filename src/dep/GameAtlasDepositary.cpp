@@ -34,20 +34,38 @@ void GameAtlasDepositary::loadFonts() {
         }
         for (auto family : xml->child("fonts").children("family")) {
             std::string name = family.attribute("name").value();
-            std::string file = family.attribute("regular").value();
-            if (name.empty() || file.empty()) continue;
-            HalcyardGameFrameworkAddons::instance().asyncLoadBytes(
-                std::string("fonts/") + file, [ready, name, file](std::optional<std::string> bytes) {
-                    auto* g = gyrfal::Gyrfal::current();
-                    if (!bytes || !g) {
-                        runtime::debugLog("GameAtlasDepositary() the font " + file + " did not load");
-                        return;
-                    }
-                    if (!g->fonts().registerFont(name, std::vector<std::uint8_t>(bytes->begin(), bytes->end()))) return;
-                    if (name != GV::FONT_DEFAULT) return;
-                    g->fonts().setDefaultFamily(name);
-                    if (auto r = ready.lock()) *r = true;
-                });
+            std::string regular = family.attribute("regular").value();
+            std::string bold = family.attribute("bold").value();
+            if (name.empty() || regular.empty()) continue;
+            // The game font is ready once its faces have all come (or failed): its regular one
+            // registered and made the default, its bold one settled.
+            auto waiting = std::make_shared<int>(bold.empty() ? 1 : 2);
+            auto regularDone = std::make_shared<bool>(false);
+            auto settle = [ready, name, waiting, regularDone] {
+                if (--*waiting > 0 || !*regularDone || name != GV::FONT_DEFAULT) return;
+                if (auto r = ready.lock()) *r = true;
+            };
+            loadFace(name, regular, false, [name, regularDone, settle](bool ok) {
+                if (ok && name == GV::FONT_DEFAULT)
+                    if (auto* g = gyrfal::Gyrfal::current()) g->fonts().setDefaultFamily(name);
+                *regularDone = ok;
+                settle();
+            });
+            if (!bold.empty()) loadFace(name, bold, true, [settle](bool) { settle(); });
         }
     });
+}
+
+void GameAtlasDepositary::loadFace(const std::string& family, const std::string& file, bool bold,
+                                   std::function<void(bool)> done) {
+    HalcyardGameFrameworkAddons::instance().asyncLoadBytes(
+        std::string("fonts/") + file, [family, file, bold, done](std::optional<std::string> bytes) {
+            auto* g = gyrfal::Gyrfal::current();
+            if (!bytes || !g) {
+                runtime::debugLog("GameAtlasDepositary() the font " + file + " did not load");
+                done(false);
+                return;
+            }
+            done(g->fonts().registerFont(family, std::vector<std::uint8_t>(bytes->begin(), bytes->end()), bold));
+        });
 }

@@ -1,7 +1,9 @@
 // The game's texture atlases "game_depositary": four interface atlases and the units atlas,
-// loaded from dep/xml and dep/png/<scale>, and the game font registered by its family name.
+// loaded from dep/xml and dep/png/<scale>, and the game font's faces registered by its family
+// name.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "framework/depositary/HalcyardGameFrameworkAbstractAtlasDepositary.h"
@@ -16,9 +18,12 @@ public:
 
     // True once the game font is registered with the display framework.
     bool fontReady() const { return *_fontReady; }
-    // Registers the font list's faces with the current display framework.
+    // Registers the font list's faces (regular and bold) with the current display framework.
     void loadFonts();
 
 private:
+    // One face of a family from the fonts folder; `done` learns whether it was registered.
+    static void loadFace(const std::string& family, const std::string& file, bool bold,
+                         std::function<void(bool)> done);
     std::shared_ptr<bool> _fontReady = std::make_shared<bool>(false);
 };

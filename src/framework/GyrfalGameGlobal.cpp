@@ -15,14 +15,7 @@
 using framework::PixelSize;
 using framework::ViewRect;
 
-namespace {
-std::unique_ptr<GyrfalGameGlobal>& slot() {
-    static std::unique_ptr<GyrfalGameGlobal> s;
-    return s;
-}
-}  // namespace
-
-GyrfalGameGlobal::GyrfalGameGlobal(PrivateClass) {
+GyrfalGameGlobal::GyrfalGameGlobal(Token) {
     auto& facade = HalcyardGameFrameworkAddons::instance();
     auto& host = facade.host();
     const bool air = facade.isAir(), browser = facade.isBrowser();
@@ -42,13 +35,6 @@ GyrfalGameGlobal::GyrfalGameGlobal(PrivateClass) {
 }
 
 GyrfalGameGlobal::~GyrfalGameGlobal() { dropListeners(); }
-
-GyrfalGameGlobal& GyrfalGameGlobal::instance() {
-    if (!slot()) slot() = std::make_unique<GyrfalGameGlobal>(PrivateClass{});
-    return *slot();
-}
-
-void GyrfalGameGlobal::resetForTests() { slot().reset(); }
 
 bool GyrfalGameGlobal::isAir() const { return HalcyardGameFrameworkAddons::instance().isAir(); }
 

@@ -9,19 +9,16 @@
 
 #include "framework/host/FrameworkHost.h"
 #include "framework/host/GyrfalHost.h"
+#include "util/GameState.h"
 
-class GyrfalGameGlobal {
-    struct PrivateClass {};
-
+class GyrfalGameGlobal : public GameSingleton<GyrfalGameGlobal> {
 public:
     static constexpr const char* IPAD = "iPad";
     static constexpr const char* IPHONE = "iPhone";
 
-    explicit GyrfalGameGlobal(PrivateClass);
-    ~GyrfalGameGlobal();
     // Made on first use from the facade's platform; writes its block of debug lines once.
-    static GyrfalGameGlobal& instance();
-    static void resetForTests();
+    explicit GyrfalGameGlobal(Token);
+    ~GyrfalGameGlobal();
 
     // True on every installed system (player type "Desktop"), false in any browser.
     bool isAir() const;

@@ -9,7 +9,6 @@
 #include <sstream>
 #include <utility>
 
-
 #include "framework/HalcyardGameFrameworkAddonsEvents.h"
 #include "framework/HalcyardGameFrameworkAddonsLocalisation.h"
 #include "framework/HalcyardTraceModule.h"
@@ -36,10 +35,7 @@ Bound& bound() {
     static Bound b;
     return b;
 }
-std::unique_ptr<HalcyardGameFrameworkAddons>& slot() {
-    static std::unique_ptr<HalcyardGameFrameworkAddons> s;
-    return s;
-}
+const GameState::Member joinsBound{"HalcyardGameFrameworkAddons platform", [] { bound() = {}; }};
 
 std::string lower(std::string s) {
     for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -68,21 +64,7 @@ void HalcyardGameFrameworkAddons::bindHost(std::shared_ptr<framework::FrameworkH
     bound().library = std::move(library);
 }
 
-HalcyardGameFrameworkAddons& HalcyardGameFrameworkAddons::instance() {
-    if (!slot()) slot() = std::make_unique<HalcyardGameFrameworkAddons>(PrivateClass{});
-    return *slot();
-}
-
-bool HalcyardGameFrameworkAddons::exists() { return slot() != nullptr; }
-
-void HalcyardGameFrameworkAddons::shutdown() {
-    framework::resetFrameworkModulesForTests();
-    HalcyardGameFrameworkDepositaryManager::resetForTests();
-    slot().reset();
-    bound() = {};
-}
-
-HalcyardGameFrameworkAddons::HalcyardGameFrameworkAddons(PrivateClass)
+HalcyardGameFrameworkAddons::HalcyardGameFrameworkAddons(GameSingleton::Token)
     : _host(bound().host), _library(bound().library) {
     if (!_host) {
         // Without a platform nothing could be loaded or shown; fail loudly at the first use.

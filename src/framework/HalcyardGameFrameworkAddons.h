@@ -20,6 +20,7 @@
 #include "framework/host/GyrfalHost.h"
 #include "framework/host/NativeLibrary.h"
 #include "runtime/Value.h"
+#include "util/GameState.h"
 
 class AddonsDepositary;
 namespace framework {
@@ -37,9 +38,8 @@ class HalcyardSocialModule;
 class HalcyardDevicesModule;
 class HalcyardMoreGamesSprite;
 
-class HalcyardGameFrameworkAddons : public runtime::EventDispatcher {
-    struct PrivateClass {};
-
+class HalcyardGameFrameworkAddons : public runtime::EventDispatcher,
+                                    public GameSingleton<HalcyardGameFrameworkAddons> {
 public:
     static constexpr const char* ANDROID = "android";
     static constexpr const char* IOS = "ios";
@@ -55,18 +55,13 @@ public:
     using Picture = std::variant<std::monostate, std::string, framework::PicturePtr>;
     using XmlPtr = std::shared_ptr<pugi::xml_document>;
 
-    // The platform the facade runs on; set before the first use of `instance`.
+    // The platform the facade runs on; set before the first use of `instance`. The facade, the
+    // framework's singletons and this binding hold the application they run on: the one reset
+    // (GameState::resetAll) drops them before the application goes.
     static void bindHost(std::shared_ptr<framework::FrameworkHost> host,
                          std::shared_ptr<framework::NativeLibrary> library);
-    static HalcyardGameFrameworkAddons& instance();
-    static bool exists();
-    // Drops the facade, its host and every framework singleton; they hold the application they
-    // run on, so this comes before the application goes.
-    static void shutdown();
-    // The same between tests.
-    static void resetForTests() { shutdown(); }
 
-    explicit HalcyardGameFrameworkAddons(PrivateClass);
+    explicit HalcyardGameFrameworkAddons(GameSingleton::Token);
     ~HalcyardGameFrameworkAddons() override;
 
     framework::FrameworkHost& host() const { return *_host; }

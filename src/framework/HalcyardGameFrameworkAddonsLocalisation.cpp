@@ -10,6 +10,7 @@
 #include "framework/HalcyardGameFrameworkAddons.h"
 #include "framework/HalcyardTraceModule.h"
 #include "runtime/Embedded.h"
+#include "util/GameState.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ State& state() {
     static State s;
     return s;
 }
+const GameState::Member joins{"HalcyardGameFrameworkAddonsLocalisation", &L::reset};
 
 const pugi::xml_document& dictionary() {
     auto& s = state();
@@ -141,7 +143,7 @@ void HalcyardGameFrameworkAddonsLocalisation::iniExternalTranslation(UserTexts t
     state().userTexts = std::move(table);
 }
 
-void HalcyardGameFrameworkAddonsLocalisation::resetForTests() {
+void HalcyardGameFrameworkAddonsLocalisation::reset() {
     auto& s = state();
     s.current = "ENG";
     s.languages = kBuiltInLanguages;

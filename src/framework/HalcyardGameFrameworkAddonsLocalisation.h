@@ -48,6 +48,6 @@ public:
     static void setLanguages(std::vector<std::string> languages);
     static void iniExternalTranslation(UserTexts table);
 
-    // Back to "ENG", the built-in language list and empty user texts (tests).
-    static void resetForTests();
+    // Back to "ENG", the built-in language list and empty user texts (part of the one reset).
+    static void reset();
 };

@@ -2,21 +2,6 @@
 #include "framework/HalcyardTraceModule.h"
 
 #include <algorithm>
-#include <memory>
-
-namespace {
-std::unique_ptr<HalcyardTraceModule>& slot() {
-    static std::unique_ptr<HalcyardTraceModule> s;
-    return s;
-}
-}  // namespace
-
-HalcyardTraceModule& HalcyardTraceModule::instance() {
-    if (!slot()) slot() = std::make_unique<HalcyardTraceModule>(PrivateClass{});
-    return *slot();
-}
-
-void HalcyardTraceModule::resetForTests() { slot().reset(); }
 
 void HalcyardTraceModule::enableCategory(const std::string& category) { _categories.push_back(category); }
 

@@ -7,17 +7,13 @@
 
 #include "framework/host/PlainNumber.h"
 #include "runtime/DebugLog.h"
+#include "util/GameState.h"
 
-class HalcyardTraceModule {
-    struct PrivateClass {};
-
+class HalcyardTraceModule : public GameSingleton<HalcyardTraceModule> {
 public:
     static constexpr const char* SYSTEM = "system";
 
-    explicit HalcyardTraceModule(PrivateClass) {}
-    static HalcyardTraceModule& instance();
-    // Forgets every enabled category (tests).
-    static void resetForTests();
+    explicit HalcyardTraceModule(Token) {}
 
     // Appends, also when the category is already listed.
     void enableCategory(const std::string& category);

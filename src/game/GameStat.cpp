@@ -6,11 +6,6 @@
 #include "settings/GV.h"
 #include "runtime/DebugLog.h"
 
-GameStat& GameStat::instance() {
-    static GameStat s{Token{}};
-    return s;
-}
-
 void GameStat::reset() {
     _arrBlueBox.clear();
     _arrYellowBox.clear();

@@ -6,10 +6,9 @@
 #include <vector>
 
 #include "runtime/Value.h"
+#include "util/GameState.h"
 
-class GameStat {
-    struct Token {};
-
+class GameStat : public GameSingleton<GameStat> {
 public:
     static constexpr int BM_HEALTH = 17, BM_MAGIC_FIRE = 18, BM_MAGIC_ICE = 19, BM_MAGIC_EARTH = 20,
                          BM_MAGIC_PHYSIC = 21, BM_MAGIC_ATTACK_YELLOW = 23, BM_MAGIC_ATTACK_BLUE = 24,
@@ -23,7 +22,6 @@ public:
                          BM_HEALTH_MIDDLE = 62, BM_HEALTH_HIGH = 63;
 
     explicit GameStat(Token) {}
-    static GameStat& instance();
 
     // Empties the box lists and the used list; the max-mana flags stay.
     void reset();

@@ -7,8 +7,11 @@
 #include "gyrfal/TextCase.h"
 #include "language/LanguageDictionary.h"
 #include "runtime/Application.h"
+#include "util/GameState.h"
 
 namespace {
+
+const GameState::Member joins{"InitLanguage", &InitLanguage::reset};
 
 bool gTableBuilt = false;
 InitLanguage::Table gTexts;

@@ -30,6 +30,7 @@ public:
     // The name, upper-cased, when accepted; otherwise the first accepted language.
     static void checkLanguage(const std::optional<std::string>& name);
 
+    // The table unbuilt and "ENG" again (its part of the one reset).
     static void reset();
 
 private:

@@ -8,8 +8,11 @@
 
 #include "gyrfal/TextCase.h"
 #include "runtime/DebugLog.h"
+#include "util/GameState.h"
 
 namespace {
+
+const GameState::Member joins{"LanguageDictionary", &LanguageDictionary::reset};
 
 const char* kDictionary = R"(<dictionary>
   <languages>

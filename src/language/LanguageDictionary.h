@@ -52,6 +52,7 @@ public:
     static const Table& user_texts() { return _userTexts; }
     static void setUserTexts(Table t) { _userTexts = std::move(t); }
 
+    // "ENG" and empty fallback tables again (its part of the one reset).
     static void reset();
 
 private:

@@ -9,8 +9,10 @@
 #include "runtime/DebugLog.h"
 #include "runtime/audio/Sound.h"
 #include "runtime/audio/SoundChannel.h"
+#include "util/GameState.h"
 
 namespace {
+const GameState::Member joins{"Music", &Music::reset};
 constexpr int kMusicLoops = 1000;
 
 template <class V, class T>

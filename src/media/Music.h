@@ -36,6 +36,7 @@ public:
     static ChannelPtr channelOf(const std::string& name);
     static bool fading() { return _timer != 0; }
 
+    // Everything back to program start (its part of the one reset, GameState::resetAll).
     static void reset();
 
 private:

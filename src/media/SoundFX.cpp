@@ -6,8 +6,10 @@
 #include "runtime/Application.h"
 #include "runtime/audio/Sound.h"
 #include "runtime/audio/SoundChannel.h"
+#include "util/GameState.h"
 
 namespace {
+const GameState::Member joins{"SoundFX", &SoundFX::reset};
 constexpr int kInfinityLoops = 1000;
 
 bool isInfinity(const SoundFX::LoopFlag& f) {

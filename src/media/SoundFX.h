@@ -35,7 +35,7 @@ public:
     // A sound of the loaded library by class name, or null.
     static std::shared_ptr<runtime::Sound> findSound(const std::string& className);
 
-    // Everything back to program start (tests).
+    // Everything back to program start (its part of the one reset, GameState::resetAll).
     static void reset();
 
 private:

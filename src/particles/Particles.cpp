@@ -5,11 +5,6 @@
 #include "gyrfal/ParticleSystem.h"
 #include "runtime/DebugLog.h"
 
-Particles& Particles::instance() {
-    static Particles p{Token{}};
-    return p;
-}
-
 void Particles::removeAll() {
     auto systems = std::move(_systems);
     _systems.clear();

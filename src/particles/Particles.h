@@ -9,18 +9,16 @@
 
 #include "gyrfal/Geometry.h"
 #include "particles/ParticleConfig.h"
+#include "util/GameState.h"
 
 namespace gyrfal {
 class Image;
 class ParticleSystem;
 }
 
-class Particles {
-    struct Token {};
-
+class Particles : public GameSingleton<Particles> {
 public:
     explicit Particles(Token) {}
-    static Particles& instance();
 
     // Stops, removes and forgets every tracked system.
     void removeAll();

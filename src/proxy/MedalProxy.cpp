@@ -7,11 +7,6 @@
 #include "settings/GameSettings.h"
 #include "vo/PlayerVO.h"
 
-MedalProxy& MedalProxy::instance() {
-    static MedalProxy p{Token{}};
-    return p;
-}
-
 std::optional<std::string> MedalProxy::getNameMedalByID(int id) const {
     switch (id) {
         case 0: return PlayerVO::MEDAL_ATTACK;

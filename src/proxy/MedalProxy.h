@@ -5,14 +5,13 @@
 #include <optional>
 #include <string>
 
-class MedalProxy {
-    struct Token {};
+#include "util/GameState.h"
 
+class MedalProxy : public GameSingleton<MedalProxy> {
 public:
     static constexpr int MEDAL_COUNT = 6;
 
     explicit MedalProxy(Token) {}
-    static MedalProxy& instance();
 
     // "attack", "block", "vampire", "fire", "water", "earth" for ids 0 to 5; none otherwise.
     std::optional<std::string> getNameMedalByID(int id) const;

@@ -9,11 +9,6 @@
 #include "vo/PlayerVO.h"
 #include "vo/RuleText.h"
 
-ShopProxy& ShopProxy::instance() {
-    static ShopProxy p{Token{}};
-    return p;
-}
-
 bool ShopProxy::isShopAvailable() const {
     auto& spells = SpellProxy::instance();
     for (int id = 0; id < SpellProxy::SPELL_COUNT; ++id) {

@@ -8,11 +8,6 @@ const std::string* const kMagics[3] = {&PlayerVO::MAGIC_FIRE, &PlayerVO::MAGIC_W
 const std::string* const kSpells[3] = {&PlayerVO::SPELL_RANDOM, &PlayerVO::SPELL_BOOM, &PlayerVO::SPELL_REPLACE};
 }  // namespace
 
-SpellProxy& SpellProxy::instance() {
-    static SpellProxy p{Token{}};
-    return p;
-}
-
 std::optional<std::string> SpellProxy::getNameSpellByID(int id) const {
     if (id < 0 || id >= SPELL_COUNT) return std::nullopt;
     return *kMagics[id / 3] + ":" + *kSpells[id % 3];

@@ -6,14 +6,13 @@
 #include <string>
 #include <vector>
 
-class SpellProxy {
-    struct Token {};
+#include "util/GameState.h"
 
+class SpellProxy : public GameSingleton<SpellProxy> {
 public:
     static constexpr int SPELL_COUNT = 9;
 
     explicit SpellProxy(Token) {}
-    static SpellProxy& instance();
 
     // The spell key of id 0 to 8; none otherwise.
     std::optional<std::string> getNameSpellByID(int id) const;

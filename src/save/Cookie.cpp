@@ -1,7 +1,6 @@
 // The "cookie" object of a local store and its "key_" entries.
 #include "save/Cookie.h"
 
-#include "achievcore/ach.h"
 #include "runtime/DebugLog.h"
 
 namespace {
@@ -66,7 +65,7 @@ void Cookie::remove(const std::string& key) {
 
 void Cookie::clear() {
     if (_store) _store->clear();
-    if (!_kitStore) ach::initAchCookie();
+    cleared.dispatch();
 }
 
 std::size_t Cookie::getSize() const { return _store ? _store->size() : 0; }

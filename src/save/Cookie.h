@@ -8,6 +8,7 @@
 
 #include "runtime/LocalStore.h"
 #include "runtime/Value.h"
+#include "signal/Signal.h"
 
 class Cookie {
 public:
@@ -25,15 +26,14 @@ public:
     bool isKeyExist(const std::string& key) const;
     // Deletes an existing entry and writes the store out; does nothing for a missing key.
     void remove(const std::string& key);
-    // Empties the whole store; the save store then also resets the achievements kit's entries.
+    // Empties the whole store, then sends `cleared` (the save store's clearing also resets the
+    // achievements kit's entries: ach::followStore).
     void clear();
+    signals::Signal<> cleared;
 
     const std::string& getName() const { return _name; }
     std::size_t getSize() const;
     bool isExist() const { return getSize() != 0; }
-
-    // Marks this wrapper as the achievements kit's own store, whose clear resets nothing else.
-    void setKitStore(bool kit) { _kitStore = kit; }
 
 private:
     runtime::Record* cookie();
@@ -41,5 +41,4 @@ private:
 
     std::string _name;
     std::shared_ptr<runtime::LocalStore> _store;
-    bool _kitStore = false;
 };

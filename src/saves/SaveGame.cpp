@@ -9,7 +9,6 @@
 #include "save/Cookie.h"
 #include "settings/GV.h"
 #include "settings/GameSettings.h"
-#include "singletons/SOUND_MANAGER.h"
 #include "util/DateFormat.h"
 #include "util/GameState.h"
 #include "runtime/DebugLog.h"
@@ -108,11 +107,6 @@ std::optional<std::vector<double>> readLevelList(const std::string& slot, const 
 
 }  // namespace
 
-SaveGame& SaveGame::instance() {
-    static SaveGame s{Token{}};
-    return s;
-}
-
 runtime::Record SaveGame::makeProfileRecord() const {
     runtime::Record r;
     r.set("total_level", GV::totalLevel);
@@ -157,7 +151,6 @@ void SaveGame::saveProfile() {
 
 void SaveGame::markUnsaved() {
     _unsaved = true;
-    GameState::join("SaveGame.unsaved", [] { SaveGame::instance()._unsaved = false; });
 }
 
 void SaveGame::saveUnsaved() {
@@ -250,16 +243,15 @@ bool SaveGame::loadProfile(const std::string& name) {
     return true;
 }
 
-void SaveGame::saveSound() {
+void SaveGame::saveSound(const SoundVolumes& volumes) {
     if (!GV::saveCookie) return;
-    auto& sound = SOUND_MANAGER::instance();
     runtime::Record r;
-    r.set("soundVolume", sound.currentVolumeSound());
-    r.set("musicVolume", sound.currentVolumeMusic());
+    r.set("soundVolume", volumes.currentVolumeSound());
+    r.set("musicVolume", volumes.currentVolumeMusic());
     GV::saveCookie->put(SOUND_KEY, std::move(r));
 }
 
-void SaveGame::loadSound() {
+void SaveGame::loadSound(SoundVolumes& volumes) {
     if (!GV::saveCookie || !GV::saveCookie->isKeyExist(SOUND_KEY)) return;
     runtime::Value stored = GV::saveCookie->get(SOUND_KEY);
     const runtime::Record* r = stored.record();
@@ -267,8 +259,7 @@ void SaveGame::loadSound() {
         runtime::debugLog("SaveGame.loadSound() the stored volume record is not a record; volumes kept");
         return;
     }
-    auto& sound = SOUND_MANAGER::instance();
-    auto apply = [&](const char* field, void (SOUND_MANAGER::*set)(double)) {
+    auto apply = [&](const char* field, void (SoundVolumes::*set)(double)) {
         auto n = r->find(field) ? r->find(field)->number() : std::nullopt;
         if (!n || !std::isfinite(*n)) {
             if (r->find(field)) runtime::debugLog(std::string("SaveGame.loadSound() ") + field + " is not a number; kept");
@@ -276,8 +267,8 @@ void SaveGame::loadSound() {
         }
         double v = std::clamp(*n, 0.0, 1.0);
         if (v != *n) runtime::debugLog(std::string("SaveGame.loadSound() ") + field + " out of range, clamped");
-        (sound.*set)(v);
+        (volumes.*set)(v);
     };
-    apply("soundVolume", &SOUND_MANAGER::setCurrentVolumeSound);
-    apply("musicVolume", &SOUND_MANAGER::setCurrentVolumeMusic);
+    apply("soundVolume", &SoundVolumes::setCurrentVolumeSound);
+    apply("musicVolume", &SoundVolumes::setCurrentVolumeMusic);
 }

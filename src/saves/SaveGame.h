@@ -5,13 +5,12 @@
 #include <string>
 
 #include "runtime/Value.h"
+#include "saves/SoundVolumes.h"
+#include "util/GameState.h"
 
-class SaveGame {
-    struct Token {};
-
+class SaveGame : public GameSingleton<SaveGame> {
 public:
     explicit SaveGame(Token) {}
-    static SaveGame& instance();
 
     // Writes GV's profile under GV::activeSlot (nothing without an active slot or store).
     void saveProfile();
@@ -29,10 +28,11 @@ public:
     // Saves a profile marked unsaved, so that reading the slots back into GV cannot drop it.
     void saveUnsaved();
 
-    // The volume record: the sound manager's effect and music volumes.
-    void saveSound();
-    // Applies the stored volumes (each checked to lie in 0 to 1); nothing when none is stored.
-    void loadSound();
+    // The volume record: the effect and music volumes of `volumes` (the sound manager).
+    void saveSound(const SoundVolumes& volumes);
+    // Gives `volumes` the stored volumes (each checked to lie in 0 to 1); nothing when none is
+    // stored.
+    void loadSound(SoundVolumes& volumes);
 
     void initData() {}
     void clearAll() {}

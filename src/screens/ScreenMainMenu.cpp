@@ -53,7 +53,7 @@ void ScreenMainMenu::initScreen() {
     factory().addButton("AssetButtonNewgameBig", *layer, [this](auto&&...) { play(); });
     factory().addButton("BtnCredits", *layer, [this](auto&&...) { credits(); });
 
-    SaveGame::instance().loadSound();
+    SaveGame::instance().loadSound(sound);
     auto clipSound = factory().addClip("MenuButtonSound", *layer,
                                        [](auto&&... e) { SOUND_MANAGER::instance().soundOnOff(e...); });
     auto clipMusic = factory().addClip("MenuButtonMusic", *layer,

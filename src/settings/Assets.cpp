@@ -3,6 +3,11 @@
 
 #include "runtime/Embedded.h"
 #include "runtime/DebugLog.h"
+#include "util/GameState.h"
+
+namespace {
+const GameState::Member joins{"Assets cache", &Assets::clearCache};
+}  // namespace
 
 std::optional<std::string> Assets::fileOf(const std::string& name) {
     static const std::map<std::string, std::string> files = {

@@ -37,7 +37,7 @@ public:
     static std::optional<std::string> getSound(const std::string& name);
     static void prepareSounds() {}
 
-    // Drops every cached document (tests).
+    // Drops every cached document (its part of the one reset).
     static void clearCache();
 
 private:

@@ -4,12 +4,20 @@
 #include <cstdio>
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
 #include "runtime/Embedded.h"
+
+struct EditionSettings::Values {
+    nlohmann::json json;
+};
 
 namespace {
 
+constexpr const char* kFile = "settings/edition.json";
+
 nlohmann::json builtIn() {
-    auto text = runtime::embeddedFile("settings/edition.json");
+    auto text = runtime::embeddedFile(kFile);
     if (!text) {
         std::fprintf(stderr, "EditionSettings: data/settings/edition.json is missing\n");
         return nlohmann::json::object();
@@ -22,35 +30,17 @@ nlohmann::json builtIn() {
     return parsed;
 }
 
-nlohmann::json& patchSlot() {
-    static nlohmann::json patch = nullptr;
-    return patch;
-}
-
-std::unique_ptr<const EditionSettings>& slot() {
-    static std::unique_ptr<const EditionSettings> s;
-    return s;
-}
-
 }  // namespace
 
-const EditionSettings& EditionSettings::instance() {
-    if (!slot()) {
-        auto values = builtIn();
-        if (!patchSlot().is_null()) values.merge_patch(patchSlot());
-        slot().reset(new EditionSettings(std::move(values)));
-    }
-    return *slot();
-}
+EditionSettings::EditionSettings(Token) : _values(std::make_unique<const Values>(Values{builtIn()})) {}
+
+EditionSettings::~EditionSettings() = default;
 
 void EditionSettings::overrideForTests(const nlohmann::json& patch) {
-    patchSlot() = patch;
-    slot().reset();
-}
-
-void EditionSettings::resetForTests() {
-    patchSlot() = nullptr;
-    slot().reset();
+    auto values = builtIn();
+    values.merge_patch(patch);
+    runtime::overrideEmbeddedFile(kFile, values.dump());
+    reset();
 }
 
 std::string EditionSettings::text(const std::string& pointer, const std::string& key) const {
@@ -59,7 +49,7 @@ std::string EditionSettings::text(const std::string& pointer, const std::string&
 }
 
 std::optional<std::string> EditionSettings::find(const std::string& pointer, const std::string& key) const {
-    const nlohmann::json* node = &_values;
+    const nlohmann::json* node = &_values->json;
     auto ptr = nlohmann::json::json_pointer(pointer);
     if (!node->contains(ptr)) return std::nullopt;
     node = &(*node)[ptr];

@@ -2,17 +2,22 @@
 // host), read from the built-in data/settings/edition.json. Never written to a log.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
-class EditionSettings {
+#include "util/GameState.h"
+
+class EditionSettings : public GameSingleton<EditionSettings> {
 public:
-    static const EditionSettings& instance();
-    // Merges a JSON patch over the built-in values (tests); reset restores them.
+    // Reads the built-in values.
+    explicit EditionSettings(Token);
+    ~EditionSettings();
+    // Merges a JSON patch over the built-in file as an embedded-file override, read from the
+    // next `instance` on (tests; clearing the embedded overrides drops it).
     static void overrideForTests(const nlohmann::json& patch);
-    static void resetForTests();
 
     std::string gameKey() const { return text("/portal/gameKey"); }
     std::string partnerKey() const { return text("/portal/partnerKey"); }
@@ -39,9 +44,9 @@ public:
     std::string assetHost() const { return text("/assetHost"); }
 
 private:
-    explicit EditionSettings(nlohmann::json values) : _values(std::move(values)) {}
     std::string text(const std::string& pointer, const std::string& key = "") const;
     std::optional<std::string> find(const std::string& pointer, const std::string& key) const;
 
-    nlohmann::json _values;
+    struct Values;  // the JSON document, kept out of this header
+    std::unique_ptr<const Values> _values;
 };

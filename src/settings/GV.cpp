@@ -1,29 +1,24 @@
-// Start-up of the shared state, its reset for tests and its two operations with logic.
+// Start-up of the shared state, its reset and its operations with logic.
 #include "settings/GV.h"
 
+#include <cmath>
 
-#include "framework/host/NativeLibrary.h"
 #include "gyrfal/Gyrfal.h"
 #include "proxy/SpellProxy.h"
-#include "runtime/Amf3Writer.h"
-#include "runtime/Base64.h"
-#include "runtime/PageBridge.h"
-#include "runtime/DebugLog.h"
-#include "runtime/Zlib.h"
 #include "proxy/TimerProxy.h"
 #include "proxy/TouchProxy.h"
+#include "runtime/DebugLog.h"
 #include "saves/SaveGame.h"
-#include "screens/elements/ElementsCreator.h"
-#include "singletons/SOUND_MANAGER.h"
 #include "settings/GameSettings.h"
 #include "signals/GameSignals.h"
+#include "util/GameState.h"
 #include "vo/ElementVO.h"
 #include "vo/PlayerVO.h"
+#include "vo/VoTextField.h"
 
-GV& GV::instance() {
-    static GV gv{Token{}};
-    return gv;
-}
+namespace {
+const GameState::Member joins{"GV fields", &GV::reset};
+}  // namespace
 
 void GV::init(std::shared_ptr<gyrfal::Stage> stage) {
     if (!stage)
@@ -33,94 +28,20 @@ void GV::init(std::shared_ptr<gyrfal::Stage> stage) {
     global_timer = std::make_shared<TimerProxy>(stage);
     global_toucher = std::make_shared<TouchProxy>(stage);
     global_toucher->start();
-    elementsCreator = makeElementsCreator ? makeElementsCreator() : std::make_shared<ElementsCreator>();
-    if (initSoundManager) initSoundManager();
-    else SOUND_MANAGER::instance().init();
 }
 
 void GV::reset() {
     if (global_timer) global_timer->stop();
     if (global_toucher) global_toucher->stop();
-    game_signals.reset();
-    global_timer.reset();
-    global_toucher.reset();
-    elementsCreator.reset();
-    saveCookie.reset();
-    gamesettings.reset();
-    depositary.reset();
-    media.reset();
-    screenManager.reset();
-    clasterFabric.reset();
-    magicContainer.reset();
-
-    activeSlot.reset();
-    playerClassID.reset();
-    totalLevel = 11;
-    currentLevel = 22;
-    coins = 0;
-    activeSpell1.reset();
-    activeSpell2.reset();
-    activeSpell3.reset();
-    medalAttackLevel = medalBlockLevel = medalEarthLevel = medalFireLevel = medalWaterLevel = none;
-    medalVampireLevel = 0;
-    dicPlayerSpellLevel.clear();
-    arrScore.clear();
-    arrWalkthrough.clear();
-    life_level = 0;
-    defense_level = 0;
-    helpShopOn = helpFeaturesOn = false;
-    scorePlayer = 0;
-    arrShop.clear();
-    lastSave.reset();
-
-    defaultKoefLife = defaultKoefAttack = defaultKoefDefence = none;
-
-    isTurnPlayer = true;
-    isGameOver = false;
-    valueLifeLeft = valueLifeRight = 0;
-    valueAttackLeft = valueAttackRight = none;
-    valueDefenseLeft = valueDefenseRight = none;
-    valueDefaultLifeLeft = valueDefaultLifeRight = 0;
-    valueDefaultAttackLeft = valueDefaultAttackRight = 0;
-    valueDefaultDefenseLeft = valueDefaultDefenseRight = 0;
-    enemyClassID.reset();
-    timeLevel = 0;
-    medalShowing = 0;
-    skipPlayerTurn = false;
-    isFreezedBlocks = false;
-    turnFreezSumm = turnFreezSave = 0;
-
-    koefAttack = koefDefense = koefFire = koefWater = koefEarth = koefEvil = koefWeak = 0;
-
-    magicStackLeft.clear();
-    magicStackRight.clear();
-    spellActivity1 = spellActivity2 = spellActivity3 = false;
-    activeSpellEnemy1.clear();
-    activeSpellEnemy2.clear();
-    activeSpellEnemy3.clear();
-    spellLevel1_right = spellLevel2_right = spellLevel3_right = none;
-
-    dicColors.clear();
-    arrPuzzle.clear();
-    autoPuzzle = 0;
-    dicBlockValue.clear();
-
-    dicScreens.clear();
-    dicTextures.clear();
-    _vecSavedCashingTextures.clear();
-
-    life = attack = defence = 0;
-    scoreValue = scoreKoef = 0;
-    attackStack.clear();
-    arrMagicBookSlot.clear();
-    arrBonusMissions.clear();
-    starsTotal = 0;
-    currentTimeGame = TIME_GAME = 0;
-    gateOn = true;
-
-    _valueMana1_Left = _valueMana2_Left = _valueMana3_Left = 0;
-    _valueMana1_Right = _valueMana2_Right = _valueMana3_Right = 0;
+    _objects = {};
+    _profile = {};
+    _battle = {};
+    _rules = {};
+    _layout = {};
+    _other = {};
 }
+
+void GV::resetBattle() { _battle = {}; }
 
 namespace {
 
@@ -200,141 +121,6 @@ void GV::deserialization(const runtime::Value& obj) {
 std::shared_ptr<ElementVO> GV::getParamByElementName(const std::string& key) {
     auto it = dicScreens.find(key);
     return it == dicScreens.end() ? nullptr : it->second;
-}
-
-namespace {
-
-// Unset numbers (not-a-number) are written as null, as JSON text writes them.
-runtime::Value numberOrNull(double v) { return std::isnan(v) ? runtime::Value() : runtime::Value(v); }
-
-runtime::Value textOrNull(const std::optional<std::string>& v) { return v ? runtime::Value(*v) : runtime::Value(); }
-
-// The style's fields in the table's order; an empty object for a picture record.
-runtime::Record styleRecord(const std::shared_ptr<VoTextField>& style) {
-    runtime::Record r;
-    if (!style) return r;
-    r.set("align", style->align());
-    r.set("bold", style->bold());
-    r.set("color", static_cast<std::int64_t>(style->color()));
-    r.set("height", numberOrNull(style->height()));
-    r.set("name", textOrNull(style->name()));
-    r.set("size", static_cast<std::int64_t>(style->size()));
-    r.set("width", numberOrNull(style->width()));
-    r.set("x", numberOrNull(style->xy().x));
-    r.set("y", numberOrNull(style->xy().y));
-    return r;
-}
-
-// The page's JSON gives maps; the loader reads each entry, and its style, as a record.
-runtime::Value mapsAsRecords(const runtime::Value& v) {
-    if (const auto* list = v.list()) {
-        runtime::List out;
-        for (const auto& e : *list) out.push_back(mapsAsRecords(e));
-        return out;
-    }
-    if (const auto* map = v.map()) {
-        runtime::Record r;
-        for (const auto& [k, e] : *map) r.set(k, mapsAsRecords(e));
-        return r;
-    }
-    return v;
-}
-
-// Class name without its package: the texture prefix of a clip.
-std::string classNameOf(const framework::NativeDisplayObject& o) {
-    std::string cls = o.qualifiedClassName();
-    auto colons = cls.rfind("::");
-    return colons == std::string::npos ? cls : cls.substr(colons + 2);
-}
-
-}  // namespace
-
-runtime::Value GV::serialization() {
-    runtime::Map table;
-    for (const auto& [key, vo] : dicScreens) {
-        if (!vo) continue;
-        runtime::Record r;
-        r.set("nameClip", vo->nameClip());
-        r.set("id", vo->id());
-        r.set("idTexture", textOrNull(vo->idTexture()));
-        r.set("x", numberOrNull(vo->x()));
-        r.set("y", numberOrNull(vo->y()));
-        r.set("text", styleRecord(vo->text()));
-        r.set("childName", textOrNull(vo->childName()));
-        r.set("sectorName", textOrNull(vo->sectorName()));
-        // A record without a clip name keeps its key, so the table loads back to the same keys.
-        table.insert_or_assign(vo->nameClip().empty() ? key : vo->nameClip(), std::move(r));
-    }
-    return table;
-}
-
-runtime::Value GV::uncryptJSON(const std::string& str) {
-    auto parsed = runtime::fromPageJson(str);
-    if (!parsed || !parsed->map()) {
-        runtime::debugLog("GV.uncryptJSON(str) the text is not a JSON object; nothing loaded");
-        return runtime::Map{};
-    }
-    runtime::Map table;
-    for (const auto& [key, entry] : *parsed->map()) table.insert_or_assign(key, mapsAsRecords(entry));
-    deserialization(table);
-    return runtime::Map{};
-}
-
-std::string GV::cryptObj() {
-    auto packed = runtime::zlibCompress(runtime::Amf3Writer::encode(serialization()));
-    if (packed.empty()) {
-        runtime::debugLog("GV.cryptObj() the layout table cannot be compressed");
-        return {};
-    }
-    return runtime::base64Encode(packed);
-}
-
-std::shared_ptr<VoTextField> GV::createTextVo(const framework::NativeDisplayObject& tf) {
-    auto style = std::make_shared<VoTextField>();
-    style->setXy({static_cast<float>(tf.x()), static_cast<float>(tf.y())});
-    style->setAlpha(tf.alpha());
-    style->setWidth(tf.width());
-    style->setHeight(tf.height());
-    style->setAlign(tf.fontAlign());
-    style->setSize(static_cast<std::int32_t>(tf.fontSize()));
-    style->setColor(static_cast<std::uint32_t>(tf.fontColor()));
-    return style;
-}
-
-void GV::parseFrames(const std::shared_ptr<framework::NativeDisplayObject>& child, int frame, const std::string& id) {
-    using Kind = framework::NativeDisplayObject::Kind;
-    if (!child) return;
-    child->gotoAndStop(frame);
-    for (const auto& item : child->children()) {
-        if (!item) continue;
-        if (item->kind() == Kind::TextField) {
-            // Loose text: a text-only record, its place in the style, its own position unset.
-            std::string key = id + "_" + item->name();
-            auto vo = std::make_shared<ElementVO>();
-            vo->setId(key);
-            vo->setNameClip(key);
-            vo->setX(none);
-            vo->setY(none);
-            vo->setText(createTextVo(*item));
-            dicScreens[key] = std::move(vo);
-            continue;
-        }
-        if (item->kind() != Kind::Clip) continue;
-        std::string cls = classNameOf(*item);
-        auto vo = std::make_shared<ElementVO>();
-        vo->setId(cls);
-        vo->setIdTexture(cls);
-        vo->setX(item->x());
-        vo->setY(item->y());
-        if (auto tf = item->getChildByName("tf"); tf && tf->kind() == Kind::TextField) {
-            vo->setText(createTextVo(*tf));
-            tf->setText("");
-        }
-        std::string key = item->name();
-        if (key.find("instance") != std::string::npos || _excludeNames.find(key) != std::string::npos) key = cls;
-        vo->setNameClip(key);
-        dicScreens[key] = std::move(vo);
-    }
 }
 
 void GV::resetGameSettings() {

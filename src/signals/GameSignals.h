@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 
 #include "gyrfal/Geometry.h"
 #include "gyrfal/TouchEvent.h"
@@ -41,4 +42,15 @@ public:
     signals::Signal<> xmlLoading;
     signals::Signal<> antiFreez;
     // sound: declared by the design, never made.
+
+    // Drops, on every signal, each listener registered with `owner` (an object's methods, or
+    // functions added with it as their owner): one call when that object goes.
+    void removeOwner(const void* owner) {
+        // Every signal above; a new signal joins here too.
+        auto all = std::tie(timer, touch, resetLevel, gameOver, startGame, gyrfalReady, completeRasterization, mana,
+                            magicOn, damagePhysic, attackOn, damageMagic, unitActions, finishAttack,
+                            deathActivateUnits, blockActivateUnits, finishAttackClaster, nextTurn, deathUnitsFinish,
+                            animationUnitsFinish, blockUnitsFinish, xmlLoading, antiFreez);
+        std::apply([owner](auto&... signal) { (signal.removeOwner(owner), ...); }, all);
+    }
 };

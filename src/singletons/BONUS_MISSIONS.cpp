@@ -3,11 +3,6 @@
 
 #include "settings/GV.h"
 
-BONUS_MISSIONS& BONUS_MISSIONS::instance() {
-    static BONUS_MISSIONS b{Token{}};
-    return b;
-}
-
 void BONUS_MISSIONS::checkBonusMissions(std::vector<std::shared_ptr<CustomClip>> clips) {
     _clips = std::move(clips);
     _nStars = 0;

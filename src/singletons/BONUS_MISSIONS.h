@@ -4,14 +4,13 @@
 #include <memory>
 #include <vector>
 
+#include "util/GameState.h"
+
 class CustomClip;
 
-class BONUS_MISSIONS {
-    struct Token {};
-
+class BONUS_MISSIONS : public GameSingleton<BONUS_MISSIONS> {
 public:
     explicit BONUS_MISSIONS(Token) {}
-    static BONUS_MISSIONS& instance();
 
     // Keeps the six clips (three icons, three check boxes), sets the star count to 0 and adds
     // it to GV::starsTotal.

@@ -6,20 +6,6 @@
 #include "framework/host/PlainNumber.h"
 #include "runtime/DebugLog.h"
 
-namespace {
-std::unique_ptr<GAME_ENGINE>& slot() {
-    static std::unique_ptr<GAME_ENGINE> s;
-    return s;
-}
-}  // namespace
-
-GAME_ENGINE& GAME_ENGINE::instance() {
-    if (!slot()) slot() = std::make_unique<GAME_ENGINE>(PrivateClass{});
-    return *slot();
-}
-
-void GAME_ENGINE::resetForTests() { slot().reset(); }
-
 void GAME_ENGINE::gotoTopScore() {
     runtime::debugLog("GAME_ENGINE.gotoTopScore(e) GV.scoreValue " + framework::plainNumber(GV::scoreValue) +
                       " GV.scorePlayer " + framework::plainNumber(GV::scorePlayer));

@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-class GAME_ENGINE {
-    struct PrivateClass {};
+#include "util/GameState.h"
 
+class GAME_ENGINE : public GameSingleton<GAME_ENGINE> {
 public:
     static constexpr const char* VICTORY_ORKS = "vicrory_orks";
     static constexpr const char* VICTORY_HUMANS = "victory_humans";
@@ -22,9 +22,7 @@ public:
     static constexpr const char* MORE_SPELLS = "more_spells";
     static constexpr const char* ALL_SPELLS_ACTIVITY = "all_spells_activity";
 
-    explicit GAME_ENGINE(PrivateClass) {}
-    static GAME_ENGINE& instance();
-    static void resetForTests();
+    explicit GAME_ENGINE(Token) {}
 
     void gotoTopScore();
     void gotoMoreGame();

@@ -18,11 +18,6 @@ double at(const std::vector<double>& list, int i) {
 double param(const std::string& id) { return GV::gamesettings ? GV::gamesettings->getPropertyGameValueByID(id) : 0; }
 }  // namespace
 
-MoneyManagement& MoneyManagement::instance() {
-    static MoneyManagement m{Token{}};
-    return m;
-}
-
 void MoneyManagement::addScoreBlock(const std::string& blockId, int count) {
     double score = 0;
     if (GV::gamesettings)

@@ -4,12 +4,11 @@
 
 #include <string>
 
-class MoneyManagement {
-    struct Token {};
+#include "util/GameState.h"
 
+class MoneyManagement : public GameSingleton<MoneyManagement> {
 public:
     explicit MoneyManagement(Token) {}
-    static MoneyManagement& instance();
 
     // Block points += the blocks file's "score" of the id × count.
     void addScoreBlock(const std::string& blockId, int count);

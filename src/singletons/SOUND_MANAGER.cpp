@@ -12,8 +12,8 @@
 #include "media/Music.h"
 #include "media/SoundFX.h"
 #include "runtime/DebugLog.h"
+#include "gyrfal/MovieClip.h"
 #include "saves/SaveGame.h"
-#include "screens/elements/CustomClip.h"
 #include "settings/GV.h"
 
 namespace {
@@ -91,24 +91,7 @@ std::optional<long> leadingNumber(const std::string& id) {
     return std::stol(id.substr(0, n));
 }
 
-std::unique_ptr<SOUND_MANAGER>& slot() {
-    static std::unique_ptr<SOUND_MANAGER> manager;
-    return manager;
-}
-
 }  // namespace
-
-SOUND_MANAGER& SOUND_MANAGER::instance() {
-    auto& m = slot();
-    if (!m) m = std::make_unique<SOUND_MANAGER>(Token{});
-    return *m;
-}
-
-void SOUND_MANAGER::reset() {
-    slot().reset();
-    SoundFX::reset();
-    Music::reset();
-}
 
 void SOUND_MANAGER::init() {
     SoundFX::setVolume(_volumeSound);
@@ -155,18 +138,18 @@ void SOUND_MANAGER::setCurrentVolumeMusic(double v) {
     Music::setVolume(_volumeMusic);
 }
 
-CustomClip* SOUND_MANAGER::toggleOf(gyrfal::TouchEvent& event) {
-    if (auto* c = dynamic_cast<CustomClip*>(event.currentTarget())) return c;
-    return dynamic_cast<CustomClip*>(event.target());
+gyrfal::MovieClip* SOUND_MANAGER::toggleOf(gyrfal::TouchEvent& event) {
+    if (auto* c = dynamic_cast<gyrfal::MovieClip*>(event.currentTarget())) return c;
+    return dynamic_cast<gyrfal::MovieClip*>(event.target());
 }
 
 void SOUND_MANAGER::toggle(gyrfal::TouchEvent& event, void (SOUND_MANAGER::*setVolume)(double), double onVolume) {
-    CustomClip* clip = toggleOf(event);
+    gyrfal::MovieClip* clip = toggleOf(event);
     if (!clip) return;
     const bool on = clip->currentFrame() == 0;
     (this->*setVolume)(on ? 0 : onVolume);
     clip->setCurrentFrame(on ? 1 : 0);
-    SaveGame::instance().saveSound();
+    SaveGame::instance().saveSound(*this);
 }
 
 void SOUND_MANAGER::soundOnOff(gyrfal::TouchEvent& event) {
@@ -177,6 +160,6 @@ void SOUND_MANAGER::musicOnOff(gyrfal::TouchEvent& event) {
     toggle(event, &SOUND_MANAGER::setCurrentVolumeMusic, defaultVolumeMusic);
 }
 
-void SOUND_MANAGER::initVolumeSound(CustomClip& clip) const { clip.setCurrentFrame(_volumeSound == 0 ? 1 : 0); }
+void SOUND_MANAGER::initVolumeSound(gyrfal::MovieClip& clip) const { clip.setCurrentFrame(_volumeSound == 0 ? 1 : 0); }
 
-void SOUND_MANAGER::initVolumeMusic(CustomClip& clip) const { clip.setCurrentFrame(_volumeMusic == 0 ? 1 : 0); }
+void SOUND_MANAGER::initVolumeMusic(gyrfal::MovieClip& clip) const { clip.setCurrentFrame(_volumeMusic == 0 ? 1 : 0); }

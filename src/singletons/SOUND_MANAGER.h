@@ -6,17 +6,16 @@
 #include <string>
 
 #include "gyrfal/TouchEvent.h"
+#include "saves/SoundVolumes.h"
+#include "util/GameState.h"
 
-class CustomClip;
+namespace gyrfal {
+class MovieClip;
+}
 
-class SOUND_MANAGER {
-    struct Token {};
-
+class SOUND_MANAGER : public GameSingleton<SOUND_MANAGER>, public SoundVolumes {
 public:
     explicit SOUND_MANAGER(Token) {}
-    static SOUND_MANAGER& instance();
-    // A fresh manager and players (tests).
-    static void reset();
 
     static inline const std::string MUSIC_MENU = "music_menu";
     static inline const std::string MUSIC_GAME = "music_game";
@@ -52,24 +51,24 @@ public:
     // Plays the sound of an id; never fails towards the caller.
     void soundPlay(const std::string& id);
 
-    double currentVolumeSound() const { return _volumeSound; }
+    double currentVolumeSound() const override { return _volumeSound; }
     // Stored (clamped to 0..1, not-a-number as the default) and passed to SoundFX at once.
-    void setCurrentVolumeSound(double v);
-    double currentVolumeMusic() const { return _volumeMusic; }
-    void setCurrentVolumeMusic(double v);
+    void setCurrentVolumeSound(double v) override;
+    double currentVolumeMusic() const override { return _volumeMusic; }
+    void setCurrentVolumeMusic(double v) override;
 
     // Press handlers of the toggle clips (frame 0 on, frame 1 off); both save the volumes.
     void soundOnOff(gyrfal::TouchEvent& event);
     void musicOnOff(gyrfal::TouchEvent& event);
     // Frame 1 when that volume is 0, else frame 0.
-    void initVolumeSound(CustomClip& clip) const;
-    void initVolumeMusic(CustomClip& clip) const;
+    void initVolumeSound(gyrfal::MovieClip& clip) const;
+    void initVolumeMusic(gyrfal::MovieClip& clip) const;
     // Hands the manager's volumes to both players, so a fresh install plays at them.
     void init();
 
 private:
     static double clampVolume(double v, double fallback);
-    static CustomClip* toggleOf(gyrfal::TouchEvent& event);
+    static gyrfal::MovieClip* toggleOf(gyrfal::TouchEvent& event);
     // Frame 0 (on): volume 0 and frame 1; otherwise the default volume and frame 0; then saved.
     void toggle(gyrfal::TouchEvent& event, void (SOUND_MANAGER::*setVolume)(double), double onVolume);
     static void playEffect(const std::string& className, int loops, double pan);

@@ -1,12 +1,19 @@
-// Date and time-span texts; the date comes from a replaceable local clock.
+// Date and time-span texts; the date comes from the runtime's calendar clock (replaceable).
 #include "util/DateFormat.h"
 
+#include <cmath>
 #include <ctime>
 #include <utility>
 
+#include "runtime/Application.h"
+#include "util/GameState.h"
+
 namespace {
+// The runtime's calendar time in the device's time zone, so two headless runs write the same
+// dates; a program without a runtime (a tool) reads the system's.
 DateFormat::LocalTime deviceTime() {
-    std::time_t now = std::time(nullptr);
+    auto* app = runtime::Application::current();
+    std::time_t now = app ? static_cast<std::time_t>(std::floor(app->epochMilliseconds() / 1000.0)) : std::time(nullptr);
     std::tm tm{};
 #ifdef _WIN32
     localtime_s(&tm, &now);
@@ -19,6 +26,7 @@ DateFormat::Clock& currentClock() {
     static DateFormat::Clock c;
     return c;
 }
+const GameState::Member joins{"DateFormat clock", [] { currentClock() = {}; }};
 // Appending rather than prepending keeps g++ 12's -Wrestrict false alarm away.
 std::string padded(bool pad, std::uint32_t v) {
     std::string t = pad && v < 10 ? "0" : "";

@@ -24,6 +24,7 @@ public:
                                    bool DisplaySeconds = true, const std::string& HourDelimiter = ":",
                                    const std::string& MinuteDelimiter = ":");
 
-    // Replaces the device clock (tests fake it); empty restores it. Answers the previous one.
+    // Replaces the device clock, which reads the runtime's calendar time (tests fake it); empty
+    // restores it. Answers the previous one.
     static Clock setClock(Clock clock);
 };

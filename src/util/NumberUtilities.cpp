@@ -6,12 +6,22 @@
 #include <utility>
 
 #include "runtime/Application.h"
+#include "util/GameState.h"
 
 namespace {
 NumberUtilities::Source& source() {
     static NumberUtilities::Source s;
     return s;
 }
+// The draws of a program without a runtime (tools).
+runtime::RandomStreams& fallback() {
+    static runtime::RandomStreams f(0);
+    return f;
+}
+const GameState::Member joins{"NumberUtilities", [] {
+                                  source() = {};
+                                  fallback() = runtime::RandomStreams(0);
+                              }};
 
 template <class T>
 std::vector<T> drawDistinct(std::vector<T> candidates, double count, NumberUtilities::Stream stream) {
@@ -33,8 +43,7 @@ std::vector<T> drawDistinct(std::vector<T> candidates, double count, NumberUtili
 double NumberUtilities::uniform(Stream stream) {
     if (auto& s = source()) return s(stream);
     if (auto* app = runtime::Application::current()) return app->random().random(stream);
-    static runtime::RandomStreams fallback(0);
-    return fallback.random(stream);
+    return fallback().random(stream);
 }
 
 NumberUtilities::Source NumberUtilities::setSource(Source s) {

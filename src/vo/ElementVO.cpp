@@ -1,10 +1,7 @@
-// The layout record's rasterisation path: textures kept by prefix in GV::dicTextures.
+// The layout record's textures, kept by prefix in GV::dicTextures.
 #include "vo/ElementVO.h"
 
-#include "framework/HalcyardGameFrameworkAddons.h"
-#include "framework/host/GyrfalHost.h"
 #include "gyrfal/Texture.h"
-#include "raster/BmpFrames.h"
 #include "settings/GV.h"
 
 std::vector<ElementVO::TexturePtr> ElementVO::textures() const {
@@ -25,18 +22,6 @@ void ElementVO::setTextures(std::vector<TexturePtr> list) {
 }
 
 void ElementVO::setTexture(TexturePtr t) { setTextures(t ? std::vector<TexturePtr>{t} : std::vector<TexturePtr>{}); }
-
-void ElementVO::setSourceClip(std::shared_ptr<framework::NativeDisplayObject> clip) {
-    _mc = std::move(clip);
-    if (!_mc || (_idTexture && GV::dicTextures.count(*_idTexture))) return;
-    auto frames = BmpFrames::createBmpFramesFromMC(*_mc);
-    if (!frames) return;
-    std::vector<TexturePtr> list;
-    for (auto& picture : frames->frames)
-        if (picture)
-            if (auto t = framework::makeTexture(*picture, 1)) list.push_back(t);
-    setTextures(std::move(list));
-}
 
 void ElementVO::dispose() {
     for (auto& t : _textures)

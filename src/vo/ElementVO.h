@@ -50,8 +50,8 @@ public:
     void setTextures(std::vector<TexturePtr> list);
     void setTexture(TexturePtr t);
     const std::shared_ptr<framework::NativeDisplayObject>& sourceClip() const { return _mc; }
-    // Rasterises the clip frame by frame into the record's textures.
-    void setSourceClip(std::shared_ptr<framework::NativeDisplayObject> clip);
+    // The clip that LayoutHarvest::rasterize draws frame by frame into the record's textures.
+    void setSourceClip(std::shared_ptr<framework::NativeDisplayObject> clip) { _mc = std::move(clip); }
     void dispose();
 
 private:

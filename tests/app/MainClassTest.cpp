@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "GameStateReset.h"
+#include "GameEnv.h"
 
 #include "Preloader.h"
 #include "StartChain.h"
@@ -36,9 +36,7 @@ class MainClassTest : public ::testing::Test {
 protected:
     // `storeDir`: keep the stores in files there, as launches on one machine do.
     void start(const std::string& player, const std::string& storeDir = "") {
-        reset();
-        runtime::DebugLog::setQuiet(true);
-        capture = std::make_unique<runtime::DebugLog::Capture>();
+        env.emplace();
         auto backend = std::make_unique<backend::HeadlessBackend>(1024, 768);
         backend->setPlayerType(player);
         runtime::Application::Options options;
@@ -69,29 +67,25 @@ protected:
     }
     int logged(const std::string& line) const {
         int n = 0;
-        for (auto& l : capture->lines()) n += l == line;
+        for (auto& l : env->lines()) n += l == line;
         return n;
     }
     void TearDown() override { stop(); }
     void stop() {
         chain.preloader.reset();
-        GV::reset();
         if (HalcyardGameFrameworkAddons::exists()) HalcyardGameFrameworkAddons::instance().setGyrfal(nullptr);
         if (app) app->setGpuLayer(nullptr);
-        reset();
+        // The one reset, before the application that the game's singletons hold goes.
+        env.reset();
         display.reset();
         chain.framework.reset();
         app.reset();
-        runtime::setStoreOpener({});
-        capture.reset();
-        runtime::DebugLog::setQuiet(false);
     }
-    static void reset() { testing_support::resetGameState(); }
 
     std::unique_ptr<runtime::Application> app;
     std::shared_ptr<gyrfal::DisplayHost> display;
     StartChain chain;
-    std::unique_ptr<runtime::DebugLog::Capture> capture;
+    std::optional<testing_support::GameEnv> env;
 };
 
 TEST_F(MainClassTest, ALaterContextStartsNothingAgain) {

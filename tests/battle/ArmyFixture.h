@@ -55,7 +55,7 @@ public:
         GV::valueLifeLeft = GV::valueLifeRight = life;
         auto layer = manager->container();
         layer->removeChildren(0, -1, true);
-        capture->clear();
+        env->clearLog();
         heard.clear();
         const std::string bg =
             "AssetScreenGameBG" +
@@ -89,7 +89,7 @@ public:
     void attack(double damage) {
         t0 = clock();
         heard.clear();
-        capture->clear();
+        env->clearLog();
         const bool human = GV::isTurnPlayer;
         hearUnits();
         GV::game_signals->nextTurn.addOnce(
@@ -106,14 +106,14 @@ public:
         const int n = static_cast<int>(std::lround(seconds / kStep));
         for (int i = 0; i < n; ++i) {
             frames(1);
-            for (auto& line : capture->lines()) {
+            for (auto& line : env->lines()) {
                 const std::string key = "SOUND_MANAGER.soundPlay(id) ";
                 if (line.rfind(key, 0) != 0) continue;
                 auto id = line.substr(key.size());
                 id = id.substr(0, id.find(' '));
                 heard.push_back({clock() - t0, "sound", id});
             }
-            capture->clear();
+            env->clearLog();
         }
     }
     // Hears every unit signal from now on (until the armies drop the listeners).

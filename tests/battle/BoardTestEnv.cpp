@@ -2,6 +2,7 @@
 #include "battle/BoardTestEnv.h"
 
 #include "TestPictures.h"
+#include "GameEnv.h"
 #include "WaitFor.h"
 
 #include <pugixml.hpp>
@@ -99,11 +100,7 @@ void HostDouble::startTurnAI() {
 }
 
 void BoardTest::SetUp() {
-    GameState::resetAll();
-    GV::reset();
-    SOUND_MANAGER::reset();
-    GAME_ENGINE::resetForTests();
-    MoneyManagement::instance().reset();
+    testing_support::GameEnv::reset();
     runtime::DebugLog::setQuiet(true);
     capture = std::make_unique<runtime::DebugLog::Capture>();
 
@@ -159,10 +156,7 @@ void BoardTest::TearDown() {
     layer.reset();
     field.reset();
     host.reset();
-    GameState::resetAll();
-    GV::reset();
-    SOUND_MANAGER::reset();
-    GAME_ENGINE::resetForTests();
+    testing_support::GameEnv::reset();
     NumberUtilities::setSource({});
     game.reset();
     capture.reset();

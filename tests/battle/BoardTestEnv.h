@@ -20,7 +20,7 @@
 #include "managers/ManagerPuzzle.h"
 #include "runtime/Backend.h"
 #include "runtime/DebugLog.h"
-#include "toolkit/HeadlessGame.h"
+#include "HeadlessGame.h"
 
 class CustomSprite;
 namespace gyrfal {

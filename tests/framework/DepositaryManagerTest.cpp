@@ -122,7 +122,7 @@ TEST_F(ManagerTest, AParticleSystemOutlivesTheFacadeAndThePlatformWithoutKeeping
     ASSERT_TRUE(system);
     std::weak_ptr<fakes::FakeHost> platform = host;
     gyrfal.reset();
-    HalcyardGameFrameworkAddons::resetForTests();
+    testing_support::GameEnv::reset();
     host.reset();
     EXPECT_TRUE(platform.expired());
     // Emitting still draws its numbers safely.

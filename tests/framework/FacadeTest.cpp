@@ -40,10 +40,9 @@ TEST_F(FacadeTest, PlatformKindFromTheRuntime) {
         {"ActiveX", "WIN 11,0", "web", false, true, false, false},
     };
     for (auto& c : cases) {
-        HalcyardGameFrameworkAddons::resetForTests();
         host->player = c.player;
         host->version = c.version;
-        HalcyardGameFrameworkAddons::bindHost(host, library);
+        relaunch();
         EXPECT_EQ(facade().os(), c.os) << c.version;
         EXPECT_EQ(facade().isAir(), c.air) << c.version;
         EXPECT_EQ(facade().isBrowser(), c.browser) << c.version;
@@ -97,9 +96,8 @@ TEST_F(FacadeTest, AddressRule) {
         {"", std::nullopt, std::nullopt},
     };
     for (auto& c : cases) EXPECT_EQ(facade().resolveAddress(c.path), c.installed) << c.path;
-    HalcyardGameFrameworkAddons::resetForTests();
     host->player = "PlugIn";
-    HalcyardGameFrameworkAddons::bindHost(host, library);
+    relaunch();
     for (auto& c : cases) EXPECT_EQ(facade().resolveAddress(c.path), c.browser) << c.path;
 }
 
@@ -481,10 +479,8 @@ TEST_F(RuntimeKindTest, GameGlobalTellsInstalledFromBrowserAndLogsItsBlockOnce) 
         bool air;
     } cases[] = {{"Desktop", true}, {"PlugIn", false}, {"ActiveX", false}};
     for (auto& c : cases) {
-        HalcyardGameFrameworkAddons::resetForTests();
-        GyrfalGameGlobal::resetForTests();
         host->player = c.player;
-        HalcyardGameFrameworkAddons::bindHost(host, library);
+        relaunch();
         clearLog();
         EXPECT_EQ(GyrfalGameGlobal::instance().isAir(), c.air) << c.player;
         EXPECT_EQ(GyrfalGameGlobal::instance().isAir(), c.air) << c.player;

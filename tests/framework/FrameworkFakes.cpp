@@ -7,14 +7,9 @@
 
 #include <pugixml.hpp>
 
-#include "Preloader.h"
-#include "framework/GyrfalGameGlobal.h"
-#include "framework/HalcyardGameFrameworkAddonsLocalisation.h"
 #include "framework/HalcyardTraceModule.h"
 #include "ScriptedServices.h"
 #include "runtime/Embedded.h"
-#include "settings/EditionSettings.h"
-#include "singletons/GAME_ENGINE.h"
 
 namespace fakes {
 
@@ -97,30 +92,16 @@ std::string atlasXml(const std::vector<std::string>& names) {
 }
 
 void FrameworkTest::SetUp() {
-    HalcyardGameFrameworkAddons::resetForTests();
-    HalcyardTraceModule::resetForTests();
-    HalcyardGameFrameworkAddonsLocalisation::resetForTests();
-    GyrfalGameGlobal::resetForTests();
-    GAME_ENGINE::resetForTests();
-    Preloader::resetForTests();
-    EditionSettings::resetForTests();
-    runtime::DebugLog::setQuiet(true);
-    _capture = std::make_unique<runtime::DebugLog::Capture>();
+    GameTest::SetUp();
     host = std::make_shared<FakeHost>();
     library = std::make_shared<FakeLibrary>();
     gyrfal = std::make_shared<FakeGyrfal>();
-    HalcyardGameFrameworkAddons::bindHost(host, library);
-    HalcyardTraceModule::instance().enableCategory("system");
+    bind();
 }
 
-void FrameworkTest::TearDown() {
-    HalcyardGameFrameworkAddons::resetForTests();
-    HalcyardTraceModule::resetForTests();
-    GyrfalGameGlobal::resetForTests();
-    Preloader::resetForTests();
-    EditionSettings::resetForTests();
-    _capture.reset();
-    runtime::DebugLog::setQuiet(false);
+void FrameworkTest::bind() {
+    HalcyardGameFrameworkAddons::bindHost(host, library);
+    HalcyardTraceModule::instance().enableCategory("system");
 }
 
 void FrameworkTest::iniFacade(const std::string& scale) {
@@ -141,17 +122,9 @@ void FrameworkTest::frames(int n) {
     }
 }
 
-bool FrameworkTest::logged(const std::string& fragment) const { return loggedCount(fragment) > 0; }
-
-int FrameworkTest::loggedCount(const std::string& fragment) const {
-    auto all = lines();
-    return static_cast<int>(std::count_if(all.begin(), all.end(),
-                                          [&](const std::string& l) { return l.find(fragment) != std::string::npos; }));
-}
-
 void FrameworkTest::relaunch() {
-    HalcyardGameFrameworkAddons::resetForTests();
-    HalcyardGameFrameworkAddons::bindHost(host, library);
+    testing_support::GameEnv::reset();
+    bind();
 }
 
 }  // namespace fakes

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include "GameEnv.h"
 #include "framework/HalcyardGameFrameworkAddons.h"
 #include "framework/host/PlainNumber.h"
 #include "runtime/DebugLog.h"
@@ -293,12 +295,11 @@ std::string pngBytes(int w, int h, std::uint32_t argb);
 // An atlas description with sub-textures of these names, each 10 x 10 at (0, 0).
 std::string atlasXml(const std::vector<std::string>& names);
 
-// Resets every framework singleton, captures the debug output, binds a fresh fake platform
-// and enables the "system" category, as the document class does first.
-class FrameworkTest : public ::testing::Test {
+// The game environment with a fresh fake platform bound and the "system" category enabled, as
+// the document class does first.
+class FrameworkTest : public testing_support::GameTest {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
     HalcyardGameFrameworkAddons& facade() { return HalcyardGameFrameworkAddons::instance(); }
     // ini with the shipped descriptor and no preroll pictures.
@@ -307,19 +308,20 @@ protected:
     void createContext();
     // Runs n frames of the runtime and of the display framework.
     void frames(int n = 1);
-    bool logged(const std::string& fragment) const;
-    int loggedCount(const std::string& fragment) const;
+    bool logged(const std::string& fragment) const { return env->logged(fragment); }
+    int loggedCount(const std::string& fragment) const { return env->loggedCount(fragment); }
+    // A new launch on the same machine: the one reset, then the same platform bound again.
     void relaunch();
 
     std::shared_ptr<FakeHost> host;
     std::shared_ptr<FakeLibrary> library;
     std::shared_ptr<FakeGyrfal> gyrfal;
     // What was logged since SetUp (or the last clearLog).
-    std::vector<std::string> lines() const { return _capture->lines(); }
-    void clearLog() { _capture->clear(); }
+    std::vector<std::string> lines() const { return env->lines(); }
+    void clearLog() { env->clearLog(); }
 
 private:
-    std::unique_ptr<runtime::DebugLog::Capture> _capture;
+    void bind();
 };
 
 }  // namespace fakes

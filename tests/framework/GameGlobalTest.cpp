@@ -11,16 +11,9 @@ namespace {
 
 class GameGlobalTest : public fakes::FrameworkTest {
 protected:
-    void TearDown() override {
-        GV::game_signals.reset();
-        fakes::FrameworkTest::TearDown();
-    }
     GyrfalGameGlobal& global() { return GyrfalGameGlobal::instance(); }
     // A fresh object over the host as it is now.
-    void remake() {
-        GyrfalGameGlobal::resetForTests();
-        relaunch();
-    }
+    void remake() { relaunch(); }
     void expectNear(const ViewRect& got, const ViewRect& want, const std::string& what) {
         EXPECT_NEAR(got.x, want.x, 1e-9) << what;
         EXPECT_NEAR(got.y, want.y, 1e-9) << what;

@@ -15,10 +15,9 @@ namespace {
 class GatewayTest : public fakes::FrameworkTest {
 protected:
     void platform(const char* player, const char* version) {
-        HalcyardGameFrameworkAddons::resetForTests();
         host->player = player;
         host->version = version;
-        HalcyardGameFrameworkAddons::bindHost(host, library);
+        relaunch();
         iniFacade();
         createContext();
         for (const char* name : {Events::GAMECENTER_LEADERBOARD_VIEW_CLOSED, Events::GAMECENTER_SCORE_REPORT_FAILED,

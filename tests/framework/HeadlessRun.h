@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "GameEnv.h"
 #include "backend/headless/HeadlessBackend.h"
 #include "framework/HalcyardGameFrameworkAddons.h"
 #include "framework/HalcyardGameFrameworkAddonsLocalisation.h"
@@ -20,13 +21,10 @@
 #include "runtime/Embedded.h"
 #include "runtime/FileSource.h"
 #include "runtime/native/NativeStage.h"
-#include "settings/EditionSettings.h"
 
 struct HeadlessRun {
     explicit HeadlessRun(std::shared_ptr<runtime::MemoryFileSource> files = std::make_shared<runtime::MemoryFileSource>()) {
-        HalcyardGameFrameworkAddons::resetForTests();
-        HalcyardTraceModule::resetForTests();
-        HalcyardGameFrameworkAddonsLocalisation::resetForTests();
+        testing_support::GameEnv::reset();
         runtime::DebugLog::setQuiet(true);
         capture = std::make_unique<runtime::DebugLog::Capture>();
         HalcyardTraceModule::instance().enableCategory("system");
@@ -40,9 +38,8 @@ struct HeadlessRun {
     }
     ~HeadlessRun() {
         if (HalcyardGameFrameworkAddons::exists()) HalcyardGameFrameworkAddons::instance().setGyrfal(nullptr);
-        HalcyardGameFrameworkAddons::resetForTests();
-        HalcyardTraceModule::resetForTests();
-        EditionSettings::resetForTests();
+        // The game's singletons hold the application: they go first.
+        testing_support::GameEnv::reset();
         if (app) app->setGpuLayer(nullptr);
         gyrfalHost.reset();
         gyrfal.reset();

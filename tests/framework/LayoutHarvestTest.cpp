@@ -7,6 +7,7 @@
 #include "runtime/Application.h"
 #include "runtime/PageBridge.h"
 #include "runtime/native/NativeLibrary.h"
+#include "LayoutHarvest.h"
 #include "settings/GV.h"
 #include "vo/ElementVO.h"
 
@@ -68,22 +69,12 @@ std::shared_ptr<FramedClip> sampleScreen() {
     return screen;
 }
 
-class LayoutHarvestTest : public fakes::FrameworkTest {
-protected:
-    void SetUp() override {
-        FrameworkTest::SetUp();
-        GV::reset();
-    }
-    void TearDown() override {
-        GV::reset();
-        FrameworkTest::TearDown();
-    }
-};
+class LayoutHarvestTest : public fakes::FrameworkTest {};
 
 TEST_F(LayoutHarvestTest, OneFrameYieldsClipAndTextRecords) {
     auto screen = sampleScreen();
     auto label = std::static_pointer_cast<FakeObject>(screen->perFrame[0][4]->kids[0]);
-    GV::parseFrames(screen, 1, screen->name());
+    LayoutHarvest::parseFrames(screen, 1, screen->name());
     EXPECT_EQ(screen->current, 1);
 
     struct Expected {
@@ -142,12 +133,12 @@ TEST_F(LayoutHarvestTest, OneFrameYieldsClipAndTextRecords) {
     EXPECT_FALSE(s.name().has_value());
 
     // Unset numbers are written as null, so the text record carries the table's nulls.
-    runtime::Value table = GV::serialization();
+    runtime::Value table = LayoutHarvest::serialization();
     const runtime::Record* r = table.map()->at("ScreenSlot_tf_empty1").record();
     EXPECT_TRUE(r->find("x")->isNull());
     EXPECT_TRUE(r->find("idTexture")->isNull());
 
-    GV::parseFrames(screen, 2, screen->name());
+    LayoutHarvest::parseFrames(screen, 2, screen->name());
     EXPECT_EQ(screen->current, 2);
     ASSERT_TRUE(GV::getParamByElementName("AssetSlot2"));
     EXPECT_EQ(GV::getParamByElementName("AssetSlot2")->y(), 300);

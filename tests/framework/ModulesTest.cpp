@@ -130,9 +130,8 @@ TEST_F(ModulesTest, BannerModulesLogAtEveryCall) {
 }
 
 TEST_F(ModulesTest, InterstitialInABrowserErrsAtOnceAndNeverShows) {
-    HalcyardGameFrameworkAddons::resetForTests();
     host->player = "PlugIn";
-    HalcyardGameFrameworkAddons::bindHost(host, library);
+    relaunch();
     auto& ad = facade().interstitial();
     collect(ad, {Events::INTERSTITIAL_ERROR, Events::INTERSTITIAL_VIEW_CLOSED});
     iniFacade();
@@ -198,10 +197,9 @@ TEST_F(ModulesTest, DevicesClassifyTheModelFromTheOperatingSystemDescription) {
         {"AND 4,0", "Linux 3.0 GT-I9000", "android_unknown", "android_high_perf", "android_high_res", true},
     };
     for (auto& c : cases) {
-        HalcyardGameFrameworkAddons::resetForTests();
         host->version = c.version;
         host->os = c.os;
-        HalcyardGameFrameworkAddons::bindHost(host, library);
+        relaunch();
         auto& devices = facade().devices();
         EXPECT_EQ(devices.device(), "ipad2") << "before ini";
         EXPECT_TRUE(devices.isHighDevicePerfomance()) << "before ini";
@@ -221,9 +219,8 @@ TEST_F(ModulesTest, DevicesClassifyTheModelFromTheOperatingSystemDescription) {
     }
     // The facade's platform kind reads "web" on the desktop and in a browser.
     for (const char* v : {"LNX 1,0,0,0", "WEB 1,0,0,0"}) {
-        HalcyardGameFrameworkAddons::resetForTests();
         host->version = v;
-        HalcyardGameFrameworkAddons::bindHost(host, library);
+        relaunch();
         EXPECT_EQ(facade().os(), HalcyardGameFrameworkAddons::WEB) << v;
     }
 }

@@ -12,6 +12,7 @@
 #include "framework/host/GyrfalFrameworkHost.h"
 #include "framework/host/RuntimeFrameworkHost.h"
 #include "framework/host/RuntimeNativeLibrary.h"
+#include "GameEnv.h"
 #include "gyrfal/GlRenderer.h"
 #include "gyrfal/Gyrfal.h"
 #include "runtime/Application.h"
@@ -23,7 +24,7 @@ struct OffscreenRun {
     bool open(int width, int height, std::string& error) {
         auto sdl = backend::SdlBackend::create(true, width, height, error);
         if (!sdl) return false;
-        HalcyardGameFrameworkAddons::resetForTests();
+        testing_support::GameEnv::reset();
         runtime::DebugLog::setQuiet(true);
         runtime::Application::Options options;
         options.seed = 1;
@@ -37,7 +38,8 @@ struct OffscreenRun {
     }
     ~OffscreenRun() {
         if (HalcyardGameFrameworkAddons::exists()) HalcyardGameFrameworkAddons::instance().setGyrfal(nullptr);
-        HalcyardGameFrameworkAddons::resetForTests();
+        // The game's singletons hold the application: they go first.
+        testing_support::GameEnv::reset();
         if (app) app->setGpuLayer(nullptr);
         gyrfal.reset();
         app.reset();

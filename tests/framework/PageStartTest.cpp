@@ -3,6 +3,7 @@
 // progress calls and "startGame", and the plain path of pages that offer none of it.
 #include <gtest/gtest.h>
 
+#include "GameEnv.h"
 #include "Preloader.h"
 #include "backend/headless/HeadlessBackend.h"
 #include "backend/headless/ScriptedPageBridge.h"
@@ -18,22 +19,13 @@ namespace {
 using runtime::List;
 using runtime::Value;
 
-class PageStartTest : public ::testing::Test {
+class PageStartTest : public testing_support::GameTest {
 protected:
-    void SetUp() override {
-        HalcyardGameFrameworkAddons::resetForTests();
-        HalcyardTraceModule::resetForTests();
-        Preloader::resetForTests();
-        runtime::DebugLog::setQuiet(true);
-    }
     void TearDown() override {
         preloader.reset();
-        HalcyardGameFrameworkAddons::resetForTests();
-        HalcyardTraceModule::resetForTests();
-        Preloader::resetForTests();
+        GameTest::TearDown();
         host.reset();
         app.reset();
-        runtime::DebugLog::setQuiet(false);
     }
     void start(const std::string& address) {
         page = std::make_shared<backend::ScriptedPageBridge>(address);

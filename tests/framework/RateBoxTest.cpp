@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "HeadlessRun.h"
 #include "ScriptedServices.h"
 #include "framework/HalcyardGameFrameworkAddonsEvents.h"
@@ -14,6 +16,7 @@
 #include "framework/view/HalcyardRateBoxSprite.h"
 #include "OffscreenRun.h"
 #include "gyrfal/Quad.h"
+#include "settings/EditionSettings.h"
 
 namespace {
 

@@ -74,7 +74,7 @@ TEST(RuntimeHostTest, FacadeAndAtlasSetRunOnTheHeadlessRuntime) {
     EXPECT_EQ(dep->getTextures("Walk").size(), 2u);
     EXPECT_EQ(dep->getTextures("Walk")[0], dep->getTexture("Walk1"));
     EXPECT_NE(std::find(events.begin(), events.end(), HalcyardGameFrameworkAddonsEvents::READY), events.end());
-    EXPECT_TRUE(run.capture->contains("system asynLoadXML app:/dep/xml/a.xml"));
+    EXPECT_TRUE(run.logged("system asynLoadXML app:/dep/xml/a.xml"));
 
     // Browser screens test their link buttons as they stand on the stage.
     auto button = gyrfal::Quad::create(50, 40);

@@ -9,10 +9,9 @@ namespace {
 class StartPathTest : public fakes::FrameworkTest {
 protected:
     void browser() {
-        HalcyardGameFrameworkAddons::resetForTests();
         host->player = "PlugIn";
         host->version = "WEB 1,0";
-        HalcyardGameFrameworkAddons::bindHost(host, library);
+        relaunch();
     }
     void withPortal() {
         portal = std::make_shared<fakes::FakePortal>();

@@ -23,7 +23,7 @@ TEST_F(TraceTest, LineIsCategoryThenValuesSeparatedByBlanks) {
 }
 
 TEST_F(TraceTest, CategoriesDecideWhatIsWritten) {
-    HalcyardTraceModule::resetForTests();
+    HalcyardTraceModule::reset();
     clearLog();
     auto& trace = HalcyardTraceModule::instance();
     trace.log("system", "lost before enabling");
@@ -47,10 +47,8 @@ TEST(PlainNumberTest, WholeAndFractionalForms) {
     for (auto& c : cases) EXPECT_EQ(framework::plainNumber(c.v), c.text) << c.v;
 }
 
-class PhraseTest : public ::testing::Test {
+class PhraseTest : public testing_support::GameTest {
 protected:
-    void SetUp() override { L::resetForTests(); }
-    void TearDown() override { L::resetForTests(); }
 };
 
 TEST_F(PhraseTest, LookupsInTheCurrentLanguage) {

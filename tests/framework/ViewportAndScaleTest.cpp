@@ -24,8 +24,7 @@ TEST_F(ViewportTest, FitCases) {
         {-5, 100, "all", {0, 0, 0, 0}},
     };
     for (auto& c : cases) {
-        HalcyardGameFrameworkAddons::resetForTests();
-        HalcyardGameFrameworkAddons::bindHost(host, library);
+        relaunch();
         iniFacade(c.scale);
         EXPECT_EQ(facade().transformViewPort(c.w, c.h), c.fit) << c.w << "x" << c.h << " " << c.scale;
     }
@@ -137,11 +136,10 @@ TEST_F(ScaleTest, AssetScaleAndPaths) {
         {"IOS 7,0", "iPhone OS 7.0 iPad3,1", 2048, 1536, false, 1, "dep/png/x2/assets_1.png"},
     };
     for (auto& c : cases) {
-        HalcyardGameFrameworkAddons::resetForTests();
         host->version = c.version;
         host->os = c.os;
         host->screen = {c.w, c.h};
-        HalcyardGameFrameworkAddons::bindHost(host, library);
+        relaunch();
         iniFacade();
         createContext();
         EXPECT_EQ(facade().getScale(c.force), c.scale) << c.version << " " << c.w;

@@ -13,7 +13,8 @@ protected:
         GV::arrScore.assign(22, 0.0);
         GV::arrWalkthrough.assign(22, 0.0);
     }
-    MoneyManagement& money = MoneyManagement::instance();
+    // Made after the set-up's reset, so never one from before it.
+    static MoneyManagement& money() { return MoneyManagement::instance(); }
 };
 
 // One victory as the victory popup books it.
@@ -56,10 +57,10 @@ TEST_F(Economy, VictoriesOverATableOfCases) {
         GV::arrWalkthrough[i] = c.finished;
         GV::timeLevel = c.seconds;
         GV::coins = 0;
-        money.reset();
-        money.addScoreBlock("block_attack", static_cast<int>(c.blocks));
-        money.addScoreMedal("attack", c.medals);
-        auto v = win(money);
+        money().reset();
+        money().addScoreBlock("block_attack", static_cast<int>(c.blocks));
+        money().addScoreMedal("attack", c.medals);
+        auto v = win(money());
         EXPECT_EQ(v.score, c.wantScore);
         EXPECT_EQ(GV::arrScore[i], c.wantBest);
         EXPECT_EQ(v.coins, c.wantCoins);
@@ -72,7 +73,7 @@ TEST_F(Economy, CoinsBeforeRoundingFollowTheFloatingPointOrder) {
     GV::currentLevel = 1;
     GV::arrScore[0] = 100;
     GV::arrWalkthrough[0] = 3;
-    EXPECT_EQ(money.getMoney(), 55.00000000000001);
+    EXPECT_EQ(money().getMoney(), 55.00000000000001);
 }
 
 TEST_F(Economy, BlockPointsFollowTheBlocksFile) {
@@ -83,37 +84,37 @@ TEST_F(Economy, BlockPointsFollowTheBlocksFile) {
     } cases[] = {{"block_attack", 3, 3}, {"block_defense", 4, 4}, {"block_uni", 1, 1}, {"evil", 5, 0},
                  {"freez", 2, 0},        {"block_freez", 2, 0},   {"nothing", 9, 0}};
     for (auto& c : cases) {
-        money.reset();
-        money.addScoreBlock(c.id, c.count);
-        EXPECT_EQ(money.tmpScoreBlocks(), c.want) << c.id;
+        money().reset();
+        money().addScoreBlock(c.id, c.count);
+        EXPECT_EQ(money().tmpScoreBlocks(), c.want) << c.id;
     }
-    money.reset();
-    money.addScoreMedal("vampire", 3.5);
-    EXPECT_EQ(money.tmpScoreMedal(), 3.5);
-    money.reset();
-    EXPECT_EQ(money.tmpScoreMedal(), 0);
+    money().reset();
+    money().addScoreMedal("vampire", 3.5);
+    EXPECT_EQ(money().tmpScoreMedal(), 3.5);
+    money().reset();
+    EXPECT_EQ(money().tmpScoreMedal(), 0);
 }
 
 TEST_F(Economy, FirstBattleBaseIgnoresTheFactorAndALaterBaseIsTheParams) {
     GV::currentLevel = 1;
-    EXPECT_EQ(money.getCurLevelsScore(), 500);  // best 0: the factor adds nothing
+    EXPECT_EQ(money().getCurLevelsScore(), 500);  // best 0: the factor adds nothing
     GV::arrScore[0] = 10;                      // a best without a finished battle
-    EXPECT_EQ(money.getCurLevelsScore(), 1000);
+    EXPECT_EQ(money().getCurLevelsScore(), 1000);
     GV::arrWalkthrough[0] = 1;
-    EXPECT_EQ(money.getCurLevelsScore(), 500);
+    EXPECT_EQ(money().getCurLevelsScore(), 500);
 }
 
 TEST_F(Economy, IndexFormIsZeroWithoutABest) {
-    money.addScoreBlock("block_attack", 100);
+    money().addScoreBlock("block_attack", 100);
     GV::arrScore[4] = 0;
-    EXPECT_EQ(money.getCurLevelsScore(4), 0);
+    EXPECT_EQ(money().getCurLevelsScore(4), 0);
     GV::arrScore[4] = 300;
     GV::arrWalkthrough[4] = 1;
-    EXPECT_EQ(money.getCurLevelsScore(4), 600);
+    EXPECT_EQ(money().getCurLevelsScore(4), 600);
     // Indices outside the lists read as a level without a best.
-    EXPECT_EQ(money.getCurLevelsScore(40), 0);
+    EXPECT_EQ(money().getCurLevelsScore(40), 0);
     GV::currentLevel = 99;
-    EXPECT_EQ(money.getMoney(), 0);
+    EXPECT_EQ(money().getMoney(), 0);
 }
 
 TEST_F(Economy, TotalScoreIsTheSumOfTheBestsOfWonLevels) {
@@ -122,12 +123,12 @@ TEST_F(Economy, TotalScoreIsTheSumOfTheBestsOfWonLevels) {
     GV::arrScore[2] = 455;
     GV::arrWalkthrough[0] = GV::arrWalkthrough[1] = GV::arrWalkthrough[2] = 1;
     GV::timeLevel = 42;
-    money.addScoreBlock("block_attack", 30);
-    EXPECT_EQ(money.getTotalScore(), 1180);  // not 3 times the battle just won
+    money().addScoreBlock("block_attack", 30);
+    EXPECT_EQ(money().getTotalScore(), 1180);  // not 3 times the battle just won
     GV::arrScore.assign(22, 0.0);
-    EXPECT_EQ(money.getTotalScore(), 0);
+    EXPECT_EQ(money().getTotalScore(), 0);
     GV::arrScore[5] = -5;  // a hand-edited negative best adds nothing
-    EXPECT_EQ(money.getTotalScore(), 0);
+    EXPECT_EQ(money().getTotalScore(), 0);
 }
 
 }  // namespace

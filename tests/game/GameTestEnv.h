@@ -1,8 +1,10 @@
-// Shared set-up of the game model tests: a clean GV, memory stores, the shipped rules parsed,
-// captured debug lines.
+// Shared set-up of the game model tests: the game environment (the game at its start, memory
+// stores, captured debug lines), a fixed date, and the shipped rules parsed on request.
 #pragma once
 
 #include <gtest/gtest.h>
+
+#include "GameEnv.h"
 
 #include <memory>
 #include <string>
@@ -20,31 +22,11 @@
 #include "runtime/DebugLog.h"
 #include "util/NumberUtilities.h"
 
-class GameModelTest : public ::testing::Test {
+class GameModelTest : public testing_support::GameTest {
 protected:
     void SetUp() override {
-        GV::reset();
-        ach::reset();
-        MoneyManagement::instance().reset();
-        runtime::clearEmbeddedOverrides();
-        Assets::clearCache();
-        runtime::setStoreOpener([this](const std::string& name) {
-            auto s = std::make_shared<runtime::MemoryLocalStore>(name);
-            stores.push_back(s);
-            return s;
-        });
-        capture = std::make_unique<runtime::DebugLog::Capture>();
+        GameTest::SetUp();
         DateFormat::setClock([] { return DateFormat::LocalTime{2000, 3, 5, 9, 7}; });
-    }
-    void TearDown() override {
-        capture.reset();
-        DateFormat::setClock({});
-        NumberUtilities::setSource({});
-        runtime::clearEmbeddedOverrides();
-        Assets::clearCache();
-        runtime::setStoreOpener({});
-        ach::reset();
-        GV::reset();
     }
 
     // The shipped rules, parsed into GV::gamesettings.
@@ -57,10 +39,8 @@ protected:
     // Opens the save store as start-up does.
     runtime::MemoryLocalStore& openSaveStore() {
         GV::saveCookie = std::make_shared<Cookie>("Vardemont");
+        ach::followStore(*GV::saveCookie);
         return *std::static_pointer_cast<runtime::MemoryLocalStore>(runtime::openLocalStore("Vardemont"));
     }
-    bool logHas(const std::string& part) const { return capture->contains(part); }
-
-    std::vector<std::shared_ptr<runtime::MemoryLocalStore>> stores;
-    std::unique_ptr<runtime::DebugLog::Capture> capture;
+    bool logHas(const std::string& part) const { return env->logged(part); }
 };

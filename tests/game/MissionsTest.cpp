@@ -15,29 +15,30 @@ class Missions : public GameModelTest {
 protected:
     void SetUp() override {
         GameModelTest::SetUp();
-        stat.reset();
-        stat.maxManaBlue = stat.maxManaGreen = stat.maxManaYellow = stat.maxManaAll = false;
+        stat().reset();
+        stat().maxManaBlue = stat().maxManaGreen = stat().maxManaYellow = stat().maxManaAll = false;
     }
-    GameStat& stat = GameStat::instance();
+    // Made after the set-up's reset, so never one from before it.
+    static GameStat& stat() { return GameStat::instance(); }
 };
 
 TEST_F(Missions, ResetKeepsTheMaxManaFlagsAndUsedIdsStayUnique) {
-    stat.maxManaBlue = true;
-    stat._arrBlueBox.emplace_back(1);
-    stat.addUsedMagic(18);
-    stat.addUsedMagic(18);
-    EXPECT_EQ(stat._arrUsedMagic, (std::vector<int>{18}));
-    stat.reset();
-    EXPECT_TRUE(stat.maxManaBlue);
-    EXPECT_TRUE(stat._arrBlueBox.empty());
-    EXPECT_TRUE(stat._arrUsedMagic.empty());
+    stat().maxManaBlue = true;
+    stat()._arrBlueBox.emplace_back(1);
+    stat().addUsedMagic(18);
+    stat().addUsedMagic(18);
+    EXPECT_EQ(stat()._arrUsedMagic, (std::vector<int>{18}));
+    stat().reset();
+    EXPECT_TRUE(stat().maxManaBlue);
+    EXPECT_TRUE(stat()._arrBlueBox.empty());
+    EXPECT_TRUE(stat()._arrUsedMagic.empty());
 }
 
 TEST_F(Missions, RulesMarkMissionsInTheSharedFlags) {
-    stat._arrYellowBox.assign(2, runtime::Value(1));
-    stat.maxManaGreen = true;
-    stat.addUsedMagic(33);
-    stat.addUsedMagic(38);
+    stat()._arrYellowBox.assign(2, runtime::Value(1));
+    stat().maxManaGreen = true;
+    stat().addUsedMagic(33);
+    stat().addUsedMagic(38);
     const struct {
         int id;
         bool want;
@@ -45,17 +46,17 @@ TEST_F(Missions, RulesMarkMissionsInTheSharedFlags) {
                  {22, true},  {33, true}, {34, false}, {36, false}, {17, true}, {18, true},  {37, false},
                  {38, true},  {43, true}, {44, true},  {0, false},  {54, false}};
     for (auto& c : cases) {
-        EXPECT_EQ(stat.setAndReturnStatusMission(c.id), c.want) << c.id;
-        EXPECT_EQ(stat.getStatusByMission(c.id), c.want) << c.id;
+        EXPECT_EQ(stat().setAndReturnStatusMission(c.id), c.want) << c.id;
+        EXPECT_EQ(stat().getStatusByMission(c.id), c.want) << c.id;
     }
     // Mission 43 is marked done whether or not it was used.
-    stat.addUsedMagic(43);
+    stat().addUsedMagic(43);
     GV::arrBonusMissions.clear();
-    EXPECT_TRUE(stat.setAndReturnStatusMission(43));
+    EXPECT_TRUE(stat().setAndReturnStatusMission(43));
     // A mission already done answers true and changes nothing.
-    stat._arrYellowBox.clear();
-    EXPECT_TRUE(stat.setAndReturnStatusMission(43));
-    EXPECT_FALSE(stat.getStatusByMission(200));
+    stat()._arrYellowBox.clear();
+    EXPECT_TRUE(stat().setAndReturnStatusMission(43));
+    EXPECT_FALSE(stat().getStatusByMission(200));
 }
 
 TEST_F(Missions, StarCountStaysZero) {
@@ -71,11 +72,23 @@ class AchievementsKit : public GameModelTest {};
 TEST_F(AchievementsKit, ClearingTheSaveStoreLeavesTheUnusedKitAlone) {
     auto& save = openSaveStore();
     GV::saveCookie->put("AssetSlot1", 1);
-    int stores = static_cast<int>(this->stores.size());
+    auto stores = env->stores().size();
     GV::saveCookie->clear();
     EXPECT_FALSE(GV::saveCookie->isKeyExist("AssetSlot1"));
-    EXPECT_EQ(static_cast<int>(this->stores.size()), stores) << "the kit opened no store";
+    EXPECT_EQ(env->stores().size(), stores) << "the kit opened no store";
     EXPECT_EQ(save.writes(), 1);
+}
+
+TEST_F(AchievementsKit, ClearingTheSaveStoreZeroesTheKitButClearingTheKitsOwnDoesNot) {
+    openSaveStore();
+    ach::init("kit", achInfo::create());
+    ach::addAchToDB("waves", "Waves", "", 3);
+    ach::setAchCnt("waves", 2);
+    GV::saveCookie->clear();
+    EXPECT_EQ(ach::db["waves"].cntCur, 0);
+    ach::setAchCnt("waves", 2);
+    Cookie("kit").clear();  // the kit's own store: nothing else is reset
+    EXPECT_EQ(ach::db["waves"].cntCur, 2);
 }
 
 TEST_F(AchievementsKit, CountersUnlockAtTheNeededCount) {

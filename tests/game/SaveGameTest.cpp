@@ -7,7 +7,7 @@
 #include "GameTestEnv.h"
 #include "runtime/FileLocalStore.h"
 #include "saves/SaveGame.h"
-#include "singletons/SOUND_MANAGER.h"
+#include "saves/SoundVolumes.h"
 
 namespace {
 
@@ -52,12 +52,13 @@ protected:
     void storeSlot(const std::string& key, Value v) { GV::saveCookie->put(key, std::move(v)); }
 
     runtime::MemoryLocalStore* store = nullptr;
-    SaveGame& saves = SaveGame::instance();
+    // Made after the set-up's reset, so never one from before it.
+    static SaveGame& saves() { return SaveGame::instance(); }
 };
 
 TEST_F(SaveSlots, ProfileComesBackAsItWasSaved) {
     playedProfile();
-    saves.saveProfile();
+    saves().saveProfile();
     const Record& r = storedSlot("AssetSlot1");
     const char* order[] = {"total_level",   "classPlayerId",   "life_level",      "defense_level",     "helpShopOn",
                            "helpFeaturesOn", "coins",          "scorePlayer",     "activeSpell1",      "activeSpell2",
@@ -77,7 +78,7 @@ TEST_F(SaveSlots, ProfileComesBackAsItWasSaved) {
     GV::activeSlot = "AssetSlot2";
     GV::playerClassID = "Elf";
     GV::resetGameSettings();
-    ASSERT_TRUE(saves.loadProfile("AssetSlot1"));
+    ASSERT_TRUE(saves().loadProfile("AssetSlot1"));
     EXPECT_EQ(GV::playerClassID, "Ork");
     EXPECT_EQ(GV::totalLevel, 4);
     EXPECT_EQ(GV::coins, 1234.5);
@@ -95,11 +96,11 @@ TEST_F(SaveSlots, ProfileComesBackAsItWasSaved) {
 
 TEST_F(SaveSlots, SavingCopiesTheListsAndASecondSaveReplacesTheFirst) {
     playedProfile();
-    saves.saveProfile();
+    saves().saveProfile();
     GV::arrScore[0] = 999;
     EXPECT_EQ(*storedSlot("AssetSlot1").find("dicScore")->list()->at(0).number(), 425);
     DateFormat::setClock([] { return DateFormat::LocalTime{2000, 4, 1, 0, 5}; });
-    saves.saveProfile();
+    saves().saveProfile();
     EXPECT_EQ(*storedSlot("AssetSlot1").find("lastDate")->text(), "1 Apr 2000  0:5");
     EXPECT_EQ(*storedSlot("AssetSlot1").find("dicScore")->list()->at(0).number(), 999);
     EXPECT_EQ(store->stored().find("cookie")->record()->size(), 1u);
@@ -113,7 +114,7 @@ TEST_F(SaveSlots, RecordMissingOptionalFieldsKeepsWhatItLacks) {
     r.set("coins", 0.0);
     r.set("spellLevels", Map{{"fire:random", Value(1)}});
     storeSlot("AssetSlot3", r);
-    ASSERT_TRUE(saves.loadProfile("AssetSlot3"));
+    ASSERT_TRUE(saves().loadProfile("AssetSlot3"));
     EXPECT_EQ(GV::totalLevel, 2);
     EXPECT_EQ(GV::playerClassID, "Human");
     EXPECT_EQ(GV::coins, 0) << "a stored 0 loads as 0";
@@ -153,7 +154,7 @@ TEST_F(SaveSlots, HandEditedRecordIsCheckedForTypesAndRanges) {
     r.set("arrShop", "none");
     storeSlot("AssetSlot2", r);
 
-    ASSERT_TRUE(saves.loadProfile("AssetSlot2"));
+    ASSERT_TRUE(saves().loadProfile("AssetSlot2"));
     EXPECT_EQ(GV::totalLevel, 23) << "at most the level count + 1";
     EXPECT_EQ(GV::playerClassID, "Ork") << "an unknown side is not taken";
     EXPECT_EQ(GV::life_level, 0);
@@ -187,7 +188,7 @@ TEST_F(SaveSlots, HandEditedRecordIsCheckedForTypesAndRanges) {
     Record low;
     low.set("total_level", 0);
     storeSlot("AssetSlot2", low);
-    ASSERT_TRUE(saves.loadProfile("AssetSlot2"));
+    ASSERT_TRUE(saves().loadProfile("AssetSlot2"));
     EXPECT_EQ(GV::totalLevel, 1);
 }
 
@@ -196,38 +197,38 @@ TEST_F(SaveSlots, SlotThatIsNotARecordReadsAsEmpty) {
     for (Value bad : {Value("AssetSlot1"), Value(List{Value(1)}), Value(3), Value(Map{{"total_level", Value(9)}})}) {
         storeSlot("AssetSlot2", bad);
         EXPECT_TRUE(GV::saveCookie->isKeyExist("AssetSlot2"));
-        EXPECT_FALSE(saves.hasProfile("AssetSlot2"));
-        EXPECT_FALSE(saves.loadProfile("AssetSlot2"));
+        EXPECT_FALSE(saves().hasProfile("AssetSlot2"));
+        EXPECT_FALSE(saves().loadProfile("AssetSlot2"));
         EXPECT_EQ(GV::totalLevel, 4);
         EXPECT_EQ(GV::playerClassID, "Ork");
     }
     EXPECT_TRUE(logHas("not a record; read as an empty slot"));
-    EXPECT_FALSE(saves.loadProfile("AssetSlot3"));
-    EXPECT_FALSE(saves.hasProfile("AssetSlot3"));
+    EXPECT_FALSE(saves().loadProfile("AssetSlot3"));
+    EXPECT_FALSE(saves().hasProfile("AssetSlot3"));
 }
 
 TEST_F(SaveSlots, RefusedWriteKeepsTheLastGoodCopyAndPlayGoesOn) {
     playedProfile();
-    saves.saveProfile();
+    saves().saveProfile();
     store->setRefuseWrites(true);
     GV::coins = 1;
-    saves.saveProfile();
+    saves().saveProfile();
     EXPECT_TRUE(logHas("refused the write"));
     EXPECT_EQ(*storedSlot("AssetSlot1").find("coins")->number(), 1234.5);
-    ASSERT_TRUE(saves.loadProfile("AssetSlot1"));
+    ASSERT_TRUE(saves().loadProfile("AssetSlot1"));
     EXPECT_EQ(GV::coins, 1) << "the game goes on from memory";
     store->setRefuseWrites(false);
-    saves.saveProfile();
+    saves().saveProfile();
     EXPECT_EQ(*storedSlot("AssetSlot1").find("coins")->number(), 1);
 }
 
 TEST_F(SaveSlots, NewProfileSavesACleanRecordAndLeavesOtherSlotsAlone) {
     playedProfile();
-    saves.saveProfile();
+    saves().saveProfile();
     Record before = storedSlot("AssetSlot1");
     // The slots screen draws slot 1 (its profile is now in GV), then slot 2 is tapped: empty.
-    ASSERT_TRUE(saves.loadProfile("AssetSlot1"));
-    EXPECT_FALSE(saves.loadProfile("AssetSlot2"));
+    ASSERT_TRUE(saves().loadProfile("AssetSlot1"));
+    EXPECT_FALSE(saves().loadProfile("AssetSlot2"));
     GV::activeSlot = "AssetSlot2";
     GV::playerClassID = "Elf";
     GV::resetGameSettings();
@@ -249,9 +250,9 @@ TEST_F(SaveSlots, NewProfileSavesACleanRecordAndLeavesOtherSlotsAlone) {
 
     // Later victories in the new slot do not reach slot 1, in memory or in the store.
     GV::arrScore[0] = 111;
-    saves.saveProfile();
+    saves().saveProfile();
     EXPECT_EQ(storedSlot("AssetSlot1"), before);
-    ASSERT_TRUE(saves.loadProfile("AssetSlot1"));
+    ASSERT_TRUE(saves().loadProfile("AssetSlot1"));
     EXPECT_EQ(GV::arrScore[0], 425);
     EXPECT_EQ(GV::arrWalkthrough[2], 3);
 }
@@ -263,14 +264,14 @@ TEST_F(SaveSlots, ProfileComesBackFromTheDesktopStoreInALaterRun) {
     runtime::setStoreOpener(runtime::fileStoreOpener(dir.string()));
     GV::saveCookie = std::make_shared<Cookie>("Vardemont");
     playedProfile();
-    saves.saveProfile();
+    saves().saveProfile();
     // A later run: the store is opened anew from its file.
     GV::reset();
     parseShippedRules();
     runtime::setStoreOpener(runtime::fileStoreOpener(dir.string()));
     GV::saveCookie = std::make_shared<Cookie>("Vardemont");
-    ASSERT_TRUE(saves.hasProfile("AssetSlot1"));
-    ASSERT_TRUE(saves.loadProfile("AssetSlot1"));
+    ASSERT_TRUE(saves().hasProfile("AssetSlot1"));
+    ASSERT_TRUE(saves().loadProfile("AssetSlot1"));
     EXPECT_EQ(GV::playerClassID, "Ork");
     EXPECT_EQ(GV::totalLevel, 4);
     EXPECT_EQ(GV::coins, 1234.5);
@@ -287,32 +288,38 @@ TEST_F(SaveSlots, ProfileComesBackFromTheDesktopStoreInALaterRun) {
 
 TEST_F(SaveSlots, NothingIsWrittenWithoutAnActiveSlot) {
     GV::activeSlot.reset();
-    saves.saveProfile();
+    saves().saveProfile();
     EXPECT_EQ(store->writes(), 0);
     EXPECT_TRUE(logHas("no store or no active slot"));
 }
 
-TEST_F(SaveSlots, VolumeRecordRoundTripsThroughTheSoundManager) {
-    SOUND_MANAGER::reset();
-    auto& manager = SOUND_MANAGER::instance();
-    manager.setCurrentVolumeSound(0.7);
-    manager.setCurrentVolumeMusic(0);
-    saves.loadSound();  // nothing stored yet: nothing changes
-    EXPECT_EQ(manager.currentVolumeSound(), 0.7);
-    saves.saveSound();
-    manager.setCurrentVolumeSound(0.3);
-    manager.setCurrentVolumeMusic(0.3);
-    saves.loadSound();
-    EXPECT_EQ(manager.currentVolumeSound(), 0.7);
-    EXPECT_EQ(manager.currentVolumeMusic(), 0);
+// The two volumes as a sound player keeps them.
+struct Volumes : SoundVolumes {
+    double sound = 0.7, music = 0.7;
+    double currentVolumeSound() const override { return sound; }
+    double currentVolumeMusic() const override { return music; }
+    void setCurrentVolumeSound(double v) override { sound = v; }
+    void setCurrentVolumeMusic(double v) override { music = v; }
+};
+
+TEST_F(SaveSlots, VolumeRecordRoundTripsThroughTheSoundPlayer) {
+    Volumes player;
+    player.music = 0;
+    saves().loadSound(player);  // nothing stored yet: nothing changes
+    EXPECT_EQ(player.sound, 0.7);
+    saves().saveSound(player);
+    player.sound = 0.3;
+    player.music = 0.3;
+    saves().loadSound(player);
+    EXPECT_EQ(player.sound, 0.7);
+    EXPECT_EQ(player.music, 0);
     Record loud;
     loud.set("soundVolume", 5);
     loud.set("musicVolume", "max");
     GV::saveCookie->put("sound", loud);
-    saves.loadSound();
-    EXPECT_EQ(manager.currentVolumeSound(), 1);
-    EXPECT_EQ(manager.currentVolumeMusic(), 0);
-    SOUND_MANAGER::reset();
+    saves().loadSound(player);
+    EXPECT_EQ(player.sound, 1);
+    EXPECT_EQ(player.music, 0);
 }
 
 class Store : public GameModelTest {};

@@ -29,21 +29,7 @@ TEST_F(Bus, InitMakesTheBusAndRelaysWithTheFrameRelayStopped) {
     ASSERT_TRUE(GV::global_toucher);
     EXPECT_FALSE(GV::global_timer->played());
     EXPECT_TRUE(GV::global_toucher->touched());
-    EXPECT_TRUE(GV::elementsCreator);  // the element factory is made by default
-}
-
-TEST_F(Bus, InitRunsThePresentationHooks) {
-    int soundStarts = 0, factories = 0;
-    GV::initSoundManager = [&] { ++soundStarts; };
-    GV::makeElementsCreator = [&] {
-        ++factories;
-        return std::shared_ptr<ElementsCreator>();
-    };
-    GV::instance().init(stage);
-    EXPECT_EQ(soundStarts, 1);
-    EXPECT_EQ(factories, 1);
-    GV::initSoundManager = nullptr;
-    GV::makeElementsCreator = nullptr;
+    EXPECT_FALSE(GV::elementsCreator);  // the start-up makes the element factory
 }
 
 TEST_F(Bus, FrameRelayDispatchesPassedSecondsOnlyWhilePlayed) {
@@ -185,6 +171,27 @@ TEST_F(Bus, OnceOnlyEndHandlerRegisteredAgainStaysOne) {
     over.remove(screen, &EndHandler::onGameOver);
 }
 
+TEST_F(Bus, AnOwnersListenersGoInOneCallAndTheOthersStay) {
+    auto screen = std::make_shared<EndHandler>();
+    auto& bus = *GV::game_signals;
+    int mine = 0, others = 0;
+    bus.gameOver.add(screen, &EndHandler::onGameOver);
+    bus.nextTurn.add([&] { ++mine; }, screen.get());
+    bus.mana.add([&](int, std::string, double, int, std::optional<gyrfal::Point>, std::optional<int>) { ++mine; },
+                 screen.get());
+    bus.timer.add([&](double) { ++mine; }, screen.get());
+    bus.nextTurn.add([&] { ++others; });
+    bus.timer.add([&](double) { ++others; }, &others);
+    bus.removeOwner(screen.get());
+    bus.gameOver.dispatch();
+    bus.nextTurn.dispatch();
+    bus.mana.dispatch(1, "block_fire", 3, 3, std::nullopt, std::nullopt);
+    bus.timer.dispatch(0.5);
+    EXPECT_EQ(screen->popups, 0);
+    EXPECT_EQ(mine, 0);
+    EXPECT_EQ(others, 2);
+}
+
 TEST_F(Bus, SignalsDispatchSynchronouslyInRegistrationOrder) {
     std::vector<std::string> order;
     auto& finish = GV::game_signals->finishAttack;
@@ -250,6 +257,38 @@ TEST_F(SharedState, ResetRestoresTheValuesOfProgramStart) {
     EXPECT_FALSE(GV::game_signals);
     EXPECT_EQ(GV::ASSET_PUZZLE_BOX_FIRE, "AssetPuzzleBoxYellow");
     EXPECT_EQ(GV::GATE_CLOSE_TIME, 0.5);
+}
+
+TEST_F(SharedState, BattleResetClearsTheBattleAndKeepsTheProfileAndTheRun) {
+    GV::game_signals = std::make_shared<GameSignals>();
+    GV::coins = 250;
+    GV::totalLevel = 4;
+    GV::dicBlockValue["block_fire"] = 3;
+    GV::isGameOver = true;
+    GV::isTurnPlayer = false;
+    GV::valueLifeLeft = 480;
+    GV::valueAttackRight = 40;
+    GV::koefWeak = 0.6;
+    GV::turnFreezSumm = 7;
+    GV::magicStackLeft.push_back(std::make_shared<SpellVO>());
+    GV::activeSpellEnemy1 = {"fire", "random"};
+    GV::setValueMana2_Right(18);
+    GV::magicContainer = gyrfal::Sprite::create();
+    GV::resetBattle();
+    EXPECT_FALSE(GV::isGameOver);
+    EXPECT_TRUE(GV::isTurnPlayer);
+    EXPECT_EQ(GV::valueLifeLeft, 0);
+    EXPECT_TRUE(std::isnan(GV::valueAttackRight));
+    EXPECT_EQ(GV::koefWeak, 0);
+    EXPECT_EQ(GV::turnFreezSumm, 0);
+    EXPECT_TRUE(GV::magicStackLeft.empty());
+    EXPECT_TRUE(GV::activeSpellEnemy1.empty());
+    EXPECT_EQ(GV::getValueMana2_Right(), 0);
+    EXPECT_FALSE(GV::magicContainer);
+    EXPECT_EQ(GV::coins, 250);
+    EXPECT_EQ(GV::totalLevel, 4);
+    EXPECT_EQ(GV::dicBlockValue["block_fire"], 3);
+    EXPECT_TRUE(GV::game_signals);
 }
 
 }  // namespace

@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <set>
 
+#include <ctime>
+
 #include "GameTestEnv.h"
+#include "backend/headless/HeadlessBackend.h"
+#include "runtime/Application.h"
 #include "math/Amath.h"
 
 namespace {
@@ -108,6 +112,23 @@ TEST(DateText, NoLeadingZerosAndTwoBlanks) {
     EXPECT_EQ(DateFormat::getCurrentDate(), "2 Jan 2001  3:4");
     DateFormat::setClock({});
     EXPECT_FALSE(DateFormat::getCurrentDate().empty());
+}
+
+TEST(DateText, SavedDatesFollowTheRuntimesCalendarClock) {
+    std::tm start{};
+    start.tm_year = 100;  // 5 Mar 2000 9:07, local time
+    start.tm_mon = 2;
+    start.tm_mday = 5;
+    start.tm_hour = 9;
+    start.tm_min = 7;
+    start.tm_isdst = -1;
+    auto owned = std::make_unique<backend::HeadlessBackend>();
+    auto& backend = *owned;
+    backend.setEpochMilliseconds(static_cast<double>(std::mktime(&start)) * 1000);
+    runtime::Application app(std::move(owned), runtime::Application::Options{});
+    EXPECT_EQ(DateFormat::getCurrentDate(), "5 Mar 2000  9:7");
+    backend.advanceClock(60);
+    EXPECT_EQ(DateFormat::getCurrentDate(), "5 Mar 2000  9:8");
 }
 
 TEST(TimeSpanText, HoursMinutesSeconds) {

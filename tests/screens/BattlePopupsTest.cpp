@@ -73,7 +73,7 @@ public:
         portal->medals.clear();
         ratePrompts = 0;
         midRollsBefore = midRollsSoFar();
-        capture->clear();
+        env->clearLog();
         writes = store().writes();
     }
     // Mid-roll advertisements asked of the page since the battle ended.
@@ -86,7 +86,7 @@ public:
     std::vector<std::string> achievements() const {
         std::vector<std::string> sent;
         const std::string mark = "GAME_ENGINE.sendAchiev(id) ";
-        for (auto& line : capture->lines())
+        for (auto& line : env->lines())
             if (auto at = line.find(mark); at != std::string::npos) sent.push_back(line.substr(at + mark.size()));
         return sent;
     }

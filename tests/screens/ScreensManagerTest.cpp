@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../platform/Harness.h"
+#include "GameEnv.h"
 #include "gyrfal/Quad.h"
 #include "gyrfal/TouchEvent.h"
 #include "runtime/DebugLog.h"
@@ -55,10 +56,10 @@ private:
     ScreensManager*& _manager;
 };
 
-class ScreensManagerTest : public ::testing::Test {
+class ScreensManagerTest : public testing_support::GameTest {
 public:
     void SetUp() override {
-        GV::reset();
+        GameTest::SetUp();
         root = gyrfal::Sprite::create();
         h.stage()->addChild(root);  // the framework's root object at index 0
         manager = std::make_unique<ScreensManager>();
@@ -72,7 +73,7 @@ public:
     void TearDown() override {
         manager.reset();
         h.stage()->removeChildren(0, -1, true);
-        GV::reset();
+        GameTest::TearDown();
     }
     std::shared_ptr<JournalScreen> screen(const std::string& name) {
         return std::make_shared<JournalScreen>(name, journal, raw);

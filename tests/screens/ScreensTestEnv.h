@@ -7,7 +7,7 @@
 
 #include "WaitFor.h"
 
-#include "GameStateReset.h"
+#include "GameEnv.h"
 
 #include <map>
 #include <memory>
@@ -90,14 +90,7 @@ public:
     // the GL renderer into an offscreen window (false, with the reason, when there is none).
     bool start(Build build, const std::map<std::string, runtime::Value>& stored = {}, bool gl = false) {
         stop();
-        reset();
-        runtime::DebugLog::setQuiet(true);
-        capture = std::make_unique<runtime::DebugLog::Capture>();
-        runtime::setStoreOpener([this](const std::string& name) {
-            auto& s = stores[name];
-            if (!s) s = std::make_shared<runtime::MemoryLocalStore>(name);
-            return s;
-        });
+        env.emplace();
 
         runtime::Application::Options options;
         options.seed = 1;
@@ -112,6 +105,7 @@ public:
         }
         backend = b.get();
         app = std::make_unique<runtime::Application>(std::move(b), options);
+        env->useStores();
         host = std::make_shared<RecordingHost>(*app, build == Build::Installed ? "Desktop" : "PlugIn",
                                                build == Build::Installed ? "LNX 1,0,0,0" : "WEB 1,0,0,0");
         HalcyardGameFrameworkAddons::bindHost(host, nullptr);
@@ -164,18 +158,15 @@ public:
 
     void stop() {
         manager.reset();
-        GV::reset();
         if (HalcyardGameFrameworkAddons::exists()) HalcyardGameFrameworkAddons::instance().setGyrfal(nullptr);
         if (app) app->setGpuLayer(nullptr);
+        // The one reset, before the application that the game's singletons hold goes.
+        env.reset();
         display.reset();
         displayHost.reset();
-        reset();
         host.reset();
         app.reset();
         backend = nullptr;
-        runtime::setStoreOpener({});
-        capture.reset();
-        runtime::DebugLog::setQuiet(false);
     }
 
     void frames(int n) {
@@ -209,7 +200,7 @@ public:
         tap(r.x + r.width / 2, r.y + r.height / 2);
     }
     std::string page(const char* role) const { return EditionSettings::instance().page(role); }
-    bool logged(const std::string& part) const { return capture && capture->contains(part); }
+    bool logged(const std::string& part) const { return env && env->logged(part); }
 
     int windowWidth = 1024, windowHeight = 768;  // of headless runs, set before start
     runtime::Backend* backend = nullptr;  // owned by the application
@@ -219,11 +210,7 @@ public:
     std::shared_ptr<RecordingHost> host;
     std::shared_ptr<gyrfal::Gyrfal> display;
     std::shared_ptr<ScreensManager> manager;
-    std::map<std::string, std::shared_ptr<runtime::MemoryLocalStore>> stores;
-    std::unique_ptr<runtime::DebugLog::Capture> capture;
-
-private:
-    static void reset() { testing_support::resetGameState(); }
+    std::optional<testing_support::GameEnv> env;
 };
 
 }  // namespace screens_test

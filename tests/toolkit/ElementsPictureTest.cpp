@@ -3,17 +3,15 @@
 #include "platform/render/GlFixture.h"
 
 
+#include "GameEnv.h"
 #include "HeadlessGame.h"
 #include "WaitFor.h"
 #include "LayoutTable.h"
 #include "dep/GameAtlasDepositary.h"
 #include "framework/HalcyardGameFrameworkAddons.h"
-#include "framework/HalcyardGameFrameworkAddonsLocalisation.h"
-#include "framework/HalcyardTraceModule.h"
 #include "gyrfal/Gyrfal.h"
 #include "gyrfal/Painter.h"
 #include "language/InitLanguage.h"
-#include "language/LanguageDictionary.h"
 #include "runtime/Application.h"
 #include "runtime/DebugLog.h"
 #include "runtime/FileSource.h"
@@ -36,13 +34,7 @@ protected:
         renderer->setKeepPixels(false);
         gl = std::shared_ptr<gyrfal::GlRenderer>(renderer.release());
 
-        GV::reset();
-        HalcyardGameFrameworkAddons::resetForTests();
-        HalcyardGameFrameworkAddonsLocalisation::resetForTests();
-        HalcyardTraceModule::resetForTests();
-        InitLanguage::reset();
-        LanguageDictionary::reset();
-        runtime::DebugLog::setQuiet(true);
+        env.emplace();
         game = std::make_unique<HeadlessGame>(std::make_shared<runtime::DirectoryFileSource>("assets"), 3);
         app = game->app.get();
         gyrfal = game->gyrfal;
@@ -57,15 +49,10 @@ protected:
         GV::elementsCreator = std::make_shared<ElementsCreator>();
     }
     void TearDown() override {
-        GV::reset();
         gyrfal.reset();
         app = nullptr;
         game.reset();
-        InitLanguage::reset();
-        LanguageDictionary::reset();
-        HalcyardGameFrameworkAddonsLocalisation::resetForTests();
-        HalcyardTraceModule::resetForTests();
-        runtime::DebugLog::setQuiet(false);
+        env.reset();
         gl.reset();
         testgl::GlFixture::TearDown();
     }
@@ -94,6 +81,7 @@ protected:
     }
 
     std::shared_ptr<gyrfal::GlRenderer> gl;
+    std::optional<testing_support::GameEnv> env;
     std::unique_ptr<HeadlessGame> game;
     runtime::Application* app = nullptr;
     std::shared_ptr<gyrfal::Gyrfal> gyrfal;

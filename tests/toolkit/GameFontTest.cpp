@@ -1,5 +1,6 @@
 // The game font from the font list beside the atlases: only the game's own family makes the
-// font ready and is made the default face; other listed families are registered beside it.
+// font ready and is made the default face; other listed families are registered beside it, and
+// a family's bold face beside its regular one.
 #include <gtest/gtest.h>
 
 #include "ToolkitEnv.h"
@@ -16,8 +17,10 @@ protected:
         loadAtlases = false;
         ToolkitTest::SetUp();
         auto face = runtime::DirectoryFileSource::readFile("assets/fonts/LinLibertine_RZ.otf");
-        ASSERT_TRUE(face);
+        auto bold = runtime::DirectoryFileSource::readFile("assets/fonts/LinLibertine_RB.otf");
+        ASSERT_TRUE(face && bold);
         files->add("fonts/face.otf", *face);
+        files->add("fonts/bold.otf", *bold);
     }
     std::string family(const std::string& name) {
         return "<family name=\"" + name + "\" regular=\"face.otf\"/>";
@@ -42,6 +45,29 @@ TEST_F(GameFontTest, OnlyTheGameFamilyMakesTheFontReady) {
         for (const auto& f : c.families) EXPECT_TRUE(gyrfal->fonts().has(f)) << f;
         if (c.ready) {
             EXPECT_EQ(gyrfal->fonts().defaultFamily(), GV::FONT_DEFAULT);
+        }
+    }
+}
+
+TEST_F(GameFontTest, TheBoldFaceOfTheListIsRegisteredForBoldTexts) {
+    const struct {
+        const char* boldFile;
+        bool registered;
+    } cases[] = {{"bold.otf", true}, {"missing.otf", false}};
+    for (const auto& c : cases) {
+        TearDown();
+        SetUp();
+        files->add(GameAtlasDepositary::FONTS, "<fonts><family name=\"" + GV::FONT_DEFAULT +
+                                                   "\" regular=\"face.otf\" bold=\"" + c.boldFile + "\"/></fonts>");
+        auto depositary = std::make_shared<GameAtlasDepositary>();
+        frames(30);
+        // A bold face that does not come leaves bold texts to the widened regular face.
+        EXPECT_TRUE(depositary->fontReady()) << c.boldFile;
+        auto& fonts = gyrfal->fonts();
+        EXPECT_EQ(fonts.boldFace(GV::FONT_DEFAULT) != nullptr, c.registered) << c.boldFile;
+        if (c.registered) {
+            EXPECT_NE(fonts.boldFace(GV::FONT_DEFAULT), fonts.face(GV::FONT_DEFAULT));
+            EXPECT_EQ(fonts.boldFace("Unlisted"), fonts.boldFace(GV::FONT_DEFAULT)) << "as the regular face falls back";
         }
     }
 }

@@ -1,6 +1,8 @@
 // The language tables: the start-up language, code tables and lookups with their fallbacks.
 #include <gtest/gtest.h>
 
+#include "GameEnv.h"
+
 #include "backend/headless/HeadlessBackend.h"
 #include "framework/HalcyardGameFrameworkAddonsLocalisation.h"
 #include "language/InitLanguage.h"
@@ -10,20 +12,8 @@
 
 namespace {
 
-class LanguageTest : public ::testing::Test {
+class LanguageTest : public testing_support::GameTest {
 protected:
-    void SetUp() override {
-        InitLanguage::reset();
-        LanguageDictionary::reset();
-        HalcyardGameFrameworkAddonsLocalisation::resetForTests();
-        runtime::DebugLog::setQuiet(true);
-    }
-    void TearDown() override {
-        InitLanguage::reset();
-        LanguageDictionary::reset();
-        HalcyardGameFrameworkAddonsLocalisation::resetForTests();
-        runtime::DebugLog::setQuiet(false);
-    }
     // ini() on an application whose device reports that language tag.
     void iniWithDevice(const std::string& tag) {
         auto backend = std::make_unique<backend::HeadlessBackend>(1024, 768);

@@ -4,19 +4,20 @@
 
 #include <cmath>
 
+#include "GameEnv.h"
+
 #include "LayoutTable.h"
 #include "settings/GV.h"
 #include "vo/ElementVO.h"
 
 namespace {
 
-class LayoutTableTest : public ::testing::Test {
+class LayoutTableTest : public testing_support::GameTest {
 protected:
     void SetUp() override {
-        GV::reset();
+        GameTest::SetUp();
         GV::deserialization(LayoutTable::screenParams());
     }
-    void TearDown() override { GV::reset(); }
 };
 
 TEST_F(LayoutTableTest, HoldsEveryPictureAndTextRecord) {
@@ -136,8 +137,9 @@ TEST_F(LayoutTableTest, LoadingTwiceKeepsOneEqualRecordPerKey) {
     }
 }
 
-TEST(LayoutLoaderTest, NullRulesAndStyleDetection) {
-    GV::reset();
+class LayoutLoaderTest : public testing_support::GameTest {};
+
+TEST_F(LayoutLoaderTest, NullRulesAndStyleDetection) {
     runtime::Map table;
     runtime::Record picture;
     picture.set("nameClip", "P");
@@ -168,10 +170,9 @@ TEST(LayoutLoaderTest, NullRulesAndStyleDetection) {
     EXPECT_EQ(t->text()->size(), 18);
     EXPECT_FALSE(t->idTexture().has_value());
     EXPECT_EQ(GV::getParamByElementName("broken"), nullptr);
-    GV::reset();
 }
 
-TEST(LayoutLoaderTest, ABrokenTableLoadsNothing) {
+TEST_F(LayoutLoaderTest, ABrokenTableLoadsNothing) {
     EXPECT_TRUE(LayoutTable::parse("<layout><picture key=").map()->empty());
     auto table = LayoutTable::parse("<layout><picture texture=\"A\" x=\"1\" y=\"2\"/><picture key=\"K\" texture=\"A\" x=\"oops\"/></layout>");
     ASSERT_EQ(table.map()->size(), 1u);

@@ -8,10 +8,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "GameEnv.h"
 #include "LayoutTable.h"
 #include "runtime/Base64.h"
 #include "runtime/DebugLog.h"
 #include "runtime/PageBridge.h"
+#include "LayoutHarvest.h"
 #include "settings/GV.h"
 #include "vo/ElementVO.h"
 
@@ -67,17 +69,9 @@ void expectSameRecords(const std::map<std::string, std::shared_ptr<ElementVO>>& 
     }
 }
 
-class LayoutToolsTest : public ::testing::Test {
+class LayoutToolsTest : public testing_support::GameTest {
 protected:
-    void SetUp() override {
-        GV::reset();
-        capture = std::make_unique<runtime::DebugLog::Capture>();
-    }
-    void TearDown() override {
-        capture.reset();
-        GV::reset();
-    }
-    bool logged(const std::string& fragment) const { return capture->contains(fragment); }
+    bool logged(const std::string& fragment) const { return env->logged(fragment); }
     // A few records: pictures with and without a position, a text record, one without a clip name.
     static void fillSample() {
         GV::dicScreens["help_arrow_left"] = record("help_arrow_left", "AssetArrow", 120, 146);
@@ -90,7 +84,6 @@ protected:
         loose->setChildName("child");
         GV::dicScreens["odd"] = loose;
     }
-    std::unique_ptr<runtime::DebugLog::Capture> capture;
 };
 
 TEST_F(LayoutToolsTest, SerialisationLoadsBackToTheSameRecords) {
@@ -101,7 +94,7 @@ TEST_F(LayoutToolsTest, SerialisationLoadsBackToTheSameRecords) {
     death->setX(0);
     death->setY(0);
     before["AssetDeath"] = death;
-    Value table = GV::serialization();
+    Value table = LayoutHarvest::serialization();
     GV::dicScreens.clear();
     GV::deserialization(table);
     expectSameRecords(before, GV::dicScreens);
@@ -112,7 +105,7 @@ TEST_F(LayoutToolsTest, SerialisationLoadsBackToTheSameRecords) {
 
 TEST_F(LayoutToolsTest, SerialisationWritesTheTableForm) {
     fillSample();
-    Value table = GV::serialization();
+    Value table = LayoutHarvest::serialization();
     const Record* picture = table.map()->at("AssetDeath").record();
     ASSERT_TRUE(picture);
     std::vector<std::string> names;
@@ -141,13 +134,13 @@ TEST_F(LayoutToolsTest, TheBuiltInTableSurvivesARoundTrip) {
     GV::deserialization(LayoutTable::screenParams());
     auto loaded = GV::dicScreens;
     ASSERT_EQ(loaded.size(), 391u);
-    Value table = GV::serialization();
+    Value table = LayoutHarvest::serialization();
     GV::dicScreens.clear();
     GV::deserialization(table);
     expectSameRecords(loaded, GV::dicScreens);
     // Through JSON text too, as the design tool does it.
     GV::dicScreens.clear();
-    EXPECT_EQ(GV::uncryptJSON(runtime::toPageJson(table)), Value(runtime::Map{}));
+    EXPECT_EQ(LayoutHarvest::uncryptJSON(runtime::toPageJson(table)), Value(runtime::Map{}));
     expectSameRecords(loaded, GV::dicScreens);
 }
 
@@ -160,7 +153,7 @@ TEST_F(LayoutToolsTest, UncryptJsonLoadsRecordsAndAnswersAnEmptyObject) {
                         "text": {"align": "center", "bold": false, "color": 14329422, "height": 43.55,
                                  "name": null, "size": 29, "width": 126.05, "x": 861.2, "y": 693.8}}
     })";
-    Value answer = GV::uncryptJSON(text);
+    Value answer = LayoutHarvest::uncryptJSON(text);
     ASSERT_TRUE(answer.map());
     EXPECT_TRUE(answer.map()->empty());
     auto finger = GV::getParamByElementName("AssetFinger");
@@ -190,8 +183,8 @@ TEST_F(LayoutToolsTest, UncryptJsonLogsTextThatIsNoTable) {
         {"{\"a\": 5}", "the entry a is not a record"},
     };
     for (const auto& [broken, line] : cases) {
-        capture->clear();
-        Value answer = GV::uncryptJSON(broken);
+        env->clearLog();
+        Value answer = LayoutHarvest::uncryptJSON(broken);
         ASSERT_TRUE(answer.map()) << broken;
         EXPECT_TRUE(answer.map()->empty()) << broken;
         EXPECT_TRUE(logged(line)) << broken;
@@ -201,7 +194,7 @@ TEST_F(LayoutToolsTest, UncryptJsonLogsTextThatIsNoTable) {
 
 TEST_F(LayoutToolsTest, UncryptJsonSurvivesDeepNesting) {
     std::string deep = "{\"k\": {\"text\": " + std::string(5000, '[') + std::string(5000, ']') + "}}";
-    GV::uncryptJSON(deep);
+    LayoutHarvest::uncryptJSON(deep);
     ASSERT_TRUE(GV::getParamByElementName("k"));
     EXPECT_EQ(GV::getParamByElementName("k")->text(), nullptr);
 }
@@ -332,15 +325,15 @@ Value decodeCrypt(const std::string& crypt) {
 
 TEST_F(LayoutToolsTest, CryptObjDecodesBackToTheTable) {
     fillSample();
-    EXPECT_EQ(decodeCrypt(GV::cryptObj()), asMaps(GV::serialization()));
+    EXPECT_EQ(decodeCrypt(LayoutHarvest::cryptObj()), asMaps(LayoutHarvest::serialization()));
 }
 
 TEST_F(LayoutToolsTest, CryptObjOfTheBuiltInTableDecodes) {
     GV::deserialization(LayoutTable::screenParams());
-    Value decoded = decodeCrypt(GV::cryptObj());
+    Value decoded = decodeCrypt(LayoutHarvest::cryptObj());
     ASSERT_TRUE(decoded.map());
     EXPECT_EQ(decoded.map()->size(), 391u);
-    EXPECT_EQ(decoded, asMaps(GV::serialization()));
+    EXPECT_EQ(decoded, asMaps(LayoutHarvest::serialization()));
 }
 
 }  // namespace

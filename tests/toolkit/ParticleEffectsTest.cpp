@@ -95,12 +95,12 @@ TEST_F(ParticleEffectsTest, BurstsAndTheExplosionMakeTheirSystemsInOrder) {
     EXPECT_TRUE(logHas("magicEffect_60b1ee"));
 
     systems.clear();
-    capture->clear();
+    clearLog();
     ParticleMagic::removeBlockEffect({10, 20}, 0);
     ASSERT_EQ(systems.size(), 1u);
     EXPECT_EQ(systems[0]->capacity(), 5);
     EXPECT_NEAR(systems[0]->config().angleVariance, 2 * M_PI, 1e-5);
-    auto lines = capture->lines();
+    auto lines = env->lines();
     auto at = [&](const std::string& s) {
         for (std::size_t i = 0; i < lines.size(); ++i)
             if (lines[i].find(s) != std::string::npos) return static_cast<int>(i);

@@ -162,7 +162,7 @@ TEST_F(SoundTest, TogglesSwitchTheirVolumeShowTheirFrameAndSaveTheRecord) {
     auto music = GV::elementsCreator->addClip("MenuButtonSound", *stage(),
                                               [](gyrfal::TouchEvent& e) { SOUND_MANAGER::instance().musicOnOff(e); },
                                               gyrfal::Point{300, 300});
-    SaveGame::instance().loadSound();  // nothing stored yet: nothing changes
+    SaveGame::instance().loadSound(sm());  // nothing stored yet: nothing changes
     EXPECT_DOUBLE_EQ(sm().currentVolumeSound(), 0.7);
     EXPECT_FALSE(GV::saveCookie->isKeyExist("sound"));
 
@@ -186,7 +186,7 @@ TEST_F(SoundTest, TogglesSwitchTheirVolumeShowTheirFrameAndSaveTheRecord) {
 
     // A later run reads the record back.
     SOUND_MANAGER::reset();
-    SaveGame::instance().loadSound();
+    SaveGame::instance().loadSound(sm());
     EXPECT_DOUBLE_EQ(sm().currentVolumeSound(), 0);
     EXPECT_DOUBLE_EQ(sm().currentVolumeMusic(), 0);
     auto shown = GV::elementsCreator->addClip("MenuButtonSound", *stage());
@@ -279,7 +279,7 @@ TEST_F(MusicTest, AMissingTrackIsLoggedAndStaysCurrent) {
     Music::play("SoundNoSuchTrack");
     EXPECT_TRUE(logHas("НЕТ ТАКОЙ МУЗЫКИ :SoundNoSuchTrack"));
     EXPECT_EQ(Music::activeMusic(), "SoundNoSuchTrack");
-    capture->clear();
+    clearLog();
     Music::play("SoundNoSuchTrack");
     EXPECT_FALSE(logHas("НЕТ ТАКОЙ МУЗЫКИ"));
 }

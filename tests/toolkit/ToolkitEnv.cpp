@@ -3,24 +3,15 @@
 #include "ToolkitEnv.h"
 #include "WaitFor.h"
 
-
-
-#include "dep/GameAtlasDepositary.h"
-#include "framework/HalcyardGameFrameworkAddons.h"
-#include "framework/HalcyardGameFrameworkAddonsLocalisation.h"
-#include "framework/HalcyardTraceModule.h"
-#include "framework/depositary/HalcyardGameFrameworkDepositaryManager.h"
 #include "LayoutTable.h"
+#include "dep/GameAtlasDepositary.h"
 #include "language/InitLanguage.h"
-#include "language/LanguageDictionary.h"
-#include "runtime/Embedded.h"
 #include "runtime/audio/AudioSystem.h"
 #include "runtime/audio/Sound.h"
 #include "save/Cookie.h"
 #include "screens/elements/ElementsCreator.h"
-#include "settings/GV.h"
-#include "singletons/SOUND_MANAGER.h"
 #include "gyrfal/Viewport.h"
+#include "settings/GV.h"
 
 std::string pngBytes(int w, int h, std::uint32_t argb) { return testing_support::solidPng(w, h, argb); }
 
@@ -45,22 +36,7 @@ std::vector<std::string> ToolkitTest::atlas1Names() {
 }
 
 void ToolkitTest::SetUp() {
-    GV::reset();
-    SOUND_MANAGER::reset();
-    InitLanguage::reset();
-    LanguageDictionary::reset();
-    HalcyardGameFrameworkAddons::resetForTests();
-    HalcyardGameFrameworkAddonsLocalisation::resetForTests();
-    HalcyardTraceModule::resetForTests();
-    HalcyardGameFrameworkDepositaryManager::resetForTests();
-    runtime::DebugLog::setQuiet(true);
-    capture = std::make_unique<runtime::DebugLog::Capture>();
-    runtime::setStoreOpener([this](const std::string& name) {
-        auto s = std::make_shared<runtime::MemoryLocalStore>(name);
-        stores.push_back(s);
-        return s;
-    });
-
+    GameTest::SetUp();
     files = std::make_shared<runtime::MemoryFileSource>();
     files->add("dep/xml/assets_1.xml", atlasXml(atlas1Names(), 10));
     // A prefix of the first atlas again, in a bigger size: the first atlas must answer alone.
@@ -75,6 +51,7 @@ void ToolkitTest::SetUp() {
     std::shared_ptr<runtime::FileSource> source = files;
     if (shippedAssets) source = std::make_shared<runtime::DirectoryFileSource>("assets");
     game = std::make_unique<HeadlessGame>(source);
+    env->useStores();
     backend = game->backend;
     app = game->app.get();
     gyrfal = game->gyrfal;
@@ -92,20 +69,11 @@ void ToolkitTest::SetUp() {
 }
 
 void ToolkitTest::TearDown() {
-    SOUND_MANAGER::reset();
-    GV::reset();
-    HalcyardGameFrameworkDepositaryManager::resetForTests();
-    HalcyardGameFrameworkAddonsLocalisation::resetForTests();
-    HalcyardTraceModule::resetForTests();
-    InitLanguage::reset();
-    LanguageDictionary::reset();
     gyrfal.reset();
     app = nullptr;
     backend = nullptr;
     game.reset();
-    runtime::setStoreOpener({});
-    capture.reset();
-    runtime::DebugLog::setQuiet(false);
+    GameTest::TearDown();
 }
 
 void ToolkitTest::frames(int n) {

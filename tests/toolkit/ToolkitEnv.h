@@ -1,7 +1,7 @@
-// Shared set-up of the presentation toolkit tests: a headless application with the display
-// framework on a recording renderer, the framework facade on it, small atlases in memory files
-// loaded into the game atlas set, the built-in layout table, silent sounds found by class name,
-// memory stores and captured debug lines.
+// Shared set-up of the presentation toolkit tests: the game environment (the game at its start,
+// memory stores, captured debug lines) with a headless game on it (the display framework on a
+// recording renderer, the framework facade), small atlases in memory files loaded into the game
+// atlas set, the built-in layout table and silent sounds found by class name.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "GameEnv.h"
 #include "HeadlessGame.h"
 #include "gyrfal/TouchEvent.h"
 #include "runtime/DebugLog.h"
@@ -20,7 +21,7 @@ namespace runtime {
 class SoundChannel;
 }
 
-class ToolkitTest : public ::testing::Test {
+class ToolkitTest : public testing_support::GameTest {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -43,12 +44,9 @@ protected:
     void addSound(const std::string& className, double seconds = 5);
     // The sound library finishes loading (empty) at the next frames.
     void finishSoundLibrary();
-    bool logHas(const std::string& part) const { return capture->contains(part); }
-    std::size_t logCount(const std::string& part) const {
-        std::size_t n = 0;
-        for (const auto& line : capture->lines()) n += line.find(part) != std::string::npos;
-        return n;
-    }
+    bool logHas(const std::string& part) const { return env->logged(part); }
+    std::size_t logCount(const std::string& part) const { return static_cast<std::size_t>(env->loggedCount(part)); }
+    void clearLog() { env->clearLog(); }
     const std::shared_ptr<gyrfal::Stage>& stage() const { return gyrfal->stage(); }
 
     // The SubTexture names of the memory atlases; atlas 2 also has a name of atlas 1's prefix.
@@ -59,8 +57,6 @@ protected:
     runtime::Application* app = nullptr;
     std::shared_ptr<gyrfal::Gyrfal> gyrfal;
     std::shared_ptr<runtime::MemoryFileSource> files;
-    std::unique_ptr<runtime::DebugLog::Capture> capture;
-    std::vector<std::shared_ptr<runtime::MemoryLocalStore>> stores;
 };
 
 // A PNG of w x h pixels of one colour.

@@ -5,9 +5,9 @@
 
 namespace runtime {
 
-using gyrfal::Matrix;
-using gyrfal::Point;
-using gyrfal::Rectangle;
+using graphics::Matrix;
+using graphics::Point;
+using graphics::Rectangle;
 
 Rectangle NativeBitmap::contentBounds() const {
     if (!picture) return {};

@@ -14,8 +14,8 @@ public:
     std::shared_ptr<Picture> picture;
     bool smoothing = false;
 
-    gyrfal::Rectangle contentBounds() const override;
-    void drawContent(NativeRasterizer& r, const gyrfal::Matrix& m, float alpha) const override;
+    graphics::Rectangle contentBounds() const override;
+    void drawContent(NativeRasterizer& r, const graphics::Matrix& m, float alpha) const override;
     std::uint64_t stateHash() const override {
         std::uint64_t h = hashMix(NativeObject::stateHash(), picture.get());
         if (picture) h = hashMix(hashMix(h, picture->rgba.data()), picture->width);

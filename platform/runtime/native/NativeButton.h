@@ -16,9 +16,9 @@ public:
     bool useHandCursor = true;
 
     const std::shared_ptr<NativeObject>& currentState() const { return pressed && downState ? downState : upState; }
-    gyrfal::Rectangle contentBounds() const override;
-    std::shared_ptr<NativeObject> hitTest(gyrfal::Point local) override;
-    void drawContent(NativeRasterizer& r, const gyrfal::Matrix& m, float alpha) const override;
+    graphics::Rectangle contentBounds() const override;
+    std::shared_ptr<NativeObject> hitTest(graphics::Point local) override;
+    void drawContent(NativeRasterizer& r, const graphics::Matrix& m, float alpha) const override;
     std::uint64_t stateHash() const override {
         std::uint64_t h = hashMix(NativeObject::stateHash(), pressed);
         if (const auto& s = currentState()) h = hashMix(h, s->stateHash());

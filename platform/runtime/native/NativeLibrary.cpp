@@ -177,9 +177,9 @@ std::shared_ptr<NativeObject> NativeLibrary::build(const std::string& name, int 
                         t->format.color = colour(child, "color", 0);
                         t->format.bold = flag(child, "bold", false);
                         const std::string align = text(child, "align", "left");
-                        t->format.align = align == "center" ? gyrfal::HAlign::Center
-                                          : align == "right" ? gyrfal::HAlign::Right
-                                                             : gyrfal::HAlign::Left;
+                        t->format.align = align == "center" ? graphics::HAlign::Center
+                                          : align == "right" ? graphics::HAlign::Right
+                                                             : graphics::HAlign::Left;
                         t->wordWrap = flag(child, "wordWrap", true);
                         o = t;
                     } else if (type == "clip") {

@@ -7,9 +7,9 @@
 
 namespace runtime {
 
-using gyrfal::Matrix;
-using gyrfal::Point;
-using gyrfal::Rectangle;
+using graphics::Matrix;
+using graphics::Point;
+using graphics::Rectangle;
 
 namespace {
 Rectangle unite(const Rectangle& a, const Rectangle& b) {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "gyrfal/Geometry.h"
+#include "graphics/Geometry.h"
 #include "runtime/EventDispatcher.h"
 
 namespace runtime {
@@ -50,7 +50,7 @@ struct NativeFilter {
 };
 
 namespace nativeEvents {
-inline constexpr const char* Click = "click";  // bubbles; data: gyrfal::Point in stage pixels
+inline constexpr const char* Click = "click";  // bubbles; data: graphics::Point in stage pixels
 }
 
 class NativeObject : public EventDispatcher, public std::enable_shared_from_this<NativeObject> {
@@ -70,26 +70,26 @@ public:
     std::vector<NativeFilter> filters;
     // Shows the object only inside this rectangle of its parent's space, as a bar's fill shows
     // only inside the bar; none shows all of it.
-    std::optional<gyrfal::Rectangle> mask;
+    std::optional<graphics::Rectangle> mask;
 
     NativeSprite* parent() const { return _parent; }
     void removeFromParent();
 
-    gyrfal::Matrix transform() const;
+    graphics::Matrix transform() const;
     // From this object's space to the root of its tree.
-    gyrfal::Matrix concatenatedTransform() const;
+    graphics::Matrix concatenatedTransform() const;
     // Bounds in the object's own space: its content and its visible children's.
-    virtual gyrfal::Rectangle bounds() const;
+    virtual graphics::Rectangle bounds() const;
     // Size of the bounds after the object's own scale.
     float width() const { return bounds().width * std::abs(scaleX); }
     float height() const { return bounds().height * std::abs(scaleY); }
 
     // The deepest object at a point of this object's space that takes clicks, or null.
-    virtual std::shared_ptr<NativeObject> hitTest(gyrfal::Point local);
+    virtual std::shared_ptr<NativeObject> hitTest(graphics::Point local);
 
     // The object's own drawing (children are drawn by the rasteriser).
-    virtual void drawContent(NativeRasterizer& r, const gyrfal::Matrix& m, float alpha) const;
-    virtual gyrfal::Rectangle contentBounds() const { return {}; }
+    virtual void drawContent(NativeRasterizer& r, const graphics::Matrix& m, float alpha) const;
+    virtual graphics::Rectangle contentBounds() const { return {}; }
     virtual const std::vector<std::shared_ptr<NativeObject>>* children() const { return nullptr; }
 
     // A digest of everything that changes how the object and its children look: the native
@@ -103,7 +103,7 @@ public:
 protected:
     NativeObject() = default;
     // The deepest child at a point of this object's space that takes clicks, honouring masks.
-    std::shared_ptr<NativeObject> hitChildren(gyrfal::Point local);
+    std::shared_ptr<NativeObject> hitChildren(graphics::Point local);
     friend class NativeSprite;
     NativeSprite* _parent = nullptr;
 };

@@ -10,9 +10,9 @@
 
 namespace runtime {
 
-using gyrfal::Matrix;
-using gyrfal::Point;
-using gyrfal::Rectangle;
+using graphics::Matrix;
+using graphics::Point;
+using graphics::Rectangle;
 
 namespace {
 
@@ -301,7 +301,7 @@ void NativeRasterizer::drawFiltered(const NativeObject& object, const Matrix& m,
                Matrix{1, 0, 0, 1, static_cast<float>(ox), static_cast<float>(oy)}, alpha, false, 0xFFFFFF);
 }
 
-std::shared_ptr<Picture> NativeRasterizer::rasterize(NativeObject& object, gyrfal::FontRegistry* fonts) {
+std::shared_ptr<Picture> NativeRasterizer::rasterize(NativeObject& object, graphics::FontRegistry* fonts) {
     Rectangle capture = object.bounds();
     bool trim = true;
     if (auto* sprite = dynamic_cast<NativeSprite*>(&object))
@@ -331,7 +331,7 @@ std::shared_ptr<Picture> NativeRasterizer::rasterize(NativeObject& object, gyrfa
     return crop(*picture, used);
 }
 
-std::vector<std::shared_ptr<Picture>> NativeRasterizer::rasterizeFrames(NativeObject& object, gyrfal::FontRegistry* fonts) {
+std::vector<std::shared_ptr<Picture>> NativeRasterizer::rasterizeFrames(NativeObject& object, graphics::FontRegistry* fonts) {
     std::vector<std::shared_ptr<Picture>> out;
     auto add = [&](NativeObject& o) {
         if (auto p = rasterize(o, fonts)) out.push_back(std::move(p));

@@ -5,9 +5,9 @@
 
 namespace runtime {
 
-using gyrfal::Matrix;
-using gyrfal::Point;
-using gyrfal::Rectangle;
+using graphics::Matrix;
+using graphics::Point;
+using graphics::Rectangle;
 
 void NativeShape::drawContent(NativeRasterizer& r, const Matrix& m, float alpha) const {
     r.fillRect({0, 0, rectWidth, rectHeight}, m, color, alpha * fillAlpha);

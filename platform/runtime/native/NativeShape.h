@@ -14,8 +14,8 @@ public:
     unsigned color = 0;
     float fillAlpha = 1;
 
-    gyrfal::Rectangle contentBounds() const override { return {0, 0, rectWidth, rectHeight}; }
-    void drawContent(NativeRasterizer& r, const gyrfal::Matrix& m, float alpha) const override;
+    graphics::Rectangle contentBounds() const override { return {0, 0, rectWidth, rectHeight}; }
+    void drawContent(NativeRasterizer& r, const graphics::Matrix& m, float alpha) const override;
     std::uint64_t stateHash() const override {
         std::uint64_t h = NativeObject::stateHash();
         const float v[3] = {rectWidth, rectHeight, fillAlpha};

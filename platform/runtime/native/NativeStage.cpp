@@ -8,8 +8,8 @@
 
 namespace runtime {
 
-using gyrfal::Matrix;
-using gyrfal::Point;
+using graphics::Matrix;
+using graphics::Point;
 
 bool NativeStage::setScaleMode(const std::string& name) {
     if (name == "noScale") _mode = ScaleMode::NoScale;
@@ -77,7 +77,7 @@ std::uint64_t NativeStage::stateHash() const {
     return hashMix(h, v, sizeof v);
 }
 
-bool NativeStage::render(Picture& out, gyrfal::FontRegistry* fonts) const {
+bool NativeStage::render(Picture& out, graphics::FontRegistry* fonts) const {
     if (!showsSomething() || _windowWidth <= 0 || _windowHeight <= 0) return false;
     out.width = _windowWidth;
     out.height = _windowHeight;

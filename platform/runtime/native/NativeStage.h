@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "gyrfal/FontRegistry.h"
+#include "graphics/FontRegistry.h"
 #include "runtime/Picture.h"
 #include "runtime/native/NativeSprite.h"
 
@@ -39,7 +39,7 @@ public:
     // The stage's size in its own pixels: the window's in "noScale", the design's in "exactFit".
     int stageWidth() const;
     int stageHeight() const;
-    gyrfal::Matrix stageToWindow() const;
+    graphics::Matrix stageToWindow() const;
 
     // Pointer input in window pixels. A press and a release over the same object send it a
     // "click" (bubbling, with the stage point as data); buttons show their down state between.
@@ -50,7 +50,7 @@ public:
     bool wantsHandCursor() const { return _hand; }
 
     // Draws the stage into `out` (window size); false, leaving it alone, when nothing is shown.
-    bool render(Picture& out, gyrfal::FontRegistry* fonts) const;
+    bool render(Picture& out, graphics::FontRegistry* fonts) const;
     bool showsSomething() const;
     // The digest of the whole stage as it would be drawn now (window size and mode included).
     std::uint64_t stateHash() const override;

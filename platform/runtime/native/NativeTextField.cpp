@@ -7,24 +7,24 @@
 
 namespace runtime {
 
-using gyrfal::Matrix;
-using gyrfal::Point;
-using gyrfal::Rectangle;
+using graphics::Matrix;
+using graphics::Point;
+using graphics::Rectangle;
 
 void NativeTextField::drawContent(NativeRasterizer& r, const Matrix& m, float alpha) const {
-    gyrfal::FontRegistry* fonts = r.fonts();
+    graphics::FontRegistry* fonts = r.fonts();
     if (!fonts || text.empty()) return;
-    gyrfal::TextFormat f;
+    graphics::TextFormat f;
     f.family = format.font;
     f.size = format.size;
     f.bold = format.bold;
     f.hAlign = format.align;
-    f.vAlign = gyrfal::VAlign::Top;
+    f.vAlign = graphics::VAlign::Top;
     f.wordWrap = wordWrap;
     // Glyphs at the pixel size the picture shows them at, so they stay crisp when scaled.
     const float scale = std::max(0.05f, std::sqrt(std::abs(m.a * m.d - m.b * m.c)));
-    const auto layout = gyrfal::TextLayout::layout(*fonts, text, boxWidth, boxHeight, f, scale);
-    const int page = gyrfal::GlyphCache::kPageSize;
+    const auto layout = graphics::TextLayout::layout(*fonts, text, boxWidth, boxHeight, f, scale);
+    const int page = graphics::GlyphCache::kPageSize;
     for (const auto& q : layout.glyphs) {
         const std::uint8_t* px = fonts->glyphs().pagePixels(q.page);
         const Rectangle region{q.u0 * page, q.v0 * page, (q.u1 - q.u0) * page, (q.v1 - q.v0) * page};

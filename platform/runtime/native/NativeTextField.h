@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "gyrfal/TextLayout.h"
+#include "graphics/TextLayout.h"
 #include "runtime/native/NativeObject.h"
 
 namespace runtime {
@@ -14,7 +14,7 @@ struct NativeTextFormat {
     float size = 12;
     unsigned color = 0;
     bool bold = false;
-    gyrfal::HAlign align = gyrfal::HAlign::Left;
+    graphics::HAlign align = graphics::HAlign::Left;
 };
 
 class NativeTextField : public NativeObject {
@@ -27,8 +27,8 @@ public:
     float boxWidth, boxHeight;
     bool wordWrap = true;
 
-    gyrfal::Rectangle contentBounds() const override { return {0, 0, boxWidth, boxHeight}; }
-    void drawContent(NativeRasterizer& r, const gyrfal::Matrix& m, float alpha) const override;
+    graphics::Rectangle contentBounds() const override { return {0, 0, boxWidth, boxHeight}; }
+    void drawContent(NativeRasterizer& r, const graphics::Matrix& m, float alpha) const override;
     std::uint64_t stateHash() const override {
         std::uint64_t h = NativeObject::stateHash();
         h = hashMix(h, text.data(), text.size());

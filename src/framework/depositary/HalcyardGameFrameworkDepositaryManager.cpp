@@ -16,28 +16,15 @@ using framework::PicturePtr;
 using framework::TexturePtr;
 
 namespace {
-std::unique_ptr<HalcyardGameFrameworkDepositaryManager>& slot() {
-    static std::unique_ptr<HalcyardGameFrameworkDepositaryManager> s;
-    return s;
-}
 HalcyardGameFrameworkAddons& facade() { return HalcyardGameFrameworkAddons::instance(); }
 }  // namespace
 
-HalcyardGameFrameworkDepositaryManager::HalcyardGameFrameworkDepositaryManager(PrivateClass) {
+HalcyardGameFrameworkDepositaryManager::HalcyardGameFrameworkDepositaryManager(GameSingleton::Token) {
     // Creation step of the crash flag: a 0 left by an earlier launch means it died loading.
     int flag = crashed();
     if (flag == 0) setCrashed(1);
     else if (flag == -1) setCrashed(0);
 }
-
-HalcyardGameFrameworkDepositaryManager& HalcyardGameFrameworkDepositaryManager::instance() {
-    if (!slot()) slot() = std::make_unique<HalcyardGameFrameworkDepositaryManager>(PrivateClass{});
-    return *slot();
-}
-
-bool HalcyardGameFrameworkDepositaryManager::exists() { return slot() != nullptr; }
-
-void HalcyardGameFrameworkDepositaryManager::resetForTests() { slot().reset(); }
 
 int HalcyardGameFrameworkDepositaryManager::crashed() const {
     auto* v = facade().getLocalStore(CRASH_KEY);

@@ -18,12 +18,12 @@
 #include "framework/depositary/HalcyardGameFrameworkAbstractMediaDepositary.h"
 #include "framework/depositary/HalcyardGameFrameworkAbstractParticleDepositary.h"
 #include "runtime/EventDispatcher.h"
+#include "util/GameState.h"
 
 class VirtualDisplayObject;
 
-class HalcyardGameFrameworkDepositaryManager : public runtime::EventDispatcher {
-    struct PrivateClass {};
-
+class HalcyardGameFrameworkDepositaryManager : public runtime::EventDispatcher,
+                                               public GameSingleton<HalcyardGameFrameworkDepositaryManager> {
 public:
     static constexpr const char* DEPOSITARY_READY = "depositary_ready";
     // Data: the progress, a double from 0 to 1.
@@ -35,10 +35,7 @@ public:
                               std::shared_ptr<HalcyardGameFrameworkAbstractMediaDepositary>>;
     using Factory = std::function<Made()>;
 
-    explicit HalcyardGameFrameworkDepositaryManager(PrivateClass);
-    static HalcyardGameFrameworkDepositaryManager& instance();
-    static bool exists();
-    static void resetForTests();
+    explicit HalcyardGameFrameworkDepositaryManager(GameSingleton::Token);
 
     // Queues a depositary class; it is made one GPU frame later at the earliest.
     void add(const std::string& className, Factory factory);

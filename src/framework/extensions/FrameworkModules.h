@@ -11,8 +11,3 @@
 #include "framework/extensions/HalcyardQerrinIAdsModule.h"
 #include "framework/extensions/HalcyardRateBoxModule.h"
 #include "framework/extensions/HalcyardSocialModule.h"
-
-namespace framework {
-// Drops every module instance (tests).
-void resetFrameworkModulesForTests();
-}  // namespace framework

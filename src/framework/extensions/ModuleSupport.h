@@ -8,9 +8,11 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "framework/host/FrameworkHost.h"
+#include "util/GameState.h"
 
 class HalcyardBusySprite;
 namespace gyrfal {
@@ -19,17 +21,20 @@ class DisplayObjectContainer;
 
 namespace framework {
 
-// Gives a module T its static `instance`, made on first use by T::create(), which only T's
-// own source file can call with T's file-private token.
+// A game singleton (GameState.h) whose instance T::create() makes, which only T's own source
+// file can call with T's file-private token; it joins the one reset on first use.
 template <class T>
 class ModuleInstance {
 public:
     static T& instance() {
-        if (!slot()) slot() = T::create();
+        if (!slot()) {
+            slot() = T::create();
+            GameState::join(typeid(T), &ModuleInstance::reset);
+        }
         return *slot();
     }
     static bool exists() { return slot() != nullptr; }
-    static void resetForTests() { slot().reset(); }
+    static void reset() { slot().reset(); }
 
 private:
     static std::unique_ptr<T>& slot() {

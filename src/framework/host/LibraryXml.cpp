@@ -121,7 +121,7 @@ bool registerClasses(runtime::ClassRegistry& registry) {
                 float size;
                 unsigned color;
                 std::string align;
-                std::optional<gyrfal::Rectangle> mask;
+                std::optional<graphics::Rectangle> mask;
             };
             std::vector<Child> children;
             bool ok = true;
@@ -131,7 +131,7 @@ bool registerClasses(runtime::ClassRegistry& registry) {
                          c.attribute("size").as_float(12), static_cast<unsigned>(std::strtoul(c.attribute("color").as_string("0"), nullptr, 0)),
                          c.attribute("align").as_string("left"), std::nullopt};
                 if (auto m = c.attribute("mask")) {
-                    gyrfal::Rectangle r;
+                    graphics::Rectangle r;
                     std::istringstream in(m.as_string());
                     if (in >> r.x >> r.y >> r.width >> r.height && r.width > 0 && r.height > 0) ch.mask = r;
                     else {

@@ -4,7 +4,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 namespace framework {
+
+nlohmann::json NativeDisplayObject::paramsProperty() const { return nullptr; }
+nlohmann::json NativeDisplayObject::classNameProperty() const { return nullptr; }
+nlohmann::json NativeDisplayObject::ownProperties() const { return nlohmann::json::object(); }
+std::vector<nlohmann::json> NativeDisplayObject::filters() const { return {}; }
 
 std::shared_ptr<NativeDisplayObject> NativeDisplayObject::getChildByName(const std::string& childName) const {
     for (auto& child : children())

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "framework/host/PictureOps.h"
 #include "framework/host/GyrfalHost.h"
@@ -53,9 +53,9 @@ public:
     virtual void gotoAndStop(int frame) { (void)frame; }
     // The clip's "params" and "className" properties (null when unset), and its own
     // enumerable properties that are not display objects.
-    virtual nlohmann::json paramsProperty() const { return nullptr; }
-    virtual nlohmann::json classNameProperty() const { return nullptr; }
-    virtual nlohmann::json ownProperties() const { return nlohmann::json::object(); }
+    virtual nlohmann::json paramsProperty() const;
+    virtual nlohmann::json classNameProperty() const;
+    virtual nlohmann::json ownProperties() const;
 
     // Text fields.
     virtual std::string text() const { return {}; }
@@ -65,7 +65,7 @@ public:
     virtual double fontColor() const { return 0; }
     virtual std::string fontAlign() const { return {}; }
     // Each filter's public settings; the key "class" names its kind.
-    virtual std::vector<nlohmann::json> filters() const { return {}; }
+    virtual std::vector<nlohmann::json> filters() const;
 
     // Native buttons: the up and down states.
     virtual std::shared_ptr<NativeDisplayObject> upState() const { return nullptr; }

@@ -36,7 +36,7 @@ void setPixel32(runtime::Picture& p, int x, int y, std::uint32_t argb) {
 void drawScaled(runtime::Picture& target, const runtime::Picture& source, double scale, double dx, double dy) {
     if (isEmpty(target) || isEmpty(source) || !(scale > 0)) return;
     runtime::NativeRasterizer raster(target, nullptr);
-    gyrfal::Matrix m;
+    graphics::Matrix m;
     m.a = m.d = static_cast<float>(scale);
     m.tx = static_cast<float>(dx);
     m.ty = static_cast<float>(dy);

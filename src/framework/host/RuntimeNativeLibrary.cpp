@@ -1,6 +1,8 @@
 // Runtime native objects, pictures and sounds behind the framework's library interface.
 #include "framework/host/RuntimeNativeLibrary.h"
 
+#include <nlohmann/json.hpp>
+
 #include "framework/host/FrameworkHost.h"
 #include "runtime/DebugLog.h"
 #include "runtime/Picture.h"
@@ -74,8 +76,8 @@ public:
     std::string fontAlign() const override {
         if (!field()) return {};
         switch (field()->format.align) {
-            case gyrfal::HAlign::Center: return "center";
-            case gyrfal::HAlign::Right: return "right";
+            case graphics::HAlign::Center: return "center";
+            case graphics::HAlign::Right: return "right";
             default: return "left";
         }
     }
@@ -102,8 +104,8 @@ public:
         runtime::Picture picture{target.width, target.height, std::move(target.rgba)};
         runtime::NativeRasterizer raster(picture, nullptr);
         // The object in its own space, moved by (dx, dy): its own transform undone first.
-        gyrfal::Matrix own = _o->transform().inverted();
-        gyrfal::Matrix shift;
+        graphics::Matrix own = _o->transform().inverted();
+        graphics::Matrix shift;
         shift.tx = static_cast<float>(dx);
         shift.ty = static_cast<float>(dy);
         raster.draw(*_o, own.then(shift));

@@ -1,6 +1,8 @@
 // The game's runtime without a window: a headless application, the framework facade bound to
-// it with the runtime's library, and the display framework on a recording renderer. Torn down
-// in the order the facade needs. Used by the toolkit tests, the picture test and the benchmark.
+// it with the runtime's library, and the display framework on a recording renderer. Made on a
+// game at its start (the one reset); torn down through the one reset, which drops the game's
+// singletons before the application they hold. Used by the toolkit and screen tests, the
+// picture tests and the benchmark.
 #pragma once
 
 #include <memory>
@@ -15,6 +17,7 @@
 #include "runtime/Application.h"
 #include "runtime/Embedded.h"
 #include "runtime/FileSource.h"
+#include "util/GameState.h"
 
 struct HeadlessGame {
     backend::HeadlessBackend* backend = nullptr;  // owned by the application
@@ -29,7 +32,6 @@ struct HeadlessGame {
         options.fixedStep = 1.0 / 64;
         options.files = std::move(files);
         app = std::make_unique<runtime::Application>(std::move(b), options);
-        HalcyardGameFrameworkAddons::resetForTests();
         HalcyardGameFrameworkAddons::bindHost(std::make_shared<RuntimeFrameworkHost>(*app),
                                               std::make_shared<RuntimeNativeLibrary>(*app));
         auto& facade = HalcyardGameFrameworkAddons::instance();
@@ -40,8 +42,8 @@ struct HeadlessGame {
         gyrfal->setRenderer(std::make_shared<gyrfal::RecordingRenderer>());
     }
     ~HeadlessGame() {
-        HalcyardGameFrameworkAddons::instance().setGyrfal(nullptr);
-        HalcyardGameFrameworkAddons::resetForTests();
+        if (HalcyardGameFrameworkAddons::exists()) HalcyardGameFrameworkAddons::instance().setGyrfal(nullptr);
+        GameState::resetAll();
         app->setGpuLayer(nullptr);
         gyrfal.reset();
         app.reset();

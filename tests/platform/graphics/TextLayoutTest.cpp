@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "gyrfal/TextCase.h"
-#include "gyrfal/TextLayout.h"
+#include "graphics/TextCase.h"
+#include "graphics/TextLayout.h"
 
-using namespace gyrfal;
+using namespace graphics;
 
 namespace {
 
@@ -137,6 +137,17 @@ TEST_F(TextLayoutTest, BoldIsWiderAndUpperCaseModeChangesTheGlyphs) {
     auto written = TextLayout::layout(fonts, "BATTLE", 400, 60, format());
     ASSERT_EQ(upper.glyphs.size(), written.glyphs.size());
     for (std::size_t i = 0; i < upper.glyphs.size(); ++i) EXPECT_EQ(upper.glyphs[i].u0, written.glyphs[i].u0);
+}
+
+TEST_F(TextLayoutTest, AFamilysBoldFaceDrawsItsBoldTextsUnwidened) {
+    // The regular file as the bold face: bold text then measures as the regular text does.
+    ASSERT_TRUE(fonts.registerFontFile("Sans", kFont, true));
+    TextFormat b = format();
+    b.bold = true;
+    auto bold = TextLayout::layout(fonts, "Battle", 400, 60, b);
+    auto regular = TextLayout::layout(fonts, "Battle", 400, 60, format());
+    EXPECT_FLOAT_EQ(maxX(bold) - minX(bold), maxX(regular) - minX(regular));
+    EXPECT_EQ(fonts.defaultFamily(), "Sans");
 }
 
 TEST_F(TextLayoutTest, ContentScaleKeepsDesignSizesAndSharpensGlyphs) {

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace gyrfal {
+namespace graphics {
 
 inline std::vector<char32_t> decodeUtf8(std::string_view s) {
     std::vector<char32_t> out;
@@ -57,4 +57,4 @@ inline void appendUtf8(std::string& out, char32_t cp) {
     }
 }
 
-}  // namespace gyrfal
+}  // namespace graphics

@@ -1,13 +1,13 @@
 // Greedy word wrap over measured advances; glyph origins land on whole drawable pixels.
-#include "gyrfal/TextLayout.h"
+#include "graphics/TextLayout.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "gyrfal/TextCase.h"
-#include "gyrfal/Utf8.h"
+#include "graphics/TextCase.h"
+#include "graphics/Utf8.h"
 
-namespace gyrfal {
+namespace graphics {
 
 namespace {
 
@@ -89,6 +89,13 @@ TextLayoutResult TextLayout::layout(FontRegistry& fonts, const std::string& text
     TextLayoutResult result;
     auto face = fonts.face(format.family);
     if (!face || format.size <= 0) return result;
+    // Bold is the family's bold face where it has one, else the regular face widened.
+    bool widen = format.bold;
+    if (format.bold)
+        if (auto bold = fonts.boldFace(format.family)) {
+            face = bold;
+            widen = false;
+        }
     const float scale = contentScale > 0 ? contentScale : fonts.contentScale();
     GlyphCache& cache = fonts.glyphs();
     const auto chars = decodeUtf8(format.upperCase ? toUpperText(text) : text);
@@ -100,7 +107,7 @@ TextLayoutResult TextLayout::layout(FontRegistry& fonts, const std::string& text
     float px = 0, lineHeight = 0;
     for (;;) {
         px = std::max(1.0f, std::round(size * scale));
-        lines = wrap(*face, cache, px, format.bold, chars, limit, format.wordWrap);
+        lines = wrap(*face, cache, px, widen, chars, limit, format.wordWrap);
         lineHeight = std::ceil(face->ascent(px) + face->descent(px) + face->lineGap(px));
         if (!format.autoScale || size <= 1) break;
         float widest = 0;
@@ -137,7 +144,7 @@ TextLayoutResult TextLayout::layout(FontRegistry& fonts, const std::string& text
         const float baseline = std::round(top + ascent + lineHeight * static_cast<float>(li));
         for (std::size_t i = 0; i < line.chars.size(); ++i) {
             const char32_t c = line.chars[i];
-            const Glyph& g = cache.glyph(*face, px, format.bold, c);
+            const Glyph& g = cache.glyph(*face, px, widen, c);
             if (g.page >= 0) {
                 GlyphQuad q;
                 const float gx = std::round(x) + static_cast<float>(g.offsetX);
@@ -162,4 +169,4 @@ TextLayoutResult TextLayout::layout(FontRegistry& fonts, const std::string& text
     return result;
 }
 
-}  // namespace gyrfal
+}  // namespace graphics

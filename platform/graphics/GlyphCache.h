@@ -1,18 +1,18 @@
-// Glyph bitmaps of every face and size packed into shared texture pages, so the texts of a
-// screen share one texture and batch together.
+// Glyph bitmaps of every face and size packed into shared pages, so the texts of a screen share
+// one page (one texture where they are drawn on the GPU) and batch together.
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <tuple>
+#include <utility>
 #include <vector>
 
-#include "gyrfal/FontFace.h"
-#include "gyrfal/Renderer.h"
-#include "gyrfal/Texture.h"
+#include "graphics/FontFace.h"
 
-namespace gyrfal {
+namespace graphics {
 
 struct Glyph {
     int page = -1;                       // -1: nothing to draw (a space)
@@ -36,10 +36,15 @@ public:
     const std::uint8_t* pagePixels(int page) const {
         return page >= 0 && page < pages() ? _pages[static_cast<std::size_t>(page)].rgba.data() : nullptr;
     }
-    // The page's texture in `renderer` (whose context is `generation`), made or refreshed when
-    // glyphs were added or the context changed.
-    TextureId texture(int page, const std::shared_ptr<Renderer>& renderer, int generation);
-    // Forgets every glyph and destroys the page textures; layouts made before are stale.
+    // The rows [first, last) of a page that glyphs were added to since the last call (a new page
+    // counts whole), or none. The one uploader of the pages takes them.
+    std::optional<std::pair<int, int>> takeChangedRows(int page);
+    // What the drawing side keeps of a page (its texture); dropped, and so released, with the
+    // page. Null for a page that does not exist.
+    std::shared_ptr<void>* attachment(int page) {
+        return page >= 0 && page < pages() ? &_pages[static_cast<std::size_t>(page)].attachment : nullptr;
+    }
+    // Forgets every glyph and drops the pages with their attachments; layouts made before are stale.
     void clear();
     // Grows with every clear: a layout made at another generation must be made again.
     int generation() const { return _generation; }
@@ -50,8 +55,8 @@ private:
         std::vector<std::uint8_t> rgba;
         int cursorX = 1, cursorY = 1, rowHeight = 0;
         bool dirty = true;
-        int dirtyBegin = 0, dirtyEnd = 0;  // rows changed since the last upload
-        ContextTexture texture;
+        int dirtyBegin = 0, dirtyEnd = kPageSize;  // rows changed since they were last taken
+        std::shared_ptr<void> attachment;
     };
     using Key = std::tuple<const FontFace*, int, bool, char32_t>;
     bool place(int w, int h, int& page, int& x, int& y);
@@ -61,4 +66,4 @@ private:
     int _generation = 0;
 };
 
-}  // namespace gyrfal
+}  // namespace graphics

@@ -1,10 +1,10 @@
 // Shelf packing of glyphs into 1024 x 1024 pages; bold is a horizontal widening of the outline.
-#include "gyrfal/GlyphCache.h"
+#include "graphics/GlyphCache.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace gyrfal {
+namespace graphics {
 
 namespace {
 constexpr int kPadding = 2;  // keeps bilinear sampling from picking up the neighbour
@@ -97,24 +97,18 @@ const Glyph& GlyphCache::glyph(const FontFace& face, float pixelSize, bool bold,
     return _glyphs.emplace(key, g).first->second;
 }
 
-TextureId GlyphCache::texture(int page, const std::shared_ptr<Renderer>& renderer, int generation) {
-    if (page < 0 || page >= static_cast<int>(_pages.size()) || !renderer) return 0;
-    Page& p = _pages[page];
-    if (!p.texture.current(renderer, generation)) {
-        p.texture.replace(renderer->createTexture(kPageSize, kPageSize, p.rgba.data()), renderer, generation);
-        p.dirty = false;
-    } else if (p.dirty) {
-        renderer->updateTextureRows(p.texture.id, kPageSize, kPageSize, p.rgba.data(), p.dirtyBegin, p.dirtyEnd);
-        p.dirty = false;
-    }
-    return p.texture.id;
+std::optional<std::pair<int, int>> GlyphCache::takeChangedRows(int page) {
+    if (page < 0 || page >= pages()) return std::nullopt;
+    Page& p = _pages[static_cast<std::size_t>(page)];
+    if (!p.dirty) return std::nullopt;
+    p.dirty = false;
+    return std::make_pair(p.dirtyBegin, p.dirtyEnd);
 }
 
 void GlyphCache::clear() {
-    for (Page& p : _pages) p.texture.release();
     _pages.clear();
     _glyphs.clear();
     ++_generation;
 }
 
-}  // namespace gyrfal
+}  // namespace graphics

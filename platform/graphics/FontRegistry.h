@@ -9,19 +9,20 @@
 #include <string>
 #include <vector>
 
-#include "gyrfal/FontFace.h"
-#include "gyrfal/GlyphCache.h"
+#include "graphics/FontFace.h"
+#include "graphics/GlyphCache.h"
 
-namespace gyrfal {
+namespace graphics {
 
 class FontRegistry {
 public:
     using Log = std::function<void(const std::string&)>;
 
     // False (and logged) when the bytes or the file are not a font; the family keeps its
-    // earlier face, if any.
-    bool registerFont(const std::string& family, std::vector<std::uint8_t> bytes);
-    bool registerFontFile(const std::string& family, const std::string& path);
+    // earlier face, if any. `bold`: the family's bold face, which bold texts of the family are
+    // drawn with instead of a widened regular face.
+    bool registerFont(const std::string& family, std::vector<std::uint8_t> bytes, bool bold = false);
+    bool registerFontFile(const std::string& family, const std::string& path, bool bold = false);
     bool has(const std::string& family) const { return _faces.count(family) != 0; }
 
     // The family texts fall back to; the first family registered unless set.
@@ -31,6 +32,8 @@ public:
     // The face of a family; a missing family gives the default face and one log line per
     // family. None when no font is registered at all.
     std::shared_ptr<FontFace> face(const std::string& family);
+    // The bold face of the family that face() answers for `family`; none when it has none.
+    std::shared_ptr<FontFace> boldFace(const std::string& family) const;
 
     GlyphCache& glyphs() { return _glyphs; }
     // Drawable pixels per design unit; glyphs are rasterised at this scale so text is crisp.
@@ -43,7 +46,7 @@ public:
 private:
     void log(const std::string& line) const;
 
-    std::map<std::string, std::shared_ptr<FontFace>> _faces;
+    std::map<std::string, std::shared_ptr<FontFace>> _faces, _boldFaces;
     std::string _default;
     std::set<std::string> _reportedMissing;
     GlyphCache _glyphs;
@@ -51,4 +54,4 @@ private:
     Log _log;
 };
 
-}  // namespace gyrfal
+}  // namespace graphics

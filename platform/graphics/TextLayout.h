@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "gyrfal/FontRegistry.h"
+#include "graphics/FontRegistry.h"
 
-namespace gyrfal {
+namespace graphics {
 
 enum class HAlign { Left, Center, Right };
 enum class VAlign { Top, Center, Bottom };
@@ -45,4 +45,4 @@ public:
                                    const TextFormat& format, float contentScale = 0);
 };
 
-}  // namespace gyrfal
+}  // namespace graphics

@@ -1,9 +1,9 @@
 // Case mapping by Unicode block; no locale is consulted, so every machine answers the same.
-#include "gyrfal/TextCase.h"
+#include "graphics/TextCase.h"
 
-#include "gyrfal/Utf8.h"
+#include "graphics/Utf8.h"
 
-namespace gyrfal {
+namespace graphics {
 
 char32_t toUpper(char32_t c) {
     if (c >= U'a' && c <= U'z') return c - 32;
@@ -36,4 +36,4 @@ std::string toUpperText(std::string_view utf8) {
     return out;
 }
 
-}  // namespace gyrfal
+}  // namespace graphics

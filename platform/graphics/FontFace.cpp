@@ -1,11 +1,11 @@
 // stb_truetype behind a small face object; the implementation is compiled in StbImpl.cpp.
-#include "gyrfal/FontFace.h"
+#include "graphics/FontFace.h"
 
 #include <stb/stb_truetype.h>
 
 #include <cmath>
 
-namespace gyrfal {
+namespace graphics {
 
 struct FontFace::Info {
     stbtt_fontinfo font;
@@ -59,4 +59,4 @@ void FontFace::rasterise(char32_t c, float size, std::vector<std::uint8_t>& cove
         stbtt_MakeCodepointBitmap(&_info->font, coverage.data(), width, height, width, s, s, static_cast<int>(c));
 }
 
-}  // namespace gyrfal
+}  // namespace graphics

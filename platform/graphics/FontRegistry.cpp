@@ -1,5 +1,5 @@
 // Font registration and the fallback to the default family.
-#include "gyrfal/FontRegistry.h"
+#include "graphics/FontRegistry.h"
 
 #include "runtime/DebugLog.h"
 
@@ -7,18 +7,22 @@
 #include <fstream>
 #include <iterator>
 
-namespace gyrfal {
+namespace graphics {
 
 void FontRegistry::log(const std::string& line) const {
     if (_log) _log(line);
     else runtime::debugLog(line);
 }
 
-bool FontRegistry::registerFont(const std::string& family, std::vector<std::uint8_t> bytes) {
+bool FontRegistry::registerFont(const std::string& family, std::vector<std::uint8_t> bytes, bool bold) {
     auto f = FontFace::fromBytes(family, std::move(bytes));
     if (!f) {
         log("FontRegistry.registerFont: '" + family + "' is not a TrueType font");
         return false;
+    }
+    if (bold) {
+        _boldFaces[family] = std::move(f);
+        return true;
     }
     _faces[family] = std::move(f);
     if (_default.empty()) _default = family;
@@ -26,14 +30,14 @@ bool FontRegistry::registerFont(const std::string& family, std::vector<std::uint
     return true;
 }
 
-bool FontRegistry::registerFontFile(const std::string& family, const std::string& path) {
+bool FontRegistry::registerFontFile(const std::string& family, const std::string& path, bool bold) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         log("FontRegistry.registerFontFile: cannot read " + path);
         return false;
     }
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return registerFont(family, std::move(bytes));
+    return registerFont(family, std::move(bytes), bold);
 }
 
 std::shared_ptr<FontFace> FontRegistry::face(const std::string& family) {
@@ -50,6 +54,11 @@ std::shared_ptr<FontFace> FontRegistry::face(const std::string& family) {
     return def->second;
 }
 
+std::shared_ptr<FontFace> FontRegistry::boldFace(const std::string& family) const {
+    auto it = _boldFaces.find(_faces.count(family) ? family : _default);
+    return it == _boldFaces.end() ? nullptr : it->second;
+}
+
 void FontRegistry::setContentScale(float scale) {
     if (!(scale > 0) || scale == _contentScale) return;
     _contentScale = scale;
@@ -57,4 +66,4 @@ void FontRegistry::setContentScale(float scale) {
     _glyphs.clear();
 }
 
-}  // namespace gyrfal
+}  // namespace graphics

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace gyrfal {
+namespace graphics {
 
 class FontFace {
 public:
@@ -37,4 +37,4 @@ private:
     std::unique_ptr<Info> _info;
 };
 
-}  // namespace gyrfal
+}  // namespace graphics
