@@ -378,6 +378,7 @@ void GlRenderer::flush() {
         }
         glDrawElements(GL_TRIANGLES, _pendingQuads * 6, GL_UNSIGNED_SHORT, nullptr);
         ++_drawCalls;
+        ++_totalDrawCalls;
         check("a draw call");
     }
     _vertices.clear();

@@ -36,6 +36,7 @@ public:
     void endFrame() override;
 
     int drawCalls() const override { return _lastDrawCalls; }
+    long totalDrawCalls() const override { return _totalDrawCalls; }
     // Of the drawable of the last frame begun.
     bool readPixels(int x, int y, int width, int height, std::vector<std::uint8_t>& rgba) override;
     // The current GL framebuffer's rectangle at (x, y) from the top of a drawable that high,
@@ -114,6 +115,7 @@ private:
     std::vector<GpuVertex> _vertices;
     int _pendingQuads = 0;
     int _drawCalls = 0, _quads = 0, _lastDrawCalls = 0, _lastQuads = 0;
+    long _totalDrawCalls = 0;
 };
 
 }  // namespace gyrfal

@@ -82,6 +82,9 @@ public:
 
     // Draw calls issued by the last finished frame.
     virtual int drawCalls() const = 0;
+    // Draw calls issued since the renderer was made, over every layer drawn with it (the GPU
+    // stage and the native layer above it are two frames of the renderer in one program frame).
+    virtual long totalDrawCalls() const { return 0; }
     // False after the GPU context was lost, until it is restored and textures rebuilt.
     virtual bool ready() const = 0;
 
