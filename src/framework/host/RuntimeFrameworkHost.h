@@ -22,6 +22,10 @@ public:
     framework::PixelSize screenSize() const override;
     framework::PixelSize stageSize() const override { return screenSize(); }
     void loadBytes(const std::string& address, BytesCallback done) override;
+    // Through the runtime's loaders: worker threads, or the browser's own decoder.
+    void decodePicture(Bytes bytes, std::function<void(framework::PicturePtr, const std::string&)> done) override {
+        _app.loaders().decodePicture(std::move(bytes), std::move(done));
+    }
     bool openUrl(const std::string& url) override { return _app.openUrl(url); }
     bool hasClass(const std::string& fullName) const override { return _app.classes().has(fullName); }
     framework::MemoryFigures memory() const override;
