@@ -50,11 +50,14 @@ TextureId TextureRoot::idFor(Painter& painter) {
         return 0;
     }
     _texture.replace(renderer->createTexture(_width, _height, _pixels.data()), renderer, painter.generation());
-    if (_texture.id != 0 && (!_keepPixels || _reload)) std::vector<std::uint8_t>().swap(_pixels);
+    if (_texture.id != 0 && (!_keepPixels || _reloads)) std::vector<std::uint8_t>().swap(_pixels);
     return _texture.id;
 }
 
-void TextureRoot::setReload(Reload reload) { _reload = std::move(reload); }
+void TextureRoot::setReload(Reload reload) {
+    _reloads = reload != nullptr;
+    _reload = std::move(reload);
+}
 
 void TextureRoot::dispose() {
     if (_disposed) return;

@@ -58,8 +58,9 @@ public:
     // unless they are to be kept.
     void upload(Painter& painter) { idFor(painter); }
     void setReload(Reload reload);
-    // Its pixels are being fetched again: drawing it now shows nothing rather than a plain quad.
-    bool awaitingPixels() const { return _pixels.empty() && _reload && !_disposed; }
+    // Its pixels are being fetched again (or could not be): drawing it shows nothing rather
+    // than a plain quad.
+    bool awaitingPixels() const { return _pixels.empty() && _reloads && !_disposed; }
     void dispose();
     bool disposed() const { return _disposed; }
     bool hasPixels() const { return !_pixels.empty(); }
@@ -70,6 +71,7 @@ private:
     bool _keepPixels;
     bool _disposed = false;
     bool _reloading = false;
+    bool _reloads = false;  // made with a reload, whether or not it may still ask
     std::vector<std::uint8_t> _pixels;
     Reload _reload;
     ContextTexture _texture;
