@@ -18,6 +18,7 @@
 #ifdef VARDEMONT_WEB
 #include <emscripten/emscripten.h>
 
+#include "backend/web/BrowserPictures.h"
 #include "backend/web/WebBackend.h"
 #include "backend/web/WebFileSource.h"
 #else
@@ -160,8 +161,10 @@ int main(int argc, char** argv) {
     }
     if (!setUp(program, std::move(web), false)) return 1;
     program.app->loaders().setFileSource(std::make_shared<backend::WebFileSource>("assets"));
+    program.app->loaders().setPictureDecoder(backend::browserPictureDecoder(program.app->completions()));
     gLast = program.app->backend().now();
-    program.startGame();
+    // The library's pictures come from beside the page before the game asks for them.
+    backend::fetchProgramFiles(*program.app, [] { gProgram->startGame(); });
     emscripten_set_main_loop(webFrame, 0, 0);
     return 0;
 #else
