@@ -1,8 +1,9 @@
 // Draw calls and main-thread CPU of one frame, on the main menu of the real game: the release
 // build's start-up chain on SDL's offscreen GL, as `vardemont --offscreen` runs it, then a
-// stretch of frames on the menu, each measured on its own. Prints "row" lines for
-// scripts/run-bench's table. The battle's rows are printed as not measurable until a battle
-// can be reached (see the README of bench/ in scripts/run-bench).
+// stretch of frames on the menu, each measured on its own; and the process's peak resident
+// memory after 400 and after 4000 frames of that one run, so that their ratio shows growth and
+// nothing else. Prints "row" lines for scripts/run-bench's table. The battle's rows are
+// printed as not measurable until a battle can be reached (see scripts/run-bench).
 #include <time.h>
 
 #include <algorithm>
@@ -30,6 +31,18 @@ double threadSeconds() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The process's peak resident memory so far, in megabytes (VmHWM).
+double peakMegabytes() {
+    std::FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return 0;
+    char line[256];
+    double kb = 0;
+    while (std::fgets(line, sizeof line, f))
+        if (std::sscanf(line, "VmHWM: %lf kB", &kb) == 1) break;
+    std::fclose(f);
+    return kb / 1024.0;
 }
 
 double median(std::vector<double> v) {
@@ -95,13 +108,22 @@ int main() {
             return 1;
         }
         // The menu's own entrance (tweens, the music starting) settles first.
-        for (int i = 0; i < 120; ++i) app->runFrame();
+        for (int i = 0; i < 120 || app->frameCount() < 400; ++i) app->runFrame();
+        const double at400 = peakMegabytes();
         const Frames menu = measure(*app, *host->gyrfal()->renderer(), 600);
+        while (app->frameCount() < 4000) app->runFrame();
+        const double at4000 = peakMegabytes();
         char text[64];
         std::snprintf(text, sizeof text, "%.0f", menu.drawCalls);
         row("draw calls a frame, main menu (median of 600 frames)", text, "-");
         std::snprintf(text, sizeof text, "%.3f ms", menu.cpuMs);
         row("main-thread CPU a frame, main menu (median of 600 frames)", text, "-");
+        std::snprintf(text, sizeof text, "%.0f MB", at400);
+        row("peak resident memory, offscreen, after 400 frames", text, "-");
+        std::snprintf(text, sizeof text, "%.0f MB", at4000);
+        row("peak resident memory, offscreen, after 4000 frames (same run)", text, "-");
+        std::snprintf(text, sizeof text, "%.2f", at400 > 0 ? at4000 / at400 : 0);
+        row("offscreen memory, 4000 frames over 400 (ratio)", text, "1.00 (flat)");
 
         chain.preloader.reset();
         GV::reset();

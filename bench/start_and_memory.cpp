@@ -166,14 +166,10 @@ int main(int argc, char** argv) {
     auto h400 = medianOf(memoryRuns, [] { return peakMegabytes("headless", 400); });
     auto h4000 = medianOf(memoryRuns, [] { return peakMegabytes("headless", 4000); });
     auto o400 = medianOf(memoryRuns, [] { return peakMegabytes("offscreen", 400); });
-    auto o4000 = medianOf(1, [] { return peakMegabytes("offscreen", 4000); });
     row("peak resident memory, headless, 400 frames", fixed(h400, "%.0f MB"), "<= 80 MB");
     row("peak resident memory, headless, 4000 frames", fixed(h4000, "%.0f MB"), "<= 80 MB");
+    // Offscreen after 4000 frames, and the ratio, come from one run in bench_frame_cost.
     row("peak resident memory, offscreen, 400 frames", fixed(o400, "%.0f MB"), "-");
-    row("peak resident memory, offscreen, 4000 frames", fixed(o4000, "%.0f MB"), "-");
-    std::optional<double> ratio;
-    if (o400 && o4000 && *o400 > 0) ratio = *o4000 / *o400;
-    row("offscreen memory, 4000 frames over 400 (ratio)", fixed(ratio, "%.2f"), "1.00 (flat)");
     std::filesystem::remove_all(gStoreDir);
     return 0;
 }
