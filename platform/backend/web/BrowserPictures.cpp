@@ -1,4 +1,4 @@
-// The page's picture worker: createImageBitmap decodes the bytes, an OffscreenCanvas gives the
+// The page's picture workers: createImageBitmap decodes the bytes, an OffscreenCanvas gives the
 // straight pixels, and they come back to the program as a transferred buffer.
 #include "backend/web/BrowserPictures.h"
 
@@ -25,7 +25,8 @@ std::map<int, Pending>& pending() {
 }
 int gNextToken = 1;
 
-// 1 when the page can decode in a worker, else 0.
+// 1 when the page can decode in workers, else 0. A few workers, so that the atlases decode
+// side by side (a worker reads its canvas's pixels one picture at a time).
 EM_JS(int, vd_picture_worker_start, (), {
     if (Module.vdPictures) return 1;
     if (typeof Worker === 'undefined' || typeof OffscreenCanvas === 'undefined' || typeof createImageBitmap === 'undefined')
@@ -43,23 +44,30 @@ EM_JS(int, vd_picture_worker_start, (), {
         "  postMessage({ token, width, height, px: px.buffer }, [px.buffer]);" +
         "} catch (err) { postMessage({ token, error: String(err) }); }" +
         "};";
+    const count = Math.max(1, Math.min(5, (navigator.hardwareConcurrency || 2) - 1));
+    const workers = [];
     try {
-        Module.vdPictures = new Worker(URL.createObjectURL(new Blob([source], { type: 'text/javascript' })));
+        const url = URL.createObjectURL(new Blob([source], { type: 'text/javascript' }));
+        for (let i = 0; i < count; i++) workers.push(new Worker(url));
     } catch (err) {
+        workers.forEach(w => w.terminate());
         return 0;
     }
-    Module.vdPictures.onmessage = (e) => {
+    const answer = (e) => {
         const d = e.data;
         const ptr = d.error ? 0 : Module._vd_picture_pixels(d.token, d.width, d.height);
         if (ptr) HEAPU8.set(new Uint8Array(d.px), ptr);
         Module._vd_picture_done(d.token, ptr ? 1 : 0);
     };
+    workers.forEach(w => { w.onmessage = answer; });
+    Module.vdPictures = workers;
     return 1;
 });
 
 EM_JS(void, vd_picture_worker_decode, (int token, const std::uint8_t* data, int size), {
     const bytes = HEAPU8.slice(data, data + size);
-    Module.vdPictures.postMessage({ token, bytes: bytes.buffer }, [bytes.buffer]);
+    const workers = Module.vdPictures;
+    workers[token % workers.length].postMessage({ token, bytes: bytes.buffer }, [bytes.buffer]);
 });
 
 }  // namespace
