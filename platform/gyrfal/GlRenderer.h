@@ -25,6 +25,7 @@ public:
     ~GlRenderer() override;
 
     TextureId createTexture(int width, int height, const std::uint8_t* rgba) override;
+    TextureId createTextureFrom(int width, int height, std::vector<std::uint8_t>&& rgba) override;
     void updateTexture(TextureId id, int width, int height, const std::uint8_t* rgba) override;
     void updateTextureRows(TextureId id, int width, int height, const std::uint8_t* rgba, int rowBegin,
                            int rowEnd) override;
@@ -82,6 +83,7 @@ private:
     GlRenderer() = default;
     bool makeGlObjects(std::string& error);
     void upload(TextureRecord& t, const std::uint8_t* premultiplied);
+    TextureId add(TextureRecord&& t);
     void flush();
     unsigned glTextureOf(TextureId id) const;
     void check(const char* what);

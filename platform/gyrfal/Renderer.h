@@ -61,6 +61,11 @@ public:
     // Pixels are top-down RGBA, straight alpha; the renderer premultiplies. Answers 0 when the
     // texture cannot be made (no context, size over the GPU's limit).
     virtual TextureId createTexture(int width, int height, const std::uint8_t* rgba) = 0;
+    // The same for pixels the caller has no more use for: a renderer may premultiply them in
+    // place instead of making a copy. `rgba` is left in an unspecified state.
+    virtual TextureId createTextureFrom(int width, int height, std::vector<std::uint8_t>&& rgba) {
+        return createTexture(width, height, rgba.data());
+    }
     virtual void updateTexture(TextureId id, int width, int height, const std::uint8_t* rgba) = 0;
     // Only rows [rowBegin, rowEnd) of the texture's whole pixels changed (glyph pages grow by a
     // few rows at a time). Renderers that cannot do better update it all.

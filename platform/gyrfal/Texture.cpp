@@ -49,8 +49,15 @@ TextureId TextureRoot::idFor(Painter& painter) {
         }
         return 0;
     }
+    if (_reloads) {
+        // The pixels can be had again: the renderer takes them over rather than copying.
+        _texture.replace(renderer->createTextureFrom(_width, _height, std::move(_pixels)), renderer,
+                         painter.generation());
+        std::vector<std::uint8_t>().swap(_pixels);
+        return _texture.id;
+    }
     _texture.replace(renderer->createTexture(_width, _height, _pixels.data()), renderer, painter.generation());
-    if (_texture.id != 0 && (!_keepPixels || _reloads)) std::vector<std::uint8_t>().swap(_pixels);
+    if (_texture.id != 0 && !_keepPixels) std::vector<std::uint8_t>().swap(_pixels);
     return _texture.id;
 }
 
