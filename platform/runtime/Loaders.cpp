@@ -48,16 +48,53 @@ void Loaders::loadBytes(const std::string& path, std::function<void(std::shared_
     });
 }
 
+void Loaders::decodePicture(std::shared_ptr<const std::string> bytes, PictureDone done) {
+    if (_decoder) {
+        _decoder(std::move(bytes), std::move(done));
+        return;
+    }
+#ifdef VARDEMONT_WEB
+    _queue.post([bytes = std::move(bytes), done = std::move(done)] {
+        std::string error;
+        auto picture = bytes ? Picture::decode(*bytes, error) : nullptr;
+        done(std::move(picture), error);
+    });
+#else
+    if (!_workers) _workers = std::make_unique<WorkerPool>();
+    {
+        std::lock_guard<std::mutex> lock(_decodingMutex);
+        ++_decoding;
+    }
+    _workers->run([this, bytes = std::move(bytes), done = std::move(done)]() mutable {
+        auto error = std::make_shared<std::string>();
+        std::shared_ptr<Picture> picture = bytes ? Picture::decode(*bytes, *error) : nullptr;
+        if (!bytes) *error = "no bytes";
+        bytes.reset();  // the file's bytes go as soon as its pixels are there
+        _queue.post([picture = std::move(picture), error, done = std::move(done)]() mutable {
+            done(std::move(picture), *error);
+        });
+        std::lock_guard<std::mutex> lock(_decodingMutex);
+        --_decoding;
+        _decoded.notify_all();
+    });
+#endif
+}
+
+void Loaders::awaitDecodes() {
+    std::unique_lock<std::mutex> lock(_decodingMutex);
+    _decoded.wait(lock, [this] { return _decoding == 0; });
+}
+
 void Loaders::loadPicture(const std::string& path, std::function<void(std::shared_ptr<Picture>)> done) {
-    loadBytes(path, [path, done](std::shared_ptr<const std::string> bytes) {
+    loadBytes(path, [this, path, done](std::shared_ptr<const std::string> bytes) {
         if (!bytes) {
             done(nullptr);
             return;
         }
-        std::string error;
-        auto picture = Picture::decode(*bytes, error);
-        if (!picture) debugLog("Loaders.loadPicture: " + path + ": " + error);
-        done(std::move(picture));
+        decodePicture(std::move(bytes), [path, done](std::shared_ptr<Picture> picture, const std::string& error) {
+            if (!picture) debugLog("Loaders.loadPicture: " + path + ": " + error);
+            done(std::move(picture));
+        });
     });
 }
 

@@ -567,35 +567,39 @@ void HalcyardGameFrameworkAddons::asyncLoadBytes(const std::string& path,
 void HalcyardGameFrameworkAddons::asyncLoadImage(const std::string& path,
                                                  std::function<void(PicturePtr)> callback) {
     traceSystem("asyncLoadImage", path);
-    loadSharedBytes(path, [callback, path](framework::FrameworkHost::Bytes bytes) {
+    // The host is held weakly: a load still on its way must not keep it past the runtime.
+    std::weak_ptr<framework::FrameworkHost> weakHost = _host;
+    loadSharedBytes(path, [weakHost, callback, path](framework::FrameworkHost::Bytes bytes) {
+        auto host = weakHost.lock();
+        if (bytes && !host) bytes.reset();  // the program is ending: nobody decodes any more
         if (!bytes) {
             traceSystem("Error asyncLoadImage. loaded bytes is null");
             callback(nullptr);
             return;
         }
         // Pictures only: PNG and JPEG are decoded, anything else (code above all) is refused.
-        std::string error;
-        auto decoded = runtime::Picture::decode(*bytes, error);
-        bytes.reset();
-        if (!decoded) {
-            traceSystem("Error asyncLoadImage. Not a picture", path, error);
-            callback(nullptr);
-            return;
-        }
-        auto picture = decoded;
-        traceSystem("asyncLoadImage", path);
-        try {
-            callback(picture);
-        } catch (const std::exception& e) {
-            // The caller hears of its failed hand-over as of a missing picture.
-            traceSystem("Error asyncLoadImage. ", e.what(), path);
-            try {
+        // The host decodes away from the game thread; its answer comes at a later step.
+        host->decodePicture(std::move(bytes), [callback, path](PicturePtr decoded, const std::string& error) {
+            if (!decoded) {
+                traceSystem("Error asyncLoadImage. Not a picture", path, error);
                 callback(nullptr);
-            } catch (const std::exception& again) {
-                traceSystem("Error asyncLoadImage. ", again.what(), path);
+                return;
             }
-        }
-        framework::release(*picture);
+            auto picture = decoded;
+            traceSystem("asyncLoadImage", path);
+            try {
+                callback(picture);
+            } catch (const std::exception& e) {
+                // The caller hears of its failed hand-over as of a missing picture.
+                traceSystem("Error asyncLoadImage. ", e.what(), path);
+                try {
+                    callback(nullptr);
+                } catch (const std::exception& again) {
+                    traceSystem("Error asyncLoadImage. ", again.what(), path);
+                }
+            }
+            framework::release(*picture);
+        });
     });
 }
 

@@ -173,7 +173,12 @@ void SdlBackend::pollEvents(std::vector<BackendEvent>& out) {
     }
 }
 
-void SdlBackend::present() { SDL_GL_SwapWindow(_window); }
+void SdlBackend::present() {
+    SDL_GL_SwapWindow(_window);
+    // The offscreen driver's swap shows nothing and flushes nothing: without a flush here the
+    // driver keeps queueing every frame's commands, and memory grows as long as the run lasts.
+    if (_offscreen) glFlush();
+}
 
 int SdlBackend::windowWidth() const {
     int w = 0, h = 0;

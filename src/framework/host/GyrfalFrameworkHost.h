@@ -27,6 +27,9 @@ public:
     unsigned stageColor() const override { return _gyrfal->stage()->color(); }
     void setStageColor(unsigned rgb) override { _gyrfal->stage()->setColor(rgb); }
     framework::PicturePtr drawStage() override { return _gyrfal->drawToPicture(); }
+    void uploadTexture(const framework::TexturePtr& texture) override {
+        if (texture) _gyrfal->upload(*texture);
+    }
     const std::shared_ptr<gyrfal::Gyrfal>& instance() const { return _gyrfal; }
 
 private:

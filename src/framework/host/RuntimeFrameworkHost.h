@@ -25,6 +25,10 @@ public:
     // The desktop's window is the program's own: it can be turned. A page's canvas is not.
     bool orientWindow(bool landscape) override;
     void loadBytes(const std::string& address, BytesCallback done) override;
+    // Through the runtime's loaders: worker threads, or the browser's own decoder.
+    void decodePicture(Bytes bytes, std::function<void(framework::PicturePtr, const std::string&)> done) override {
+        _app.loaders().decodePicture(std::move(bytes), std::move(done));
+    }
     bool openUrl(const std::string& url) override { return _app.openUrl(url); }
     runtime::ClassRegistry& classes() override { return _app.classes(); }
     framework::MemoryFigures memory() const override;
