@@ -91,6 +91,7 @@ runtime::WebResponse CurlWebLoader::fetch(const std::string& firstUrl, const run
         curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
         curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+        if (!testAuthorities().empty()) curl_easy_setopt(c, CURLOPT_CAINFO, testAuthorities().c_str());
         curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connectSeconds * 1000));
         curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, leftMs);
