@@ -4,6 +4,7 @@
 #include <curl/curl.h>
 
 #include <chrono>
+#include <csignal>
 
 #include "runtime/web/WebAddress.h"
 
@@ -35,7 +36,12 @@ int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 
 }  // namespace
 
-CurlWebLoader::CurlWebLoader(runtime::ServiceLog log) : WebLoader(std::move(log)) { curl_global_init(CURL_GLOBAL_DEFAULT); }
+CurlWebLoader::CurlWebLoader(runtime::ServiceLog log) : WebLoader(std::move(log)) {
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    // With CURLOPT_NOSIGNAL libcurl no longer shields its TLS writes: a server that hangs up
+    // during a transfer would end the whole program with SIGPIPE.
+    std::signal(SIGPIPE, SIG_IGN);
+}
 
 CurlWebLoader::~CurlWebLoader() {
     for (auto& [id, job] : _jobs) job->abandoned = true;

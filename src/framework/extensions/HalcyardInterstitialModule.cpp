@@ -51,6 +51,8 @@ HalcyardInterstitialModule::~HalcyardInterstitialModule() {
         if (_btnAds) tweens().killTweensOf(_btnAds.get());
     }
     if (auto* g = gyrfal::Gyrfal::current()) g->stage()->removeEventListenersOf(this);
+    // The overlay lies in the layer: it goes first.
+    _sprBusySprite.dispose();
     if (_layer) _layer->removeFromParent();
 }
 
