@@ -15,6 +15,7 @@
 #include "framework/HeadlessRun.h"
 #include "framework/ScriptedServices.h"
 #include "framework/HalcyardGameFrameworkAddonsEvents.h"
+#include "framework/extensions/PlatformExtensions.h"
 #include "framework/host/LibraryXml.h"
 #include "settings/EditionSettings.h"
 
@@ -40,10 +41,13 @@ protected:
         run.reset();
         EditionSettings::overrideForTests({{"assetHost", host.empty() ? server.base() : host}});
         const std::string ca = server.authorityFile();
-        run = std::make_unique<HeadlessRun>(std::make_shared<runtime::MemoryFileSource>(), [ca] {
+        auto desktop = notifier;
+        run = std::make_unique<HeadlessRun>(std::make_shared<runtime::MemoryFileSource>(), [ca, desktop] {
             auto web = std::make_shared<backend::CurlWebLoader>();
             web->setTestAuthorities(ca);
-            return runtime::PlatformServices::assemble(runtime::AudioSystem::openSilent({}), web, {});
+            auto services = runtime::PlatformServices::assemble(runtime::AudioSystem::openSilent({}), web, {});
+            services.notifier = desktop;
+            return services;
         });
         runtime::setStoreOpener([this](const std::string& name) {
             auto& s = stores[name];
@@ -51,6 +55,7 @@ protected:
             return std::static_pointer_cast<runtime::LocalStore>(s);
         });
         ASSERT_TRUE(LibraryXml::registerClasses(run->app->classes()));
+        framework::registerPlatformExtensions(run->app->classes(), notifier);
         analytics.clear();
         fakes::RecordingTracker::bind(run->app->classes(), analytics);
         if (bind) bind(run->app->classes());
@@ -73,6 +78,7 @@ protected:
 
     LoopbackHttps server;
     std::string host;  // the asset host; empty: the server
+    std::shared_ptr<runtime::DesktopNotifier> notifier;  // none: no desktop notifications
     std::unique_ptr<HeadlessRun> run;
     std::map<std::string, std::shared_ptr<runtime::MemoryLocalStore>> stores;
     std::vector<std::string> analytics;
