@@ -856,7 +856,7 @@ void HalcyardGameFrameworkAddons::update() { HalcyardMoreGamesModule::instance()
 void HalcyardGameFrameworkAddons::natificate() { HalcyardMoreGamesModule::instance().natificate(); }
 
 std::shared_ptr<HalcyardMoreGamesSprite> HalcyardGameFrameworkAddons::getMoreGamesForm(bool landscape) const {
-    return std::make_shared<HalcyardMoreGamesSprite>(landscape);
+    return HalcyardMoreGamesSprite::create(landscape);
 }
 
 std::string HalcyardGameFrameworkAddons::getTimeFormat(double seconds, int detail) {
