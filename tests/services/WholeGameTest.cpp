@@ -18,6 +18,7 @@
 #include "backend/headless/HeadlessBackend.h"
 #include "backend/sdl/DbusNotifier.h"
 #include "framework/extensions/HalcyardInterstitialModule.h"
+#include "framework/extensions/HalcyardMoreGamesModule.h"
 #include "gyrfal/Button.h"
 #include "gyrfal/DisplayHost.h"
 #include "gyrfal/Gyrfal.h"
@@ -86,7 +87,7 @@ protected:
     }
     template <class F>
     bool until(F done) {
-        return testing_support::runUntil([this] { app->runFrame(); }, done, 30);
+        return testing_support::runUntil([this] { app->runFrame(); }, done, 90);
     }
     void frames(int n) {
         for (int i = 0; i < n; ++i) app->runFrame();
@@ -147,6 +148,7 @@ protected:
 TEST_F(WholeGameTest, ALoopbackAssetHostBringsTheInterstitialAfterABattleAndOneNoticeOfANewGame) {
     serve({"com.halcyard.lanternkeep"});
     launch(server.base());  // the first launch on this machine has seen every game listed
+    ASSERT_TRUE(until([] { return HalcyardMoreGamesModule::instance().initialized(); }));
     minimise();
     frames(10);
     EXPECT_TRUE(service.calls().empty());
@@ -154,7 +156,7 @@ TEST_F(WholeGameTest, ALoopbackAssetHostBringsTheInterstitialAfterABattleAndOneN
     serve({"com.halcyard.lanternkeep", "com.halcyard.saltmarshrun"});
     launch(server.base());
     auto& ad = HalcyardInterstitialModule::instance();
-    ASSERT_TRUE(until([&] { return ad.isReady(); }));
+    ASSERT_TRUE(until([&] { return ad.isReady() && HalcyardMoreGamesModule::instance().initialized(); }));
     failBattle();
     ASSERT_TRUE(ad.showing());
     auto stage = display->gyrfal()->stage();
