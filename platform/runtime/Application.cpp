@@ -162,10 +162,18 @@ void Application::handleEvents(std::vector<PointerInput>& pointer) {
                 dispatchEvent(k);
                 break;
             }
-            case K::FocusLost:
-            case K::Minimized: setActive(false); break;
-            case K::FocusGained:
-            case K::Restored: setActive(true); break;
+            case K::FocusLost: setActive(false); break;
+            case K::FocusGained: setActive(true); break;
+            case K::Minimized:
+            case K::Hidden:
+                setActive(false);
+                setShown(false);
+                break;
+            case K::Restored:
+            case K::Shown:
+                setShown(true);
+                setActive(true);
+                break;
             case K::Resized: {
                 _capabilities.stageWidth = e.width;
                 _capabilities.stageHeight = e.height;
@@ -188,6 +196,12 @@ void Application::setActive(bool active) {
     if (_active == active) return;
     _active = active;
     dispatchEventWith(active ? Activate : Deactivate);
+}
+
+void Application::setShown(bool shown) {
+    if (_shown == shown) return;
+    _shown = shown;
+    dispatchEventWith(shown ? Show : Hide);
 }
 
 int Application::setInterval(std::function<void()> fn, double ms, const void* owner) {

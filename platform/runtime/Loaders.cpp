@@ -23,12 +23,15 @@ bool isWebAddress(const std::string& path) {
 
 }  // namespace
 
-void Loaders::loadBytes(const std::string& path, std::function<void(std::shared_ptr<const std::string>)> done) {
+void Loaders::loadBytes(const std::string& path, std::function<void(std::shared_ptr<const std::string>)> done,
+                        std::size_t maxBytes) {
     if (_web && isWebAddress(path)) {
+        WebRequest request;
+        if (maxBytes) request.maxBytes = maxBytes;
         // The web loader logs its own failures.
         _web->load(path, [done](WebResponse& r) {
             done(r.ok ? std::make_shared<const std::string>(r.body.begin(), r.body.end()) : nullptr);
-        }, WebRequest{});
+        }, request);
         return;
     }
     if (!_files) {
@@ -38,9 +41,14 @@ void Loaders::loadBytes(const std::string& path, std::function<void(std::shared_
         });
         return;
     }
-    _files->read(path, _queue, [path, done](std::optional<std::string> bytes) {
+    _files->read(path, _queue, [path, done, maxBytes](std::optional<std::string> bytes) {
         if (!bytes) {
             debugLog("Loaders.loadBytes: cannot read " + path);
+            done(nullptr);
+            return;
+        }
+        if (maxBytes && bytes->size() > maxBytes) {
+            debugLog("Loaders.loadBytes: " + path + " is larger than " + std::to_string(maxBytes) + " bytes");
             done(nullptr);
             return;
         }

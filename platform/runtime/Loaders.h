@@ -30,7 +30,10 @@ public:
 
     Loaders(CompletionQueue& queue, std::shared_ptr<FileSource> files) : _queue(queue), _files(std::move(files)) {}
 
-    void loadBytes(const std::string& path, std::function<void(std::shared_ptr<const std::string>)> done);
+    // `maxBytes` (0: the web loader's default) caps the file: a longer one loads as null, and a
+    // web load stops at the cap.
+    void loadBytes(const std::string& path, std::function<void(std::shared_ptr<const std::string>)> done,
+                   std::size_t maxBytes = 0);
     void loadPicture(const std::string& path, std::function<void(std::shared_ptr<Picture>)> done);
     void loadXml(const std::string& path, std::function<void(std::shared_ptr<pugi::xml_document>)> done);
 
