@@ -356,10 +356,8 @@ TEST_F(CampaignScreensTest, OnlyTheDefaultSpellsTakeTheSidesStartLevels) {
     set("fire", "<spell><id>boom</id><level>0</level></spell>", "<spell><id>boom</id><level>2</level></spell>");
     set("water", "<spell><id>boom</id><level>0</level></spell>", "<spell><id>boom</id><level>1</level></spell>");
     set("earth", "<spell><id>replace</id><level>0</level></spell>", "<spell><id>super_mana</id><level>3</level></spell>");
-    runtime::overrideEmbeddedFile("rules/players.xml", players);
-    const bool ok = begin(Build::Installed);
-    runtime::clearEmbeddedOverrides();
-    ASSERT_TRUE(ok);
+    embeddedOverrides["rules/players.xml"] = players;
+    ASSERT_TRUE(begin(Build::Installed));
     ASSERT_EQ(GV::gamesettings->getSpellPlayerLevel("Human", "fire", "boom"), 2);
 
     GV::activeSlot = "AssetSlot3";

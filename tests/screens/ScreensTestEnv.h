@@ -91,6 +91,9 @@ public:
     bool start(Build build, const std::map<std::string, runtime::Value>& stored = {}, bool gl = false) {
         stop();
         env.emplace();
+        // The run reads its embedded files with the test's overrides (the fresh environment
+        // has just dropped any earlier ones).
+        for (const auto& [name, text] : embeddedOverrides) runtime::overrideEmbeddedFile(name, text);
 
         runtime::Application::Options options;
         options.seed = 1;
@@ -211,6 +214,8 @@ public:
     std::shared_ptr<gyrfal::Gyrfal> display;
     std::shared_ptr<ScreensManager> manager;
     std::optional<testing_support::GameEnv> env;
+    // Embedded files the next start() reads in place of the built-in ones.
+    std::map<std::string, std::string> embeddedOverrides;
 };
 
 }  // namespace screens_test
