@@ -24,6 +24,7 @@
 #include "runtime/DebugLog.h"
 #include "runtime/PlatformServices.h"
 #include "settings/GV.h"
+#include "util/GameState.h"
 
 namespace {
 
@@ -126,8 +127,8 @@ int main() {
         row("offscreen memory, 4000 frames over 400 (ratio)", text, "1.00 (flat)");
 
         chain.preloader.reset();
-        GV::reset();
-        HalcyardGameFrameworkAddons::shutdown();
+        // The game's singletons hold the application and the display: they go first.
+        GameState::resetAll();
         chain.framework.reset();
         host.reset();
         app.reset();

@@ -8,7 +8,12 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "GameStateReset.h"
+#include <nlohmann/json.hpp>
+
+#include "GameEnv.h"
+#include "framework/HalcyardGameFrameworkAddons.h"
+#include "runtime/Embedded.h"
+#include "settings/EditionSettings.h"
 #include "LoopbackHttps.h"
 #include "SessionBus.h"
 #include "StartChain.h"
@@ -49,7 +54,6 @@ protected:
     // One launch of the desktop game; `host`: the edition's asset host (empty: the built-in).
     void launch(const std::string& host) {
         stop();
-        testing_support::resetGameState();
         if (!host.empty()) EditionSettings::overrideForTests({{"assetHost", host}});
         runtime::DebugLog::setQuiet(true);
         capture = std::make_unique<runtime::DebugLog::Capture>();
@@ -74,10 +78,11 @@ protected:
     }
     void stop() {
         chain.preloader.reset();
-        GV::reset();
         if (HalcyardGameFrameworkAddons::exists()) HalcyardGameFrameworkAddons::instance().setGyrfal(nullptr);
         if (app) app->setGpuLayer(nullptr);
-        testing_support::resetGameState();
+        // The game's singletons hold the application and the display: they go first.
+        testing_support::GameEnv::reset();
+        runtime::clearEmbeddedOverrides();
         display.reset();
         chain.framework.reset();
         app.reset();
