@@ -69,23 +69,44 @@ void Loaders::decodePicture(std::shared_ptr<const std::string> bytes, PictureDon
     });
 #else
     if (!_workers) _workers = std::make_unique<WorkerPool>();
+    std::uint64_t ticket;
     {
         std::lock_guard<std::mutex> lock(_decodingMutex);
         ++_decoding;
+        ticket = _nextTicket++;
     }
-    _workers->run([this, bytes = std::move(bytes), done = std::move(done)]() mutable {
+    _workers->run([this, ticket, bytes = std::move(bytes), done = std::move(done)]() mutable {
         auto error = std::make_shared<std::string>();
         std::shared_ptr<Picture> picture = bytes ? Picture::decode(*bytes, *error) : nullptr;
         if (!bytes) *error = "no bytes";
         bytes.reset();  // the file's bytes go as soon as its pixels are there
-        _queue.post([picture = std::move(picture), error, done = std::move(done)]() mutable {
-            done(std::move(picture), *error);
-        });
+        {
+            std::lock_guard<std::mutex> lock(_decodingMutex);
+            _answers[ticket] = [picture = std::move(picture), error, done = std::move(done)]() mutable {
+                done(std::move(picture), *error);
+            };
+        }
+        _queue.post([this] { answerInOrder(); });
         std::lock_guard<std::mutex> lock(_decodingMutex);
         --_decoding;
         _decoded.notify_all();
     });
 #endif
+}
+
+void Loaders::answerInOrder() {
+    for (;;) {
+        std::function<void()> answer;
+        {
+            std::lock_guard<std::mutex> lock(_decodingMutex);
+            auto it = _answers.find(_nextAnswer);
+            if (it == _answers.end()) return;
+            answer = std::move(it->second);
+            _answers.erase(it);
+            ++_nextAnswer;
+        }
+        answer();
+    }
 }
 
 void Loaders::awaitDecodes() {

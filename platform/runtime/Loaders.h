@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -58,6 +59,11 @@ private:
     std::mutex _decodingMutex;
     std::condition_variable _decoded;
     int _decoding = 0;  // decodes begun whose answers are not posted yet
+    // Decodes finish in any order on the workers but are answered in the order they were asked
+    // for, so a run's log and its frames do not depend on thread timing.
+    void answerInOrder();
+    std::uint64_t _nextTicket = 0, _nextAnswer = 0;
+    std::map<std::uint64_t, std::function<void()>> _answers;
     // Last: its end waits for running decodes while the queue they post to still exists.
     std::unique_ptr<WorkerPool> _workers;
 };
