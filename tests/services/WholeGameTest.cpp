@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
@@ -17,6 +17,7 @@
 #include "LoopbackHttps.h"
 #include "SessionBus.h"
 #include "StartChain.h"
+#include "TempFolder.h"
 #include "TestPictures.h"
 #include "Vardemont.h"
 #include "WaitFor.h"
@@ -40,8 +41,11 @@ protected:
     void SetUp() override {
         std::string error;
         ASSERT_TRUE(server.ok(error)) << error;
-        dir = ::testing::TempDir() + "vardemont_whole_game_services";
-        std::filesystem::remove_all(dir);
+        // The launches' stores are this run's alone: the other test here, run beside it, starts
+        // from an empty folder and would otherwise wipe the catalogue the first launch stored.
+        folder.emplace("whole-game");
+        ASSERT_FALSE(folder->path().empty());
+        dir = folder->path();
         if (!bus.start(error)) GTEST_SKIP() << error;
         ASSERT_TRUE(service.start(bus.address(), error)) << error;
         setenv("DBUS_SESSION_BUS_ADDRESS", bus.address().c_str(), 1);
@@ -49,7 +53,7 @@ protected:
     void TearDown() override {
         stop();
         unsetenv("DBUS_SESSION_BUS_ADDRESS");
-        std::filesystem::remove_all(dir);
+        folder.reset();
     }
     // One launch of the desktop game; `host`: the edition's asset host (empty: the built-in).
     void launch(const std::string& host) {
@@ -143,6 +147,7 @@ protected:
     testing_support::LoopbackHttps server;
     testing_support::SessionBus bus;
     testing_support::RecordingNotifications service;
+    std::optional<testing_support::TempFolder> folder;
     std::string dir;
     std::unique_ptr<runtime::Application> app;
     std::shared_ptr<gyrfal::DisplayHost> display;
