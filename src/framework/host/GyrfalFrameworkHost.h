@@ -36,4 +36,5 @@ private:
     std::shared_ptr<gyrfal::Gyrfal> _gyrfal;
     runtime::Application& _app;
     std::optional<framework::ViewRect> _view;
+    bool _announceLate = false;  // the context came before this view and is not told yet
 };
