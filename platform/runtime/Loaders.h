@@ -62,7 +62,8 @@ private:
     // Decodes finish in any order on the workers but are answered in the order they were asked
     // for, so a run's log and its frames do not depend on thread timing.
     void answerInOrder();
-    std::uint64_t _nextTicket = 0, _nextAnswer = 0;
+    std::uint64_t _nextAnswer = 0;
+    [[maybe_unused]] std::uint64_t _nextTicket = 0;  // the browser build answers without tickets
     std::map<std::uint64_t, std::function<void()>> _answers;
     // Last: its end waits for running decodes while the queue they post to still exists.
     std::unique_ptr<WorkerPool> _workers;
