@@ -351,20 +351,25 @@ void ScreenGame::initParams() {
 void ScreenGame::initTexts() {
     auto layer = _manager.container();
     auto& f = factory();
+    // Named after their keys, as every other element is.
+    auto text = [&](const std::string& key, const std::string& shown) {
+        auto t = f.addText(key, *layer, true, shown, GV::FONT_ELPH_CHUBBA);
+        t->setName(key);
+        return t;
+    };
     const char* sides[2] = {"Left", "Right"};
     for (int s = 0; s < 2; ++s) {
         auto& side = s == 0 ? _left : _right;
-        side.tfLife = f.addText(std::string("ScreenGame_tfLive") + sides[s], *layer, true, "", GV::FONT_ELPH_CHUBBA);
-        side.tfDefence = f.addText(std::string("ScreenGame_tfDefense") + sides[s], *layer, true, "", GV::FONT_ELPH_CHUBBA);
-        side.tfAttack = f.addText(std::string("ScreenGame_tfAttack") + sides[s], *layer, true, "", GV::FONT_ELPH_CHUBBA);
+        side.tfLife = text(std::string("ScreenGame_tfLive") + sides[s], "");
+        side.tfDefence = text(std::string("ScreenGame_tfDefense") + sides[s], "");
+        side.tfAttack = text(std::string("ScreenGame_tfAttack") + sides[s], "");
         for (const char* what : {"life", "defence", "attack"}) showValue(s + 1, what);
     }
     for (int s = 0; s < 2; ++s)
         for (int i = 0; i < 3; ++i) {
             auto& slot = (s == 0 ? _left : _right).slots[i];
-            const std::string key = "ScreenGame_tfMana" + std::to_string(i + 1) + (s == 0 ? "_left" : "_right");
-            slot.text = f.addText(key, *layer, true, "0 / " + runtime::numberText(slot.maxMana), GV::FONT_ELPH_CHUBBA);
-            slot.text->setName(key);
+            slot.text = text("ScreenGame_tfMana" + std::to_string(i + 1) + (s == 0 ? "_left" : "_right"),
+                             "0 / " + runtime::numberText(slot.maxMana));
         }
 }
 
