@@ -978,6 +978,13 @@ void ScreenGame::deleteMedal(const std::shared_ptr<CustomSprite>& picture) {
     }
 }
 
+std::vector<std::shared_ptr<CustomSprite>> ScreenGame::medalPictures() const {
+    std::vector<std::shared_ptr<CustomSprite>> out;
+    for (const auto& weak : _medals)
+        if (auto p = weak.lock()) out.push_back(p);
+    return out;
+}
+
 std::size_t ScreenGame::pendingSteps() const {
     if (!_battle) return 0;
     std::size_t n = _juggler ? _juggler->numObjectsOf(battleOwner()) : 0;

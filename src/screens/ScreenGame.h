@@ -145,6 +145,8 @@ public:
     // `timer` listeners of the battle tag.
     std::size_t pendingSteps() const;
     bool gameStarted() const { return _started; }
+    // The medal pictures on show, oldest first.
+    std::vector<std::shared_ptr<CustomSprite>> medalPictures() const;
 
 private:
     // One spell slot of a side, with its elements.
