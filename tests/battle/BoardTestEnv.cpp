@@ -177,7 +177,7 @@ ManagerPuzzle& BoardTest::build() {
     return *manager;
 }
 
-void BoardTest::setBoard(const std::vector<std::string>& rows) {
+void fillBoard(const std::vector<std::string>& rows) {
     auto& puzzle = Puzzle::instance();
     for (int r = 0; r < 6; ++r)
         for (int c = 0; c < 6; ++c) {
@@ -189,7 +189,7 @@ void BoardTest::setBoard(const std::vector<std::string>& rows) {
         }
 }
 
-std::vector<std::string> BoardTest::board() const {
+std::vector<std::string> boardRows() {
     std::vector<std::string> rows;
     for (int r = 0; r < 6; ++r) {
         std::string row;
@@ -198,6 +198,10 @@ std::vector<std::string> BoardTest::board() const {
     }
     return rows;
 }
+
+void BoardTest::setBoard(const std::vector<std::string>& rows) { fillBoard(rows); }
+
+std::vector<std::string> BoardTest::board() const { return boardRows(); }
 
 void BoardTest::frames(int n) {
     for (int i = 0; i < n; ++i) {
