@@ -42,7 +42,6 @@ public:
         EXPECT_TRUE(runUntil([&] { return !spell->bombWavesPoints().empty() || spell->ended(); }));
         return emptyCells();
     }
-    void settle() { EXPECT_TRUE(runUntil([&] { return handBacks() > 0; })); host->magicChecks.clear(); }
 };
 
 TEST_F(SpellBoomTest, EveryMaskOfEveryMagicAtEveryLevelBlastsItsShapeAroundTheCentre) {

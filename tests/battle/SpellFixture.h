@@ -153,6 +153,13 @@ public:
 
     // The end-of-board checks that reached the settled board (the turn went on).
     int handBacks() const { return static_cast<int>(host->magicChecks.size()); }
+    // Plays until the turn goes on, then holds the board shut so that the human's move check
+    // (a second later) leaves the next case's board alone; the count starts again.
+    void settle() {
+        EXPECT_TRUE(runUntil([&] { return handBacks() > 0; }));
+        board->setPlayerMoveComplete(false);
+        host->magicChecks.clear();
+    }
     std::vector<std::string> medalIds() const {
         std::vector<std::string> ids;
         for (const auto& m : host->medals) ids.push_back(m.id);

@@ -103,8 +103,7 @@ TEST_F(SpellRandomTest, TargetsAndDeathsAsTheCountAndTheBoardAllow) {
             EXPECT_EQ(placesOf(spell->groups()[0].shown).count({2, 3}), 1u);
         }
         // The board plays the deaths, falls, refills and hands back.
-        EXPECT_TRUE(runUntil([&] { return handBacks() > 0; }));
-        host->magicChecks.clear();
+        settle();
     }
 }
 
@@ -166,7 +165,7 @@ TEST_F(SpellRandomTest, TheIntrosPlayOverTheArmies) {
     EXPECT_FLOAT_EQ(clip->y(), left->y());
     EXPECT_FLOAT_EQ(clip->pivotX(), std::floor(clip->width() / 2));
     ASSERT_TRUE(runUntil([&] { return fire->ended(); }));
-    ASSERT_TRUE(runUntil([&] { return handBacks() > 0; }));
+    settle();
 
     // Water, by the computer: over the right front cluster.
     fillBoard(kDefenceBoard);
@@ -175,7 +174,7 @@ TEST_F(SpellRandomTest, TheIntrosPlayOverTheArmies) {
     EXPECT_EQ(water->introClip()->name(), "AssetMagicWater");
     EXPECT_FLOAT_EQ(water->introClip()->x(), rightX);
     ASSERT_TRUE(runUntil([&] { return water->ended(); }));
-    ASSERT_TRUE(runUntil([&] { return handBacks() > 1; }));
+    settle();
 
     // The drain, by the human: the first clip over the enemy at y 200; from half its time the
     // second over his own army at y 150; both gone when the second has played.

@@ -38,6 +38,8 @@ std::shared_ptr<SpellBoom> SpellBoom::create(std::shared_ptr<SpellVO> vo) {
     return spell;
 }
 
+std::shared_ptr<CustomClip> SpellBoom::bomb() const { return _bomb && _bomb->parent() ? _bomb : nullptr; }
+
 void SpellBoom::animation() {
     if (_block_mana.empty()) {
         log("no boom spell of block " + _blockTarget + ": the turn goes on");

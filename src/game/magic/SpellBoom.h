@@ -24,7 +24,8 @@ public:
     const std::vector<std::vector<Cell>>& bestBlocks() const { return _arrBestBlocks; }
     const std::vector<std::vector<Cell>>& maskTargets() const { return _arrMaskTargets; }
     int idxOfBestBlocks() const { return _idxOfBestBlocks; }
-    const std::shared_ptr<CustomClip>& bomb() const { return _bomb; }
+    // The bomb while it shows.
+    std::shared_ptr<CustomClip> bomb() const;
     const std::vector<gyrfal::Point>& bombWavesPoints() const { return _bombWavesPoints; }
 
     // The candidates' blasts on the board as it stands, and the best of them: the longest

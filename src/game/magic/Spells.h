@@ -81,6 +81,8 @@ public:
     // True once the cast has done its part, or its battle went (abandoned() too).
     bool ended() const { return _ended; }
     bool abandoned() const { return _abandoned; }
+    // The cells a changing spell (or the thaw) has changed, in order.
+    const std::vector<Cell>& changedCells() const { return _changed; }
 
 protected:
     // `name` is the class's name for the log; `spellName` the rules' spell ("random", "boom",
@@ -154,7 +156,6 @@ protected:
     // same block clip, still of the kind it had; followed if it fell) changes, in list order;
     // then the highlights fade out over 1 s and `changed` runs. Answers the cells changed.
     void changeCells(const std::vector<Cell>& cells, Change change, std::function<void()> changed);
-    const std::vector<Cell>& changedCells() const { return _changed; }
     // Draws `_numBlocks` of the cells (all, in random order, when there are fewer).
     std::vector<Cell> pickCells(const std::vector<Cell>& cells) const;
 
