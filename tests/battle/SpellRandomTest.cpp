@@ -2,13 +2,19 @@
 // target flashing, the drawn ones dying with their medals), the earth drain (distinct cells of
 // the whole board), the payment, the caster's level and the intros at the armies.
 #include <set>
+#include <sstream>
+
+#include <pugixml.hpp>
 
 #include "SpellFixture.h"
 
 #include "game/BlockKinds.h"
 #include "game/PuzzleProxy.h"
 #include "game/fabrics/Claster.h"
+#include "game/magic/SpellFreez.h"
 #include "game/magic/SpellRandom.h"
+#include "game/magic/SpellReplace.h"
+#include "runtime/Embedded.h"
 
 namespace {
 
@@ -20,6 +26,10 @@ const std::vector<std::string> kAttackBoard = {"AWFDAE", "DEWFAW", "WFDAED", "ED
 const std::vector<std::string> kDefenceBoard = {"DWFAEW", "AEWFAF", "WFAEWA", "EADDFE", "FWEAEW", "AEWFAF"};
 // Attack blocks: one pair (3,2)+(3,3), nothing isolated.
 const std::vector<std::string> kPairBoard = {"DWFDEW", "EDWFDF", "WFDEWD", "EDAAFE", "FWEDEW", "DEWFDF"};
+// Six water blocks among defence, earth and evil ones, none making a line as fire.
+std::vector<std::string> kWaterOnDefence() {
+    return {"WDEVDE", "DEVWEV", "EVDEVW", "VWEVDE", "DEVDWV", "EVWEVD"};
+}
 // No attack block at all.
 const std::vector<std::string> kNoAttackBoard = {"DWFDEW", "EDWFDF", "WFDEWD", "EDFWFE", "FWEDEW", "DEWFDF"};
 
@@ -212,6 +222,77 @@ TEST_F(SpellRandomTest, ARecordOfAnotherBlockCastsNothingAndTheTurnGoesOnNextFra
     frames(2);
     EXPECT_EQ(handBacks(), 1);
     EXPECT_TRUE(mana.empty());
+}
+
+}  // namespace
+
+namespace {
+
+using namespace spell_test;
+
+// Rules whose level-0 counts are out of range: more than the board has, below 0, not a number.
+class SpellCountTest : public SpellFixture {
+public:
+    void SetUp() override {
+        auto text = runtime::embeddedFile("rules/magic.xml");
+        ASSERT_TRUE(text);
+        pugi::xml_document doc;
+        ASSERT_TRUE(doc.load_buffer(text->data(), text->size()));
+        const std::tuple<const char*, const char*, const char*> counts[] = {
+            {"fire", "random", "99"}, {"earth", "random", "99"}, {"water", "random", "-4"},
+            {"fire", "replace", "99"}, {"water", "replace", "many"},
+        };
+        for (auto [magic, spell, value] : counts)
+            for (auto m : doc.child("magics").children("magic"))
+                if (std::string(m.child_value("name")) == magic)
+                    for (auto s : m.child("spells").children("spell"))
+                        if (std::string(s.child_value("id")) == spell)
+                            s.child("levels").child("level").child("value").text().set(value);
+        std::ostringstream out;
+        doc.save(out);
+        embeddedOverrides["rules/magic.xml"] = out.str();
+        ASSERT_TRUE(startSpellRun());
+    }
+};
+
+TEST_F(SpellCountTest, ACountAboveTheCellsThereAreTakesThemAllAndNeverLoops) {
+    fillBoard(kAttackBoard);
+    auto rain = castAs<SpellRandom>("fire", "random", 0);
+    EXPECT_EQ(rain->numBlocks(), 36);
+    ASSERT_TRUE(runUntil([&] { return rain->ended(); }));
+    std::size_t dying = 0;
+    for (const auto& g : rain->groups()) dying += g.drawn.size();
+    EXPECT_EQ(dying, 7u);
+    settle();
+
+    fillBoard(kAttackBoard);
+    host->medals.clear();
+    auto drain = castAs<SpellRandom>("earth", "random", 0);
+    ASSERT_TRUE(runUntil([&] { return drain->ended(); }));
+    EXPECT_EQ(drain->drained().size(), 36u);
+    EXPECT_EQ(count(boardRows(), '.'), 36);
+    EXPECT_EQ(host->medals.size(), 36u);
+    settle();
+
+    fillBoard(kWaterOnDefence());
+    auto replace = SpellReplace::create(record("fire", "replace"));
+    ASSERT_TRUE(runUntil([&] { return !replace->changedCells().empty(); }));
+    EXPECT_EQ(replace->changedCells().size(), 6u);
+}
+
+TEST_F(SpellCountTest, ACountBelowOneOrNotANumberChangesNothingAndTheTurnGoesOn) {
+    fillBoard(kDefenceBoard);
+    auto rain = castAs<SpellRandom>("water", "random", 0);
+    EXPECT_EQ(rain->numBlocks(), 0);
+    settle();
+    EXPECT_EQ(boardRows(), kDefenceBoard);
+    EXPECT_TRUE(host->medals.empty());
+
+    fillBoard(kWaterOnDefence());
+    auto freeze = SpellFreez::create(record("water", "replace"));
+    EXPECT_EQ(freeze->numBlocks(), 0);
+    settle();
+    EXPECT_EQ(count(boardRows(), 'Z'), 0);
 }
 
 }  // namespace
