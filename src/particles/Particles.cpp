@@ -81,8 +81,9 @@ void Particles::createParticleBox(const std::string& blockId, std::optional<gyrf
     const auto tint = tintOf(blockId);
     config->startColor = tint;
     config->endColor = {tint.r, tint.g, tint.b, tint.a * config->endColor.a};
-    auto system = gyrfal::ParticleSystem::create(std::move(*config), pair->texture(),
-                                                 [] { return NumberUtilities::uniform(NumberUtilities::Stream::Cosmetic); });
+    auto system = gyrfal::ParticleSystem::create(std::move(*config), pair->texture(), [] {
+        return NumberUtilities::uniform(NumberUtilities::Stream::Cosmetic);
+    });
     if (!system) return;
     _last = system;
     _lastConfig = *pair;
@@ -100,7 +101,8 @@ void Particles::createParticleBox(const std::string& blockId, std::optional<gyrf
     const gyrfal::ParticleSystem* raw = system.get();
     if (!target) {
         // A burst in place emits for its configured time and goes once it has run out.
-        system->addEventListener(gyrfal::events::Complete, [this, raw](runtime::Event&) { forget(raw); }, this);
+        system->addEventListener(
+            gyrfal::events::Complete, [this, raw](runtime::Event&) { forget(raw); }, this);
         system->start();
         return;
     }

@@ -16,7 +16,7 @@
 namespace gyrfal {
 class Image;
 class ParticleSystem;
-}
+}  // namespace gyrfal
 
 class Particles : public GameSingleton<Particles> {
 public:

@@ -115,14 +115,7 @@ void BoardTest::SetUp() {
     auto parsed = GV::gamesettings->parseXML();
     ASSERT_TRUE(parsed.ok) << parsed.file << ": " << parsed.message;
 
-    // The battle screen's start values that the board reads.
-    for (const char* id : {"block_attack", "block_defense", "block_earth", "evil", "block_fire", "block_water",
-                           "block_uni", "block_freez"}) {
-        auto v = GV::gamesettings->getBlockProperty(id, "value");
-        GV::dicBlockValue[id] = v ? std::atof(v->c_str()) : 0;
-    }
-    GV::koefAttack = GV::koefDefense = GV::koefFire = GV::koefWater = GV::koefEarth = 1;
-    GV::koefEvil = 0;
+    setBoardValues();
     GV::isTurnPlayer = true;
     GV::isGameOver = false;
     GV::valueLifeLeft = GV::valueLifeRight = 500;
@@ -175,6 +168,16 @@ ManagerPuzzle& BoardTest::build() {
     manager = ManagerPuzzle::create(field, {host, layer, game->gyrfal->juggler(), &ownerTag});
     host->board = manager;
     return *manager;
+}
+
+void setBoardValues() {
+    for (const char* id : {"block_attack", "block_defense", "block_earth", "evil", "block_fire", "block_water",
+                           "block_uni", "block_freez"}) {
+        auto v = GV::gamesettings->getBlockProperty(id, "value");
+        GV::dicBlockValue[id] = v ? std::atof(v->c_str()) : 0;
+    }
+    GV::koefAttack = GV::koefDefense = GV::koefFire = GV::koefWater = GV::koefEarth = 1;
+    GV::koefEvil = 0;
 }
 
 void fillBoard(const std::vector<std::string>& rows) {

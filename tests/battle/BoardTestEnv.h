@@ -33,6 +33,9 @@ namespace battle_test {
 // A: attack, D: defence, F: fire, W: water, E: earth, V: evil, U: uni, Z: frozen, .: empty.
 std::string kindOf(char letter);
 char letterOf(const std::string& kind);
+// The battle screen's start values that the board reads (block values from the parsed rules,
+// every drawn kind but evil weighted alike).
+void setBoardValues();
 // The battle's board (Puzzle) refilled with the kinds of `rows` (six texts of six letters), and
 // read back as rows of letters.
 void fillBoard(const std::vector<std::string>& rows);

@@ -53,18 +53,12 @@ TEST_F(SpellBoomTest, EveryMaskOfEveryMagicAtEveryLevelBlastsItsShapeAroundTheCe
         const char* shape;
     };
     const Case cases[] = {
-        {"fire", 'A', 0, ".....|.....|.XXX.|.....|....."},
-        {"fire", 'A', 1, ".....|.....|XXXXX|.....|....."},
-        {"fire", 'A', 2, "..X..|..X..|XXXXX|..X..|..X.."},
-        {"fire", 'A', 3, "..X..|.XXX.|XXXXX|.XXX.|..X.."},
-        {"water", 'D', 0, ".....|..X..|..X..|..X..|....."},
-        {"water", 'D', 1, "..X..|..X..|..X..|..X..|..X.."},
-        {"water", 'D', 2, "..X..|..X..|XXXXX|..X..|..X.."},
-        {"water", 'D', 3, "..X..|.XXX.|XXXXX|.XXX.|..X.."},
-        {"earth", 'A', 0, ".....|.X...|..X..|...X.|....."},
-        {"earth", 'A', 1, ".....|.X.X.|..X..|.X.X.|....."},
-        {"earth", 'A', 2, ".....|.XXX.|.XXX.|.XXX.|....."},
-        {"earth", 'D', 3, "..X..|.XXX.|XXXXX|.XXX.|..X.."},
+        {"fire", 'A', 0, ".....|.....|.XXX.|.....|....."},  {"fire", 'A', 1, ".....|.....|XXXXX|.....|....."},
+        {"fire", 'A', 2, "..X..|..X..|XXXXX|..X..|..X.."},  {"fire", 'A', 3, "..X..|.XXX.|XXXXX|.XXX.|..X.."},
+        {"water", 'D', 0, ".....|..X..|..X..|..X..|....."}, {"water", 'D', 1, "..X..|..X..|..X..|..X..|..X.."},
+        {"water", 'D', 2, "..X..|..X..|XXXXX|..X..|..X.."}, {"water", 'D', 3, "..X..|.XXX.|XXXXX|.XXX.|..X.."},
+        {"earth", 'A', 0, ".....|.X...|..X..|...X.|....."}, {"earth", 'A', 1, ".....|.X.X.|..X..|.X.X.|....."},
+        {"earth", 'A', 2, ".....|.XXX.|.XXX.|.XXX.|....."}, {"earth", 'D', 3, "..X..|.XXX.|XXXXX|.XXX.|..X.."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.magic) + " level " + std::to_string(c.level));

@@ -21,7 +21,8 @@ std::vector<std::string> with(std::vector<std::string> rows, std::initializer_li
 }
 
 // Five water blocks on the dry board; none of them makes a line as fire.
-const std::vector<std::string> kFiveWater = with(kDry, {{0, 0, 'W'}, {1, 3, 'W'}, {2, 5, 'W'}, {4, 1, 'W'}, {5, 4, 'W'}});
+const std::vector<std::string> kFiveWater =
+    with(kDry, {{0, 0, 'W'}, {1, 3, 'W'}, {2, 5, 'W'}, {4, 1, 'W'}, {5, 4, 'W'}});
 
 class SpellChangeTest : public SpellFixture {
 public:
@@ -64,7 +65,7 @@ TEST_F(SpellChangeTest, FireReplaceTurnsItsCountOfWaterBlocksIntoFireAndHandsOnA
     EXPECT_EQ(count(rows, 'F'), 2);
     EXPECT_EQ(count(rows, 'W'), 3);
     EXPECT_TRUE(field->getChildByName("AssetPuzzleBoxBlueDead"));  // the old kind dies over the cell
-    EXPECT_EQ(board->numDeadBox(), 0);                              // and the board does not wait for it
+    EXPECT_EQ(board->numDeadBox(), 0);                             // and the board does not wait for it
     expectNoGhost();
     runFor(0.9);
     EXPECT_EQ(handBacks(), 0);

@@ -53,17 +53,13 @@ public:
         GV::activeSpellEnemy1 = {"water", "random"};
         GV::activeSpellEnemy2 = {"water", "boom"};
         GV::activeSpellEnemy3 = {"water", "replace"};
-        for (const char* id : {"block_attack", "block_defense", "block_earth", "evil", "block_fire", "block_water",
-                               "block_uni", "block_freez"}) {
-            auto v = GV::gamesettings->getBlockProperty(id, "value");
-            GV::dicBlockValue[id] = v ? std::atof(v->c_str()) : 0;
-        }
-        GV::koefAttack = GV::koefDefense = GV::koefFire = GV::koefWater = GV::koefEarth = 1;
-        GV::koefEvil = 0;
+        battle_test::setBoardValues();
         auto& bus = *GV::game_signals;
         bus.mana.add(
             [this](int side, std::string id, double value, int count, std::optional<gyrfal::Point>,
-                   std::optional<int> slot) { mana.push_back({side, id, value, count, slot}); },
+                   std::optional<int> slot) {
+                mana.push_back({side, id, value, count, slot});
+            },
             this);
         bus.antiFreez.add([this] { ++antiFreez; }, this);
         GV::global_timer = std::make_shared<TimerProxy>(display->stage());

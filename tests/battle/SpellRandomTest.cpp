@@ -27,9 +27,7 @@ const std::vector<std::string> kDefenceBoard = {"DWFAEW", "AEWFAF", "WFAEWA", "E
 // Attack blocks: one pair (3,2)+(3,3), nothing isolated.
 const std::vector<std::string> kPairBoard = {"DWFDEW", "EDWFDF", "WFDEWD", "EDAAFE", "FWEDEW", "DEWFDF"};
 // Six water blocks among defence, earth and evil ones, none making a line as fire.
-std::vector<std::string> kWaterOnDefence() {
-    return {"WDEVDE", "DEVWEV", "EVDEVW", "VWEVDE", "DEVDWV", "EVWEVD"};
-}
+std::vector<std::string> kWaterOnDefence() { return {"WDEVDE", "DEVWEV", "EVDEVW", "VWEVDE", "DEVDWV", "EVWEVD"}; }
 // No attack block at all.
 const std::vector<std::string> kNoAttackBoard = {"DWFDEW", "EDWFDF", "WFDEWD", "EDFWFE", "FWEDEW", "DEWFDF"};
 
@@ -239,7 +237,7 @@ public:
         pugi::xml_document doc;
         ASSERT_TRUE(doc.load_buffer(text->data(), text->size()));
         const std::tuple<const char*, const char*, const char*> counts[] = {
-            {"fire", "random", "99"}, {"earth", "random", "99"}, {"water", "random", "-4"},
+            {"fire", "random", "99"},  {"earth", "random", "99"},    {"water", "random", "-4"},
             {"fire", "replace", "99"}, {"water", "replace", "many"},
         };
         for (auto [magic, spell, value] : counts)

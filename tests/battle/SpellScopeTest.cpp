@@ -93,7 +93,7 @@ TEST_F(SpellScopeTest, AfterAnExitAndANewBattleNothingOfTheOldBattlesSpellsActs)
     std::weak_ptr<Spells> thaw = thaws.back();
     ASSERT_FALSE(thaw.expired());
     frames(2);
-    EXPECT_EQ(handBacks(), 0);                    // the replace still waits out its second
+    EXPECT_EQ(handBacks(), 0);                   // the replace still waits out its second
     EXPECT_EQ(timerListeners(), listeners + 1);  // on the battle clock
     exitBattle();
 
@@ -128,12 +128,9 @@ TEST_F(SpellScopeTest, TheTableBuildsTheSpellsOfEachRecordAndNothingForAnUnknown
         const char* built;  // the class of the spell the table answers
     };
     const Row rows[] = {
-        {"fire", "random", "SpellRandom"},
-        {"earth", "random", "SpellRandom"},
-        {"water", "boom", "SpellBoom"},
-        {"fire", "replace", "SpellAntiFreez"},
-        {"water", "replace", "SpellAntiFreez"},
-        {"earth", "replace", "SpellAntiFreez"},
+        {"fire", "random", "SpellRandom"},      {"earth", "random", "SpellRandom"},
+        {"water", "boom", "SpellBoom"},         {"fire", "replace", "SpellAntiFreez"},
+        {"water", "replace", "SpellAntiFreez"}, {"earth", "replace", "SpellAntiFreez"},
     };
     auto classOf = [](const std::shared_ptr<Spells>& s) -> std::string {
         if (std::dynamic_pointer_cast<SpellRandom>(s)) return "SpellRandom";

@@ -17,38 +17,23 @@
 #include "vo/PlayerVO.h"
 #include "vo/SpellVO.h"
 
-namespace {
-Spells::Variant variantOf(const std::shared_ptr<SpellVO>& vo) {
-    const std::string block = vo ? vo->block : "";
-    if (block == PlayerVO::BLOCK_ATTACK) return {"fire", PlayerVO::BLOCK_FIRE};
-    if (block == PlayerVO::BLOCK_DEFENCE) return {"water", PlayerVO::BLOCK_WATER};
-    if (block == PlayerVO::BLOCK_EARTH) return {"earth", PlayerVO::BLOCK_EARTH};
-    return {};
-}
-}  // namespace
-
-SpellBoom::SpellBoom(std::shared_ptr<SpellVO> vo) : Spells("SpellBoom", vo, variantOf(vo), PlayerVO::SPELL_BOOM) {
+SpellBoom::SpellBoom(std::shared_ptr<SpellVO> vo) : Spells("SpellBoom", vo, variantOfTarget(vo), PlayerVO::SPELL_BOOM) {
     _manaName = BlockKinds::kindOf(_block_mana).value_or("");
     _medalName = _blockTarget == PlayerVO::BLOCK_EARTH ? PlayerVO::VAMPIRE : _blockTarget;
 }
 
 std::shared_ptr<SpellBoom> SpellBoom::create(std::shared_ptr<SpellVO> vo) {
-    auto spell = std::make_shared<SpellBoom>(std::move(vo));
-    spell->animation();
-    return spell;
+    return launch(std::move(vo), &SpellBoom::animation);
 }
 
 std::shared_ptr<CustomClip> SpellBoom::bomb() const { return _bomb && _bomb->parent() ? _bomb : nullptr; }
 
 void SpellBoom::animation() {
-    if (_block_mana.empty()) {
-        log("no boom spell of block " + _blockTarget + ": the turn goes on");
-        return handBackLater();
-    }
     if (GV::gamesettings)
         _arrMask = GV::gamesettings->getMaskSpellBoom(_magicName, _levelSpell).value_or(std::vector<MaskVO>{});
     if (_block_mana == PlayerVO::BLOCK_EARTH) return introVampire(yVampireOwn, [this] { calcEffect(); });
-    introAtCaster(_block_mana == PlayerVO::BLOCK_FIRE ? "AssetMagicAttack" : "AssetMagicWater", [this] { calcEffect(); });
+    introAtCaster(_block_mana == PlayerVO::BLOCK_FIRE ? "AssetMagicAttack" : "AssetMagicWater",
+                  [this] { calcEffect(); });
 }
 
 void SpellBoom::calcMaskedBlocks(const std::vector<Cell>& candidates, const std::vector<MaskVO>& mask,
@@ -73,7 +58,8 @@ void SpellBoom::calcMaskedBlocks(const std::vector<Cell>& candidates, const std:
 int SpellBoom::getIdxBestBlocks(const std::vector<std::vector<Cell>>& distinct) {
     int best = -1;
     for (std::size_t i = 0; i < distinct.size(); ++i)
-        if (best < 0 || distinct[i].size() > distinct[static_cast<std::size_t>(best)].size()) best = static_cast<int>(i);
+        if (best < 0 || distinct[i].size() > distinct[static_cast<std::size_t>(best)].size())
+            best = static_cast<int>(i);
     return best;
 }
 

@@ -9,26 +9,14 @@
 #include "vo/PlayerVO.h"
 #include "vo/SpellVO.h"
 
-namespace {
-Spells::Variant variantOf(const std::shared_ptr<SpellVO>& vo) {
-    if (vo && vo->block == PlayerVO::BLOCK_WATER) return {"water", PlayerVO::BLOCK_WATER};
-    return {};
-}
-}  // namespace
-
-SpellFreez::SpellFreez(std::shared_ptr<SpellVO> vo) : Spells("SpellFreez", vo, variantOf(vo), PlayerVO::SPELL_REPLACE) {}
+SpellFreez::SpellFreez(std::shared_ptr<SpellVO> vo)
+    : Spells("SpellFreez", vo, onlyFor(vo, PlayerVO::BLOCK_WATER), PlayerVO::SPELL_REPLACE) {}
 
 std::shared_ptr<SpellFreez> SpellFreez::create(std::shared_ptr<SpellVO> vo) {
-    auto spell = std::make_shared<SpellFreez>(std::move(vo));
-    spell->start();
-    return spell;
+    return launch(std::move(vo), &SpellFreez::start);
 }
 
 void SpellFreez::start() {
-    if (_block_mana.empty()) {
-        log("acts only on a water record, not " + _blockTarget + ": the turn goes on");
-        return handBackLater();
-    }
     if (!live()) return;
     // What is frozen so far thaws first (the spell manager's thaw runs inside this dispatch).
     if (GV::game_signals) GV::game_signals->antiFreez.dispatch();
@@ -39,7 +27,8 @@ void SpellFreez::start() {
 
 void SpellFreez::calcEffect() {
     // Every water slot of the caster empties, whichever slot held this spell.
-    if (GV::game_signals) GV::game_signals->mana.dispatch(_player, PlayerVO::BLOCK_WATER, 0, 0, std::nullopt, std::nullopt);
+    if (GV::game_signals)
+        GV::game_signals->mana.dispatch(_player, PlayerVO::BLOCK_WATER, 0, 0, std::nullopt, std::nullopt);
     if (!live()) return;
     auto chosen = pickCells(Puzzle::instance().getArrayBlockReplace(PlayerVO::BLOCK_WATER));
     if (chosen.empty()) return handBack();

@@ -9,34 +9,19 @@
 #include "vo/PlayerVO.h"
 #include "vo/SpellVO.h"
 
-namespace {
-// Magic and mana block of each record block; none for another block.
-Spells::Variant variantOf(const std::shared_ptr<SpellVO>& vo) {
-    const std::string block = vo ? vo->block : "";
-    if (block == PlayerVO::BLOCK_ATTACK) return {"fire", PlayerVO::BLOCK_FIRE};
-    if (block == PlayerVO::BLOCK_DEFENCE) return {"water", PlayerVO::BLOCK_WATER};
-    if (block == PlayerVO::BLOCK_EARTH) return {"earth", PlayerVO::BLOCK_EARTH};
-    return {};
-}
-}  // namespace
-
-SpellRandom::SpellRandom(std::shared_ptr<SpellVO> vo) : Spells("SpellRandom", vo, variantOf(vo), PlayerVO::SPELL_RANDOM) {
+SpellRandom::SpellRandom(std::shared_ptr<SpellVO> vo)
+    : Spells("SpellRandom", vo, variantOfTarget(vo), PlayerVO::SPELL_RANDOM) {
     _medalId = _blockTarget == PlayerVO::BLOCK_EARTH ? PlayerVO::VAMPIRE : _blockTarget;
 }
 
 std::shared_ptr<SpellRandom> SpellRandom::create(std::shared_ptr<SpellVO> vo) {
-    auto spell = std::make_shared<SpellRandom>(std::move(vo));
-    spell->animation();
-    return spell;
+    return launch(std::move(vo), &SpellRandom::animation);
 }
 
 void SpellRandom::animation() {
-    if (_block_mana.empty()) {
-        log("no random spell of block " + _blockTarget + ": the turn goes on");
-        return handBackLater();
-    }
     if (_block_mana == PlayerVO::BLOCK_EARTH) return introVampire(yVampireOwn, [this] { calcVampireEffect(); });
-    introAtCaster(_block_mana == PlayerVO::BLOCK_FIRE ? "AssetMagicAttack" : "AssetMagicWater", [this] { calcEffect(); });
+    introAtCaster(_block_mana == PlayerVO::BLOCK_FIRE ? "AssetMagicAttack" : "AssetMagicWater",
+                  [this] { calcEffect(); });
 }
 
 void SpellRandom::calcEffect() {
@@ -95,8 +80,8 @@ void SpellRandom::calcVampireEffect() {
     pay();
     if (!live()) return;
     auto& puzzle = Puzzle::instance();
-    for (const auto& p : NumberUtilities::getUniqueNumbersArray2D(0, BoardMatrix::ROWS - 1, 0, BoardMatrix::COLS - 1,
-                                                                  _numBlocks))
+    for (const auto& p :
+         NumberUtilities::getUniqueNumbersArray2D(0, BoardMatrix::ROWS - 1, 0, BoardMatrix::COLS - 1, _numBlocks))
         if (auto cell = puzzle.getBoxByField(static_cast<int>(p.x), static_cast<int>(p.y))) _drained.push_back(cell);
     if (_drained.empty()) return handBack();
     for (const auto& cell : _drained) {

@@ -7,27 +7,14 @@
 #include "vo/PlayerVO.h"
 #include "vo/SpellVO.h"
 
-namespace {
-Spells::Variant variantOf(const std::shared_ptr<SpellVO>& vo) {
-    if (vo && vo->block == PlayerVO::BLOCK_FIRE) return {"fire", PlayerVO::BLOCK_FIRE};
-    return {};
-}
-}  // namespace
-
 SpellReplace::SpellReplace(std::shared_ptr<SpellVO> vo)
-    : Spells("SpellReplace", vo, variantOf(vo), PlayerVO::SPELL_REPLACE) {}
+    : Spells("SpellReplace", vo, onlyFor(vo, PlayerVO::BLOCK_FIRE), PlayerVO::SPELL_REPLACE) {}
 
 std::shared_ptr<SpellReplace> SpellReplace::create(std::shared_ptr<SpellVO> vo) {
-    auto spell = std::make_shared<SpellReplace>(std::move(vo));
-    spell->animation();
-    return spell;
+    return launch(std::move(vo), &SpellReplace::animation);
 }
 
 void SpellReplace::animation() {
-    if (_block_mana.empty()) {
-        log("acts only on a fire record, not " + _blockTarget + ": the turn goes on");
-        return handBackLater();
-    }
     introAtCaster("AssetMagicAttack", [this] { calcEffect(); });
 }
 

@@ -7,27 +7,14 @@
 #include "vo/PlayerVO.h"
 #include "vo/SpellVO.h"
 
-namespace {
-Spells::Variant variantOf(const std::shared_ptr<SpellVO>& vo) {
-    if (vo && vo->block == PlayerVO::BLOCK_EARTH) return {"earth", PlayerVO::BLOCK_EARTH};
-    return {};
-}
-}  // namespace
-
 SpellSuperMana::SpellSuperMana(std::shared_ptr<SpellVO> vo)
-    : Spells("SpellSuperMana", vo, variantOf(vo), PlayerVO::SPELL_REPLACE) {}
+    : Spells("SpellSuperMana", vo, onlyFor(vo, PlayerVO::BLOCK_EARTH), PlayerVO::SPELL_REPLACE) {}
 
 std::shared_ptr<SpellSuperMana> SpellSuperMana::create(std::shared_ptr<SpellVO> vo) {
-    auto spell = std::make_shared<SpellSuperMana>(std::move(vo));
-    spell->animation();
-    return spell;
+    return launch(std::move(vo), &SpellSuperMana::animation);
 }
 
 void SpellSuperMana::animation() {
-    if (_block_mana.empty()) {
-        log("acts only on an earth record, not " + _blockTarget + ": the turn goes on");
-        return handBackLater();
-    }
     introVampire(yVampireOwnSuperMana, [this] { calcVampireEffect(); });
 }
 

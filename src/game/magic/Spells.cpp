@@ -77,7 +77,8 @@ Spells::Spells(std::string name, std::shared_ptr<SpellVO> vo, Variant variant, s
         level = _vo->spellLevelEnemy;
     }
     _levelSpell = std::isfinite(level) ? static_cast<int>(std::clamp(level, 0.0, 3.0)) : 0;
-    if (_levelSpell != level) log("level " + RuleText::real(level) + " of " + key + " read as " + std::to_string(_levelSpell));
+    if (_levelSpell != level)
+        log("level " + RuleText::real(level) + " of " + key + " read as " + std::to_string(_levelSpell));
     _numBlocks = countFromRules();
 }
 
@@ -125,6 +126,27 @@ void Spells::handBack() {
     end();
     if (!live()) return;
     if (auto m = manager()) m->verifyActionStacks();
+}
+
+Spells::Variant Spells::variantOfTarget(const std::shared_ptr<SpellVO>& vo) {
+    const std::string block = vo ? vo->block : "";
+    if (block == PlayerVO::BLOCK_ATTACK) return {PlayerVO::MAGIC_FIRE, PlayerVO::BLOCK_FIRE};
+    if (block == PlayerVO::BLOCK_DEFENCE) return {PlayerVO::MAGIC_WATER, PlayerVO::BLOCK_WATER};
+    if (block == PlayerVO::BLOCK_EARTH) return {PlayerVO::MAGIC_EARTH, PlayerVO::BLOCK_EARTH};
+    return {};
+}
+
+Spells::Variant Spells::onlyFor(const std::shared_ptr<SpellVO>& vo, const std::string& block) {
+    if (!vo || vo->block != block) return {};
+    if (block == PlayerVO::BLOCK_FIRE) return {PlayerVO::MAGIC_FIRE, block};
+    if (block == PlayerVO::BLOCK_WATER) return {PlayerVO::MAGIC_WATER, block};
+    if (block == PlayerVO::BLOCK_EARTH) return {PlayerVO::MAGIC_EARTH, block};
+    return {};
+}
+
+void Spells::handOnUnknown() {
+    log("no spell of this class acts on block " + _blockTarget + ": the turn goes on");
+    handBackLater();
 }
 
 void Spells::handBackLater() {
@@ -337,7 +359,8 @@ void Spells::fadeOut(const std::shared_ptr<CustomClip>& light, double seconds) {
 
 void Spells::fadeOutAll(double seconds) {
     for (auto& w : _shown)
-        if (auto shown = w.lock(); shown && shown->name() == kLight) fadeOut(std::static_pointer_cast<CustomClip>(shown), seconds);
+        if (auto shown = w.lock(); shown && shown->name() == kLight)
+            fadeOut(std::static_pointer_cast<CustomClip>(shown), seconds);
 }
 
 void Spells::removeTweens(const std::shared_ptr<gyrfal::Tween>& tween) {

@@ -25,7 +25,7 @@ namespace gyrfal {
 class DisplayObject;
 class DisplayObjectContainer;
 class Tween;
-}
+}  // namespace gyrfal
 
 class Spells : public std::enable_shared_from_this<Spells> {
 public:
@@ -35,6 +35,13 @@ public:
         std::string magic;
         std::string mana;
     };
+
+    // The magic of a random or boom record by its target block: attack fire, defence water,
+    // earth earth; none for another block.
+    static Variant variantOfTarget(const std::shared_ptr<SpellVO>& vo);
+    // The magic of a replace record whose block is `block` (that magic's mana block); none for
+    // another block.
+    static Variant onlyFor(const std::shared_ptr<SpellVO>& vo, const std::string& block);
 
     // Stage y of the first vampire clip, and of the second one (the super mana spell's lower).
     static constexpr float yVampirePoint = 200;
@@ -88,6 +95,17 @@ protected:
     // `name` is the class's name for the log; `spellName` the rules' spell ("random", "boom",
     // "replace"; empty for the thaw, which has no count). An empty variant's cast only hands on.
     Spells(std::string name, std::shared_ptr<SpellVO> vo, Variant variant, std::string spellName);
+
+    // Makes the spell and starts its cast with `first`; a record the class has no variant for
+    // casts nothing and the turn goes on (next frame).
+    template <class T>
+    static std::shared_ptr<T> launch(std::shared_ptr<SpellVO> vo, void (T::*first)()) {
+        auto spell = std::make_shared<T>(std::move(vo));
+        if (spell->_block_mana.empty()) spell->handOnUnknown();
+        else (spell.get()->*first)();
+        return spell;
+    }
+    void handOnUnknown();
 
     // --- the battle ----------------------------------------------------------------------------
     std::shared_ptr<ManagerPuzzle> manager() const;
@@ -147,9 +165,9 @@ protected:
     void keep(const std::shared_ptr<gyrfal::DisplayObject>& shown) { _shown.push_back(shown); }
     // How a changing spell changes its cells.
     struct Change {
-        std::string kind;                     // the new block kind
-        bool dyingOfOld = true;               // the dying clip shows the old kind, else the new
-        std::string lightSound;               // once, as the highlights start ("" none)
+        std::string kind;                       // the new block kind
+        bool dyingOfOld = true;                 // the dying clip shows the old kind, else the new
+        std::string lightSound;                 // once, as the highlights start ("" none)
         std::vector<std::string> changeSounds;  // at the change
     };
     // Every cell gets a highlight; when the last has faded in, each block still standing (the
