@@ -1,10 +1,17 @@
-# Writes a C++ table of every file below DATA_DIR into OUT (run at build time).
+# Writes a C++ table of every file below DATA_DIR into OUT (run at build time). Files whose
+# path matches FETCHED (a regular expression, optional) are listed without their bytes: the
+# program fetches them beside itself at start (the browser build's pictures).
 file(GLOB_RECURSE files RELATIVE ${DATA_DIR} ${DATA_DIR}/*)
 list(SORT files)
 set(body "// Generated from data/ by cmake/Embed.cmake; do not edit.\n#include \"runtime/EmbeddedTable.h\"\nnamespace runtime::detail {\n")
 set(table "")
 set(i 0)
 foreach(f ${files})
+  if(FETCHED AND f MATCHES "${FETCHED}")
+    string(APPEND table "  {\"${f}\", nullptr, 0},\n")
+    math(EXPR i "${i} + 1")
+    continue()
+  endif()
   file(READ ${DATA_DIR}/${f} hex HEX)
   file(SIZE ${DATA_DIR}/${f} size)
   string(REGEX REPLACE "([0-9a-f][0-9a-f])" "'\\\\x\\1'," hex "${hex}")

@@ -57,7 +57,9 @@ std::unique_ptr<GameDriver> GameDriver::create(std::unique_ptr<runtime::Backend>
     GameDriver* self = d.get();
     d->_app->nativeDraw().add([self] { self->frameDrawn.dispatch(*self); }, self);
     // The document class on the runtime creates the main class once the program may start.
-    d->_chain = StartChain::begin(*d->_app, *d->_host);
+    auto begin = [self] { self->_chain = StartChain::begin(*self->_app, *self->_host); };
+    if (options.beforeStart) options.beforeStart(*d->_app, begin);
+    else begin();
     return d;
 }
 

@@ -5,6 +5,7 @@
 // nothing here calls a screen's methods.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,6 +30,10 @@ public:
         bool recordDraws = true;
         // Stop after this many frames; none: until the game ends.
         std::optional<long> frames;
+        // Runs once the application and its display exist and is handed the start of the
+        // chain, to call when the program may begin (the page fetches files first); none: the
+        // chain begins at once.
+        std::function<void(runtime::Application&, std::function<void()> begin)> beforeStart;
     };
     // The options of a launch from the command line; `headless` runs keep memory stores (unless
     // a store folder is given) and the silent, scripted services.

@@ -13,7 +13,7 @@ StartChain StartChain::begin(runtime::Application& app, gyrfal::DisplayHost& dis
     chain.framework = std::make_shared<RuntimeFrameworkHost>(app);
     chain.framework->setNativeStage(display.nativeStage());
     LibraryXml::registerClasses(app.classes());
-    framework::registerPlatformExtensions(app.classes());
+    framework::registerPlatformExtensions(app.classes(), app.services().notifier);
     auto gyrfal = display.gyrfal();
     app.classes().registerClass<runtime::NativeObject>(Preloader::MAIN_CLASS, [gyrfal] {
         return std::static_pointer_cast<runtime::NativeObject>(Vardemont::create(gyrfal));

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace gyrfal {
 
@@ -69,15 +70,29 @@ unsigned compile(GLenum kind, const char* source, std::string& error) {
     return s;
 }
 
-std::vector<std::uint8_t> premultiply(int width, int height, const std::uint8_t* rgba) {
-    std::vector<std::uint8_t> out(static_cast<std::size_t>(width) * height * 4);
-    for (std::size_t i = 0; i < out.size(); i += 4) {
+// `out` may be `rgba` itself. Atlases are mostly fully clear or fully opaque, which need no
+// arithmetic.
+void premultiplyInto(std::size_t bytes, const std::uint8_t* rgba, std::uint8_t* out) {
+    for (std::size_t i = 0; i < bytes; i += 4) {
         const unsigned a = rgba[i + 3];
+        if (a == 255) {
+            if (out != rgba) std::memcpy(out + i, rgba + i, 4);
+            continue;
+        }
+        if (a == 0) {
+            std::memset(out + i, 0, 4);
+            continue;
+        }
         out[i + 0] = static_cast<std::uint8_t>((rgba[i + 0] * a + 127) / 255);
         out[i + 1] = static_cast<std::uint8_t>((rgba[i + 1] * a + 127) / 255);
         out[i + 2] = static_cast<std::uint8_t>((rgba[i + 2] * a + 127) / 255);
         out[i + 3] = static_cast<std::uint8_t>(a);
     }
+}
+
+std::vector<std::uint8_t> premultiply(int width, int height, const std::uint8_t* rgba) {
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(width) * height * 4);
+    premultiplyInto(out.size(), rgba, out.data());
     return out;
 }
 
@@ -193,6 +208,21 @@ TextureId GlRenderer::createTexture(int width, int height, const std::uint8_t* r
     t.height = height;
     if (rgba) t.pixels = premultiply(width, height, rgba);
     else t.pixels.assign(static_cast<std::size_t>(width) * height * 4, 0);
+    return add(std::move(t));
+}
+
+TextureId GlRenderer::createTextureFrom(int width, int height, std::vector<std::uint8_t>&& rgba) {
+    if (!_ready || width <= 0 || height <= 0 || width > _maxTextureSize || height > _maxTextureSize) return 0;
+    if (rgba.size() != static_cast<std::size_t>(width) * height * 4) return createTexture(width, height, nullptr);
+    TextureRecord t;
+    t.width = width;
+    t.height = height;
+    premultiplyInto(rgba.size(), rgba.data(), rgba.data());
+    t.pixels = std::move(rgba);
+    return add(std::move(t));
+}
+
+TextureId GlRenderer::add(TextureRecord&& t) {
     upload(t, t.pixels.data());
     if (!_keepPixels) std::vector<std::uint8_t>().swap(t.pixels);
     const TextureId id = _nextId++;
@@ -378,6 +408,7 @@ void GlRenderer::flush() {
         }
         glDrawElements(GL_TRIANGLES, _pendingQuads * 6, GL_UNSIGNED_SHORT, nullptr);
         ++_drawCalls;
+        ++_totalDrawCalls;
         check("a draw call");
     }
     _vertices.clear();

@@ -25,6 +25,7 @@ public:
     ~GlRenderer() override;
 
     TextureId createTexture(int width, int height, const std::uint8_t* rgba) override;
+    TextureId createTextureFrom(int width, int height, std::vector<std::uint8_t>&& rgba) override;
     void updateTexture(TextureId id, int width, int height, const std::uint8_t* rgba) override;
     void updateTextureRows(TextureId id, int width, int height, const std::uint8_t* rgba, int rowBegin,
                            int rowEnd) override;
@@ -36,6 +37,7 @@ public:
     void endFrame() override;
 
     int drawCalls() const override { return _lastDrawCalls; }
+    long totalDrawCalls() const override { return _totalDrawCalls; }
     // Of the drawable of the last frame begun.
     bool readPixels(int x, int y, int width, int height, std::vector<std::uint8_t>& rgba) override;
     // The current GL framebuffer's rectangle at (x, y) from the top of a drawable that high,
@@ -81,6 +83,7 @@ private:
     GlRenderer() = default;
     bool makeGlObjects(std::string& error);
     void upload(TextureRecord& t, const std::uint8_t* premultiplied);
+    TextureId add(TextureRecord&& t);
     void flush();
     unsigned glTextureOf(TextureId id) const;
     void check(const char* what);
@@ -114,6 +117,7 @@ private:
     std::vector<GpuVertex> _vertices;
     int _pendingQuads = 0;
     int _drawCalls = 0, _quads = 0, _lastDrawCalls = 0, _lastQuads = 0;
+    long _totalDrawCalls = 0;
 };
 
 }  // namespace gyrfal

@@ -55,6 +55,12 @@ void Gyrfal::contextRestored() {
     _contextPending = true;
 }
 
+void Gyrfal::upload(const Texture& texture) {
+    if (!contextReady() || texture.disposed()) return;
+    Painter painter(_renderer, _generation);
+    texture.root()->upload(painter);
+}
+
 void Gyrfal::setViewPort(std::optional<Rectangle> rect) {
     _fixedViewPort = rect;
     if (rect) _viewport = Viewport::ofRect(*rect, _stage->stageWidth());

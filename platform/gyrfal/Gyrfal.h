@@ -13,6 +13,7 @@
 #include "gyrfal/Painter.h"
 #include "gyrfal/Renderer.h"
 #include "gyrfal/Stage.h"
+#include "gyrfal/Texture.h"
 #include "gyrfal/TouchProcessor.h"
 #include "gyrfal/Viewport.h"
 #include "runtime/EventDispatcher.h"
@@ -60,6 +61,9 @@ public:
     bool contextReady() const { return _renderer && _renderer->ready(); }
     // Counts GPU contexts: a texture made in an older one must be made again.
     int contextGeneration() const { return _generation; }
+    // Uploads the texture's picture to the current context now instead of at its first draw
+    // (loaders hand each picture over as it arrives); nothing without a ready context.
+    void upload(const Texture& texture);
     // True once the current context has been announced with ContextCreated.
     bool contextAnnounced() const { return _renderer != nullptr && !_contextPending; }
 

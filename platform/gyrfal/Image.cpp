@@ -32,6 +32,7 @@ void Image::render(Painter& painter) {
         local.y = -f->y * sy;
     }
     TextureId id = _texture->root()->idFor(painter);
+    if (!id && _texture->root()->awaitingPixels()) return;
     painter.drawRect(local, _texture->u0(), _texture->v0(), _texture->u1(), _texture->v1(), id, color());
 }
 

@@ -1,4 +1,5 @@
-// One upload a frame while the native stage shows something (the preroll, an error screen).
+// An upload whenever the native stage changes while it shows something (the preroll, an error
+// screen); nothing at all while it shows nothing.
 #include "gyrfal/NativeOverlay.h"
 
 namespace gyrfal {
@@ -9,7 +10,17 @@ void NativeOverlay::draw(const std::shared_ptr<Renderer>& renderer, int generati
                          int windowHeight, int drawableWidth, int drawableHeight, FontRegistry* fonts) {
     if (!renderer || !renderer->ready() || !_stage) return;
     _stage->setWindowSize(windowWidth, windowHeight);
-    if (!_stage->showsSomething()) return;
+    if (!_stage->showsSomething()) {
+        // Once the preroll is gone the layer stays empty: its window-sized picture and texture
+        // are given back rather than kept, uploaded and blended over every frame.
+        if (_texture.id) _texture.release();
+        if (!_picture.rgba.empty()) {
+            _picture.width = _picture.height = 0;
+            std::vector<std::uint8_t>().swap(_picture.rgba);
+        }
+        _drawnState = 0;
+        return;
+    }
     const bool sameContext = _texture.current(renderer, generation);
     const std::uint64_t state = _stage->stateHash();
     if (!sameContext || state != _drawnState) {

@@ -18,8 +18,9 @@ public:
     ~NativeOverlay();
 
     // After the GPU stage's frame, before presenting. `generation` is the GPU context's count
-    // (a new context needs a new texture). Nothing is drawn when the stage shows nothing; an
-    // unchanged stage is not rasterised or uploaded again.
+    // (a new context needs a new texture). Nothing is drawn, uploaded or kept when the stage
+    // shows nothing (empty containers count as nothing); an unchanged stage is not rasterised
+    // or uploaded again.
     void draw(const std::shared_ptr<Renderer>& renderer, int generation, int windowWidth, int windowHeight,
               int drawableWidth, int drawableHeight, FontRegistry* fonts);
 

@@ -55,6 +55,7 @@ void ParticleSystem::render(Painter& painter) {
     _emitter.appendQuads(_scratch, st.matrix, st.alpha, _texture->width(), _texture->height(), _texture->u0(),
                          _texture->v0(), _texture->u1(), _texture->v1());
     const TextureId id = _texture->root()->idFor(painter);
+    if (!id && _texture->root()->awaitingPixels()) return;
     for (std::size_t i = 0; i + 3 < _scratch.size(); i += 4) {
         const Vertex quad[4] = {_scratch[i], _scratch[i + 1], _scratch[i + 2], _scratch[i + 3]};
         painter.renderer().drawQuad(quad, id, blend, st.filter);

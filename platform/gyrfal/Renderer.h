@@ -61,6 +61,11 @@ public:
     // Pixels are top-down RGBA, straight alpha; the renderer premultiplies. Answers 0 when the
     // texture cannot be made (no context, size over the GPU's limit).
     virtual TextureId createTexture(int width, int height, const std::uint8_t* rgba) = 0;
+    // The same for pixels the caller has no more use for: a renderer may premultiply them in
+    // place instead of making a copy. `rgba` is left in an unspecified state.
+    virtual TextureId createTextureFrom(int width, int height, std::vector<std::uint8_t>&& rgba) {
+        return createTexture(width, height, rgba.data());
+    }
     virtual void updateTexture(TextureId id, int width, int height, const std::uint8_t* rgba) = 0;
     // Only rows [rowBegin, rowEnd) of the texture's whole pixels changed (glyph pages grow by a
     // few rows at a time). Renderers that cannot do better update it all.
@@ -82,6 +87,9 @@ public:
 
     // Draw calls issued by the last finished frame.
     virtual int drawCalls() const = 0;
+    // Draw calls issued since the renderer was made, over every layer drawn with it (the GPU
+    // stage and the native layer above it are two frames of the renderer in one program frame).
+    virtual long totalDrawCalls() const { return 0; }
     // False after the GPU context was lost, until it is restored and textures rebuilt.
     virtual bool ready() const = 0;
 

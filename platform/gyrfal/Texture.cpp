@@ -2,6 +2,7 @@
 #include "gyrfal/Texture.h"
 
 #include "gyrfal/Painter.h"
+#include "runtime/DebugLog.h"
 
 namespace gyrfal {
 
@@ -29,11 +30,40 @@ TextureId TextureRoot::idFor(Painter& painter) {
     if (_texture.current(renderer, painter.generation())) return _texture.id;
     if (_pixels.empty()) {
         _texture.release();
+        if (_reload && !_reloading) {
+            _reloading = true;
+            std::weak_ptr<TextureRoot> self = shared_from_this();
+            _reload([self](std::shared_ptr<runtime::Picture> picture) {
+                auto root = self.lock();
+                if (!root || root->_disposed) return;
+                root->_reloading = false;
+                if (!picture || picture->width != root->_width || picture->height != root->_height ||
+                    picture->rgba.size() != static_cast<std::size_t>(root->_width) * root->_height * 4) {
+                    // Asking again each frame would not make the file any better.
+                    runtime::debugLog("TextureRoot: the pixels of a lost texture could not be had again");
+                    root->_reload = nullptr;
+                    return;
+                }
+                root->_pixels = std::move(picture->rgba);
+            });
+        }
         return 0;
+    }
+    if (_reloads) {
+        // The pixels can be had again: the renderer takes them over rather than copying.
+        _texture.replace(renderer->createTextureFrom(_width, _height, std::move(_pixels)), renderer,
+                         painter.generation());
+        std::vector<std::uint8_t>().swap(_pixels);
+        return _texture.id;
     }
     _texture.replace(renderer->createTexture(_width, _height, _pixels.data()), renderer, painter.generation());
     if (_texture.id != 0 && !_keepPixels) std::vector<std::uint8_t>().swap(_pixels);
     return _texture.id;
+}
+
+void TextureRoot::setReload(Reload reload) {
+    _reloads = reload != nullptr;
+    _reload = std::move(reload);
 }
 
 void TextureRoot::dispose() {
@@ -56,6 +86,15 @@ std::shared_ptr<Texture> Texture::fromPixels(int width, int height, std::vector<
 
 std::shared_ptr<Texture> Texture::fromPicture(const runtime::Picture& picture, float scale, bool keepPixels) {
     return fromPixels(picture.width, picture.height, picture.rgba, scale, keepPixels);
+}
+
+std::shared_ptr<Texture> Texture::fromPictureReloading(runtime::Picture&& picture, float scale,
+                                                       TextureRoot::Reload reload) {
+    auto t = fromPixels(picture.width, picture.height, std::move(picture.rgba), scale, false);
+    picture.width = picture.height = 0;
+    picture.rgba.clear();
+    if (t) t->_root->setReload(std::move(reload));
+    return t;
 }
 
 std::shared_ptr<Texture> Texture::fromTexture(const std::shared_ptr<Texture>& parent, const Rectangle& region,

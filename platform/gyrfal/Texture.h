@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -34,9 +35,15 @@ struct ContextTexture {
 };
 
 // The GPU side of a texture tree. It keeps the pixels (unless told not to) so that it can
-// upload them again after the GPU context was lost; it uploads lazily, when first drawn.
-class TextureRoot {
+// upload them again after the GPU context was lost; it uploads when first drawn or when told
+// to. A root with a reload keeps no pixels once uploaded: after a loss it asks for them again
+// and draws nothing until they are back.
+class TextureRoot : public std::enable_shared_from_this<TextureRoot> {
 public:
+    // Fetches the pixels again (decoding the picture's file anew); answers once, at a later
+    // step, with a picture of the same size, or with none.
+    using Reload = std::function<void(std::function<void(std::shared_ptr<runtime::Picture>)>)>;
+
     TextureRoot(int width, int height, std::vector<std::uint8_t> rgba, float scale, bool keepPixels);
     ~TextureRoot();
     TextureRoot(const TextureRoot&) = delete;
@@ -47,6 +54,13 @@ public:
     float scale() const { return _scale; }
     // The id to draw with in this painter's context; 0 (plain quad) when it cannot be made.
     TextureId idFor(Painter& painter);
+    // Upload now (as pictures arrive) rather than at the first draw; the pixels go after it
+    // unless they are to be kept.
+    void upload(Painter& painter) { idFor(painter); }
+    void setReload(Reload reload);
+    // Its pixels are being fetched again (or could not be): drawing it shows nothing rather
+    // than a plain quad.
+    bool awaitingPixels() const { return _pixels.empty() && _reloads && !_disposed; }
     void dispose();
     bool disposed() const { return _disposed; }
     bool hasPixels() const { return !_pixels.empty(); }
@@ -56,7 +70,10 @@ private:
     float _scale;
     bool _keepPixels;
     bool _disposed = false;
+    bool _reloading = false;
+    bool _reloads = false;  // made with a reload, whether or not it may still ask
     std::vector<std::uint8_t> _pixels;
+    Reload _reload;
     ContextTexture _texture;
 };
 
@@ -69,6 +86,10 @@ public:
     // A decoded picture (its pixels are copied).
     static std::shared_ptr<Texture> fromPicture(const runtime::Picture& picture, float scale = 1,
                                                 bool keepPixels = true);
+    // A decoded picture whose pixels are taken over (the picture is left empty), kept only until
+    // uploaded; after a context loss `reload` gives them again.
+    static std::shared_ptr<Texture> fromPictureReloading(runtime::Picture&& picture, float scale,
+                                                         TextureRoot::Reload reload);
     // A region (points, inside `parent`) with an optional trim frame: the frame is where the
     // untrimmed picture would stand relative to the region (negative x, y for a trim).
     static std::shared_ptr<Texture> fromTexture(const std::shared_ptr<Texture>& parent, const Rectangle& region,

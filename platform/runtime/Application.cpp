@@ -9,6 +9,7 @@
 #include "runtime/DebugLog.h"
 #include "runtime/FileLocalStore.h"
 #include "runtime/Guard.h"
+#include "runtime/Heap.h"
 #include "runtime/LocalStore.h"
 
 #ifndef VARDEMONT_SOURCE_DIR
@@ -50,6 +51,7 @@ Application::Application(std::unique_ptr<Backend> backend, Options options)
       _random(_options.seed.value_or(entropySeed())),
       _loaders(_completions, _options.files ? _options.files : std::make_shared<DirectoryFileSource>(assetsFolder())) {
     gCurrent = this;
+    keepBigBlocksApart();
     // With the seed in the log, any run can be repeated with --seed.
     debugLog("Application: " + _capabilities.playerType + " " + _capabilities.version + ", random seed " +
              std::to_string(_random.seed()));
@@ -119,6 +121,8 @@ void Application::runFrame(double passedSeconds) {
     guarded("tweens", [&] { _tweens.tick(passed); });
     guarded("native delays", [&] { _nativeDelays.run(); });
 
+    // A fixed step stands for a machine of any speed: decodes under way are waited for here.
+    if (_options.fixedStep) _loaders.awaitDecodes();
     guarded("completions", [&] { _completions.drain(); });
     guarded("pollers", [&] {
         auto pollers = _pollers;
@@ -158,10 +162,18 @@ void Application::handleEvents(std::vector<PointerInput>& pointer) {
                 dispatchEvent(k);
                 break;
             }
-            case K::FocusLost:
-            case K::Minimized: setActive(false); break;
-            case K::FocusGained:
-            case K::Restored: setActive(true); break;
+            case K::FocusLost: setActive(false); break;
+            case K::FocusGained: setActive(true); break;
+            case K::Minimized:
+            case K::Hidden:
+                setActive(false);
+                setShown(false);
+                break;
+            case K::Restored:
+            case K::Shown:
+                setShown(true);
+                setActive(true);
+                break;
             case K::Resized: {
                 _capabilities.stageWidth = e.width;
                 _capabilities.stageHeight = e.height;
@@ -184,6 +196,12 @@ void Application::setActive(bool active) {
     if (_active == active) return;
     _active = active;
     dispatchEventWith(active ? Activate : Deactivate);
+}
+
+void Application::setShown(bool shown) {
+    if (_shown == shown) return;
+    _shown = shown;
+    dispatchEventWith(shown ? Show : Hide);
 }
 
 int Application::setInterval(std::function<void()> fn, double ms, const void* owner) {

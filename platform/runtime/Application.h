@@ -32,6 +32,10 @@ public:
     // Named events of the application.
     static constexpr const char* Activate = "activate";      // once per transition to active
     static constexpr const char* Deactivate = "deactivate";  // once per transition to inactive
+    // Once per transition of the window off the screen (minimised or hidden) and back; a
+    // focus change alone is neither.
+    static constexpr const char* Hide = "hide";
+    static constexpr const char* Show = "show";
     static constexpr const char* EnterFrame = "enterFrame";  // native frame; data: passed seconds
     static constexpr const char* Resize = "resize";          // data: std::pair<int, int> window size
     static constexpr const char* KeyDown = "keyDown";        // data: int key code
@@ -105,6 +109,7 @@ public:
     signals::Signal<const PointerInput&>& nativePointer() { return _nativePointer; }
 
     bool active() const { return _active; }
+    bool shown() const { return _shown; }
     const Capabilities& capabilities() const { return _capabilities; }
     ClassRegistry& classes() { return _classes; }
     RandomStreams& random() { return _random; }
@@ -136,6 +141,7 @@ private:
     void handleEvents(std::vector<PointerInput>& pointer);
     void runTimers();
     void setActive(bool active);
+    void setShown(bool shown);
     template <class F>
     void guarded(const char* step, F&& f);
 
@@ -161,6 +167,7 @@ private:
     double _lastNow = -1;
     int _nextId = 1;
     bool _active = true;
+    bool _shown = true;
     bool _quit = false;
 };
 

@@ -23,6 +23,8 @@ struct BackendEvent {
         FocusGained,
         Minimized,
         Restored,
+        Hidden,       // the window is taken off the screen (not minimised)
+        Shown,
         Resized,      // width, height: the new window size
         ContextLost,
         ContextRestored,

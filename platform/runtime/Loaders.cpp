@@ -23,12 +23,15 @@ bool isWebAddress(const std::string& path) {
 
 }  // namespace
 
-void Loaders::loadBytes(const std::string& path, std::function<void(std::shared_ptr<const std::string>)> done) {
+void Loaders::loadBytes(const std::string& path, std::function<void(std::shared_ptr<const std::string>)> done,
+                        std::size_t maxBytes) {
     if (_web && isWebAddress(path)) {
+        WebRequest request;
+        if (maxBytes) request.maxBytes = maxBytes;
         // The web loader logs its own failures.
         _web->load(path, [done](WebResponse& r) {
             done(r.ok ? std::make_shared<const std::string>(r.body.begin(), r.body.end()) : nullptr);
-        }, WebRequest{});
+        }, request);
         return;
     }
     if (!_files) {
@@ -38,9 +41,14 @@ void Loaders::loadBytes(const std::string& path, std::function<void(std::shared_
         });
         return;
     }
-    _files->read(path, _queue, [path, done](std::optional<std::string> bytes) {
+    _files->read(path, _queue, [path, done, maxBytes](std::optional<std::string> bytes) {
         if (!bytes) {
             debugLog("Loaders.loadBytes: cannot read " + path);
+            done(nullptr);
+            return;
+        }
+        if (maxBytes && bytes->size() > maxBytes) {
+            debugLog("Loaders.loadBytes: " + path + " is larger than " + std::to_string(maxBytes) + " bytes");
             done(nullptr);
             return;
         }
@@ -48,16 +56,74 @@ void Loaders::loadBytes(const std::string& path, std::function<void(std::shared_
     });
 }
 
+void Loaders::decodePicture(std::shared_ptr<const std::string> bytes, PictureDone done) {
+    if (_decoder) {
+        _decoder(std::move(bytes), std::move(done));
+        return;
+    }
+#ifdef VARDEMONT_WEB
+    _queue.post([bytes = std::move(bytes), done = std::move(done)] {
+        std::string error;
+        auto picture = bytes ? Picture::decode(*bytes, error) : nullptr;
+        done(std::move(picture), error);
+    });
+#else
+    if (!_workers) _workers = std::make_unique<WorkerPool>();
+    std::uint64_t ticket;
+    {
+        std::lock_guard<std::mutex> lock(_decodingMutex);
+        ++_decoding;
+        ticket = _nextTicket++;
+    }
+    _workers->run([this, ticket, bytes = std::move(bytes), done = std::move(done)]() mutable {
+        auto error = std::make_shared<std::string>();
+        std::shared_ptr<Picture> picture = bytes ? Picture::decode(*bytes, *error) : nullptr;
+        if (!bytes) *error = "no bytes";
+        bytes.reset();  // the file's bytes go as soon as its pixels are there
+        {
+            std::lock_guard<std::mutex> lock(_decodingMutex);
+            _answers[ticket] = [picture = std::move(picture), error, done = std::move(done)]() mutable {
+                done(std::move(picture), *error);
+            };
+        }
+        _queue.post([this] { answerInOrder(); });
+        std::lock_guard<std::mutex> lock(_decodingMutex);
+        --_decoding;
+        _decoded.notify_all();
+    });
+#endif
+}
+
+void Loaders::answerInOrder() {
+    for (;;) {
+        std::function<void()> answer;
+        {
+            std::lock_guard<std::mutex> lock(_decodingMutex);
+            auto it = _answers.find(_nextAnswer);
+            if (it == _answers.end()) return;
+            answer = std::move(it->second);
+            _answers.erase(it);
+            ++_nextAnswer;
+        }
+        answer();
+    }
+}
+
+void Loaders::awaitDecodes() {
+    std::unique_lock<std::mutex> lock(_decodingMutex);
+    _decoded.wait(lock, [this] { return _decoding == 0; });
+}
+
 void Loaders::loadPicture(const std::string& path, std::function<void(std::shared_ptr<Picture>)> done) {
-    loadBytes(path, [path, done](std::shared_ptr<const std::string> bytes) {
+    loadBytes(path, [this, path, done](std::shared_ptr<const std::string> bytes) {
         if (!bytes) {
             done(nullptr);
             return;
         }
-        std::string error;
-        auto picture = Picture::decode(*bytes, error);
-        if (!picture) debugLog("Loaders.loadPicture: " + path + ": " + error);
-        done(std::move(picture));
+        decodePicture(std::move(bytes), [path, done](std::shared_ptr<Picture> picture, const std::string& error) {
+            if (!picture) debugLog("Loaders.loadPicture: " + path + ": " + error);
+            done(std::move(picture));
+        });
     });
 }
 

@@ -48,4 +48,11 @@ std::shared_ptr<Picture> Picture::decode(std::string_view bytes, std::string& er
     return pic;
 }
 
+bool Picture::size(std::string_view bytes, int& width, int& height) {
+    if ((!isPng(bytes) && !isJpeg(bytes)) || bytes.size() > static_cast<std::size_t>(INT32_MAX)) return false;
+    int comp = 0;
+    return stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()), &width,
+                                 &height, &comp) != 0;
+}
+
 }  // namespace runtime

@@ -19,6 +19,8 @@ struct Picture {
     // PNG or JPEG bytes. The header is checked before anything is decoded, and pictures with a
     // side over `maxSide` are refused. Null (with the reason in `error`) on failure.
     static std::shared_ptr<Picture> decode(std::string_view bytes, std::string& error, int maxSide = kMaxSide);
+    // The size a PNG or JPEG says in its header, nothing decoded; false when it cannot be read.
+    static bool size(std::string_view bytes, int& width, int& height);
 };
 
 }  // namespace runtime

@@ -14,6 +14,7 @@ PlatformServices PlatformServices::assemble(std::shared_ptr<AudioSystem> audio, 
 
 void PlatformServices::poll(double now) {
     if (web) web->poll();
+    if (notifier) notifier->poll();
     if (sounds) sounds->poll();
     if (audio) audio->poll(now);
 }

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "runtime/DesktopNotifier.h"
 #include "runtime/ServiceLog.h"
 #include "runtime/audio/AudioSystem.h"
 #include "runtime/audio/SoundLibrary.h"
@@ -15,6 +16,9 @@ struct PlatformServices {
     std::shared_ptr<AudioSystem> audio;
     std::shared_ptr<SoundLibrary> sounds;
     std::shared_ptr<WebLoader> web;
+    // The desktop's notifications; none where the system offers none (browsers, headless runs,
+    // a desktop without a session bus).
+    std::shared_ptr<DesktopNotifier> notifier;
 
     // The frame's completion step: finished web loads, a finished sound library load, and
     // the sound channels that ended. `now` is the runtime clock in seconds.

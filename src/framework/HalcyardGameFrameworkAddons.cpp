@@ -19,6 +19,7 @@
 #include "framework/host/ViewFit.h"
 #include "framework/view/HalcyardMoreGamesSprite.h"
 #include "runtime/Picture.h"
+#include "runtime/web/WebAddress.h"
 #include "settings/EditionSettings.h"
 
 using framework::PicturePtr;
@@ -91,7 +92,8 @@ HalcyardGameFrameworkAddons::HalcyardGameFrameworkAddons(GameSingleton::Token)
 }
 
 HalcyardGameFrameworkAddons::~HalcyardGameFrameworkAddons() {
-    for (auto* s : {&_host->nativeFrame, &_host->activated, &_host->deactivated, &_host->suspended})
+    for (auto* s : {&_host->nativeFrame, &_host->activated, &_host->deactivated, &_host->suspended, &_host->hidden,
+                    &_host->shown})
         s->removeOwner(this);
     if (_gyrfal)
         for (auto* s : {&_gyrfal->frame, &_gyrfal->contextCreated, &_gyrfal->contextError, &_gyrfal->stageResized})
@@ -148,8 +150,10 @@ void HalcyardGameFrameworkAddons::ini(const std::string& appleId, Picture prerol
 
     if (isAir()) {
         _host->suspended.add([] { traceSystem("SUSPEND"); }, this);
-        _host->activated.add([this] { update(); }, this);
-        _host->deactivated.add([this] { natificate(); }, this);
+        // The catalogue follows the window leaving the screen and coming back, not every change
+        // of focus (a click into another window).
+        _host->shown.add([this] { update(); }, this);
+        _host->hidden.add([this] { natificate(); }, this);
     }
 }
 
@@ -535,26 +539,35 @@ std::optional<std::string> HalcyardGameFrameworkAddons::resolveAddress(const std
     return isAir() ? "app:/" + path : path;
 }
 
+std::optional<std::string> HalcyardGameFrameworkAddons::resolveDownload(
+    const std::string& path, const std::optional<framework::DownloadRules>& rules) const {
+    if (rules && framework::isWebAddress(path) && !framework::isSafeLink(path)) return std::nullopt;
+    return resolveAddress(path);
+}
+
 void HalcyardGameFrameworkAddons::loadAddress(const std::optional<std::string>& address, const std::string& path,
                                               const std::string& refused, const std::string& failed,
-                                              framework::FrameworkHost::BytesCallback done) {
+                                              framework::FrameworkHost::BytesCallback done, std::size_t maxBytes) {
     if (!address) {
-        traceSystem(refused, path);
+        traceSystem(refused, runtime::WebAddress::printable(path));
         delayNative([done] { done(nullptr); });
         return;
     }
     std::string where = *address;
-    _host->loadBytes(where, [done, where, failed](framework::FrameworkHost::Bytes bytes) {
+    auto report = [done, where, failed](framework::FrameworkHost::Bytes bytes) {
         if (!bytes) traceSystem(failed, where);
         done(std::move(bytes));
-    });
+    };
+    if (maxBytes) _host->loadCapped(where, maxBytes, std::move(report));
+    else _host->loadBytes(where, std::move(report));
 }
 
-void HalcyardGameFrameworkAddons::loadSharedBytes(const std::string& path, framework::FrameworkHost::BytesCallback done) {
-    traceSystem("asyncLoadBytes", path);
-    loadAddress(resolveAddress(path), path,
+void HalcyardGameFrameworkAddons::loadSharedBytes(const std::string& path, framework::FrameworkHost::BytesCallback done,
+                                                  const std::optional<framework::DownloadRules>& rules) {
+    traceSystem("asyncLoadBytes", runtime::WebAddress::printable(path));
+    loadAddress(resolveDownload(path, rules), path,
                 "Error, asyncLoadBytes. Address refused (only https and paths inside the assets folder)",
-                "Error, asyncLoadBytes. File is not existe", std::move(done));
+                "Error, asyncLoadBytes. File is not existe", std::move(done), rules ? rules->maxBytes : 0);
 }
 
 void HalcyardGameFrameworkAddons::asyncLoadBytes(const std::string& path,
@@ -565,38 +578,53 @@ void HalcyardGameFrameworkAddons::asyncLoadBytes(const std::string& path,
 }
 
 void HalcyardGameFrameworkAddons::asyncLoadImage(const std::string& path,
-                                                 std::function<void(PicturePtr)> callback) {
-    traceSystem("asyncLoadImage", path);
-    loadSharedBytes(path, [callback, path](framework::FrameworkHost::Bytes bytes) {
+                                                 std::function<void(PicturePtr)> callback,
+                                                 std::optional<framework::DownloadRules> rules) {
+    traceSystem("asyncLoadImage", runtime::WebAddress::printable(path));
+    // The host is held weakly: a load still on its way must not keep it past the runtime.
+    std::weak_ptr<framework::FrameworkHost> weakHost = _host;
+    loadSharedBytes(path, [weakHost, callback, path, rules](framework::FrameworkHost::Bytes bytes) {
+        auto host = weakHost.lock();
+        if (bytes && !host) bytes.reset();  // the program is ending: nobody decodes any more
         if (!bytes) {
             traceSystem("Error asyncLoadImage. loaded bytes is null");
             callback(nullptr);
             return;
         }
-        // Pictures only: PNG and JPEG are decoded, anything else (code above all) is refused.
-        std::string error;
-        auto decoded = runtime::Picture::decode(*bytes, error);
-        bytes.reset();
-        if (!decoded) {
-            traceSystem("Error asyncLoadImage. Not a picture", path, error);
+        // A downloaded picture's size is read from its header, so an oversized one is never
+        // decoded at all.
+        int width = 0, height = 0;
+        if (rules && rules->maxWidth > 0 && runtime::Picture::size(*bytes, width, height) &&
+            (width > rules->maxWidth || height > rules->maxHeight)) {
+            traceSystem("Error asyncLoadImage. Not a picture", runtime::WebAddress::printable(path),
+                        "larger than " + std::to_string(rules->maxWidth) + " x " + std::to_string(rules->maxHeight));
             callback(nullptr);
             return;
         }
-        auto picture = decoded;
-        traceSystem("asyncLoadImage", path);
-        try {
-            callback(picture);
-        } catch (const std::exception& e) {
-            // The caller hears of its failed hand-over as of a missing picture.
-            traceSystem("Error asyncLoadImage. ", e.what(), path);
-            try {
+        // Pictures only: PNG and JPEG are decoded, anything else (code above all) is refused.
+        // The host decodes away from the game thread; its answer comes at a later step.
+        host->decodePicture(std::move(bytes), [callback, path](PicturePtr decoded, const std::string& error) {
+            if (!decoded) {
+                traceSystem("Error asyncLoadImage. Not a picture", runtime::WebAddress::printable(path), error);
                 callback(nullptr);
-            } catch (const std::exception& again) {
-                traceSystem("Error asyncLoadImage. ", again.what(), path);
+                return;
             }
-        }
-        framework::release(*picture);
-    });
+            auto picture = decoded;
+            traceSystem("asyncLoadImage", path);
+            try {
+                callback(picture);
+            } catch (const std::exception& e) {
+                // The caller hears of its failed hand-over as of a missing picture.
+                traceSystem("Error asyncLoadImage. ", e.what(), path);
+                try {
+                    callback(nullptr);
+                } catch (const std::exception& again) {
+                    traceSystem("Error asyncLoadImage. ", again.what(), path);
+                }
+            }
+            framework::release(*picture);
+        });
+    }, rules);
 }
 
 void HalcyardGameFrameworkAddons::asyncLoadAtf(const std::string& path,
@@ -612,17 +640,24 @@ void HalcyardGameFrameworkAddons::asyncLoadAtf(const std::string& path,
                 });
 }
 
-void HalcyardGameFrameworkAddons::asynLoadXML(const std::string& path, std::function<void(XmlPtr)> callback) {
-    auto address = resolveAddress(path);
-    traceSystem("asynLoadXML", address ? *address : path);
-    const std::string where = address.value_or(path);
+void HalcyardGameFrameworkAddons::asynLoadXML(const std::string& path, std::function<void(XmlPtr)> callback,
+                                             std::optional<framework::DownloadRules> rules) {
+    auto address = resolveDownload(path, rules);
+    const std::string where = runtime::WebAddress::printable(address.value_or(path));
+    traceSystem("asynLoadXML", where);
+    const bool checked = rules.has_value();
     loadAddress(address, path, "asynLoadXML error loading", "asynLoadXML error loading",
-                [callback, where](framework::FrameworkHost::Bytes text) {
+                [callback, where, checked](framework::FrameworkHost::Bytes text) {
                     if (!text) {
                         callback(nullptr);
                         return;
                     }
                     traceSystem("asynLoadXML loaded", where);
+                    if (checked && framework::declaresDoctype(*text)) {
+                        traceSystem("asynLoadXML refused: the document declares a DOCTYPE", where);
+                        callback(nullptr);
+                        return;
+                    }
                     auto doc = std::make_shared<pugi::xml_document>();
                     auto result = doc->load_buffer(text->data(), text->size());
                     text.reset();
@@ -632,7 +667,7 @@ void HalcyardGameFrameworkAddons::asynLoadXML(const std::string& path, std::func
                         return;
                     }
                     callback(doc);
-                });
+                }, rules ? rules->maxBytes : 0);
 }
 
 void HalcyardGameFrameworkAddons::asynLoadXMLByPathes(std::shared_ptr<std::vector<std::string>> paths,
@@ -811,7 +846,7 @@ void HalcyardGameFrameworkAddons::update() { HalcyardMoreGamesModule::instance()
 void HalcyardGameFrameworkAddons::natificate() { HalcyardMoreGamesModule::instance().natificate(); }
 
 std::shared_ptr<HalcyardMoreGamesSprite> HalcyardGameFrameworkAddons::getMoreGamesForm(bool landscape) const {
-    return std::make_shared<HalcyardMoreGamesSprite>(landscape);
+    return HalcyardMoreGamesSprite::create(landscape);
 }
 
 std::string HalcyardGameFrameworkAddons::getTimeFormat(double seconds, int detail) {

@@ -14,6 +14,7 @@
 
 #include <pugixml.hpp>
 
+#include "framework/extensions/DownloadRules.h"
 #include "framework/host/PictureOps.h"
 #include "runtime/EventDispatcher.h"
 #include "framework/host/FrameworkHost.h"
@@ -133,9 +134,14 @@ public:
 
     // --- loaders: each calls back once, later, with the result or with none.
     void asyncLoadBytes(const std::string& path, std::function<void(std::optional<std::string>)> callback);
-    void asyncLoadImage(const std::string& path, std::function<void(framework::PicturePtr)> callback);
+    // With `rules` (downloads from the asset host): a web address must be a safe https link,
+    // the file stays within the cap, and a picture within the largest size.
+    void asyncLoadImage(const std::string& path, std::function<void(framework::PicturePtr)> callback,
+                        std::optional<framework::DownloadRules> rules = std::nullopt);
     void asyncLoadAtf(const std::string& path, std::function<void(std::optional<std::string>)> callback);
-    void asynLoadXML(const std::string& path, std::function<void(XmlPtr)> callback);
+    // With `rules`, as for pictures, and a document that declares a DOCTYPE is refused.
+    void asynLoadXML(const std::string& path, std::function<void(XmlPtr)> callback,
+                     std::optional<framework::DownloadRules> rules = std::nullopt);
     // Tries the paths from the front (the list shrinks); none when every one fails.
     void asynLoadXMLByPathes(std::shared_ptr<std::vector<std::string>> paths, std::function<void(XmlPtr)> callback);
     // Where a path is read from: none when it is refused (plain http, a path leaving the
@@ -198,10 +204,15 @@ private:
 
     // Reads `address` through the host; none a native frame later (logging `refused` with the
     // path) when it was refused, and `failed` with the address logged when the load fails.
+    // `maxBytes` above 0 caps the file.
     void loadAddress(const std::optional<std::string>& address, const std::string& path, const std::string& refused,
-                     const std::string& failed, framework::FrameworkHost::BytesCallback done);
+                     const std::string& failed, framework::FrameworkHost::BytesCallback done, std::size_t maxBytes = 0);
     // asyncLoadBytes with the loaded file shared rather than copied.
-    void loadSharedBytes(const std::string& path, framework::FrameworkHost::BytesCallback done);
+    void loadSharedBytes(const std::string& path, framework::FrameworkHost::BytesCallback done,
+                         const std::optional<framework::DownloadRules>& rules = std::nullopt);
+    // Where a download with rules is read from: none for a web address that is not a safe link.
+    std::optional<std::string> resolveDownload(const std::string& path,
+                                               const std::optional<framework::DownloadRules>& rules) const;
     void readDescriptor(const std::string& descriptorXml);
     // The fit the game is shown with: the full screen on the installed program, the stage in
     // a page.

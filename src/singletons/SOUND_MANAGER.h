@@ -13,7 +13,7 @@ namespace gyrfal {
 class MovieClip;
 }
 
-class SOUND_MANAGER : public GameSingleton<SOUND_MANAGER>, public SoundVolumes {
+class SOUND_MANAGER final : public GameSingleton<SOUND_MANAGER>, public SoundVolumes {
 public:
     explicit SOUND_MANAGER(Token) {}
 

@@ -2,9 +2,8 @@
 // display framework's contexts do afterwards, and the browser's error screen.
 #include <gtest/gtest.h>
 
+#include "TempFolder.h"
 #include "WaitFor.h"
-
-#include <filesystem>
 
 #include "GameEnv.h"
 
@@ -112,8 +111,10 @@ TEST_F(MainClassTest, ALaterContextStartsNothingAgain) {
 }
 
 TEST_F(MainClassTest, ALaunchAfterOneThatDiedWhileLoadingIsMarkedCrashed) {
-    const std::string dir = ::testing::TempDir() + "vardemont_crash_flag";
-    std::filesystem::remove_all(dir);
+    // A folder of this run's own: runs in other worktrees use the same temporary folder.
+    testing_support::TempFolder folder("crash-flag");
+    ASSERT_FALSE(folder.path().empty());
+    const std::string& dir = folder.path();
     {
         // What a launch that died before its first queue was worked through leaves behind.
         auto left = runtime::FileLocalStore::open(dir, kFrameworkStore);
@@ -131,7 +132,6 @@ TEST_F(MainClassTest, ALaunchAfterOneThatDiedWhileLoadingIsMarkedCrashed) {
     runUntilStarted();
     EXPECT_EQ(crashFlag(), 1);
     stop();
-    std::filesystem::remove_all(dir);
 }
 
 TEST_F(MainClassTest, DeactivationMutesAndActivationGivesBackTheVolumesKeptFirst) {

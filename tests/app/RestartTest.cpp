@@ -56,7 +56,12 @@ TEST(Restart, ASecondStartUpInOneProcessIsTheFirstAgain) {
     StartUp second = startToMainMenu();
     ASSERT_FALSE(first.log.empty());
     ASSERT_FALSE(first.pixels.empty());
-    EXPECT_EQ(second.log, first.log);
+    EXPECT_EQ(second.log.size(), first.log.size());
+    for (std::size_t i = 0; i < first.log.size() && i < second.log.size(); ++i)
+        if (second.log[i] != first.log[i]) {
+            ADD_FAILURE() << "log line " << i << " differs:\n  first:  " << first.log[i] << "\n  second: " << second.log[i];
+            break;
+        }
     ASSERT_EQ(second.width, first.width);
     ASSERT_EQ(second.height, first.height);
     std::size_t differing = 0;

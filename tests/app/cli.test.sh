@@ -26,8 +26,12 @@ check "no display says how to run headless" 'grep -q -- "--headless" "$out/nodis
 "$bin" --headless --frames 30 --step 0.015625; rc=$?
 check "headless run of 30 frames exits 0" '[ $rc -eq 0 ]'
 
+# The runs that draw keep their stores here rather than in the user's data folder, which the
+# runs of other checkouts on this machine share.
+stores="$out/stores"
+rm -rf "$stores"
 rm -f "$out/shot.png" "$out/last.png"
-SDL_VIDEODRIVER=offscreen "$bin" --offscreen --step 0.016666 --frames 10 --shot 5:"$out/shot.png" \
+SDL_VIDEODRIVER=offscreen "$bin" --offscreen --step 0.016666 --frames 10 --store-dir "$stores" --shot 5:"$out/shot.png" \
   --screenshot "$out/last.png"; rc=$?
 check "offscreen run exits 0" '[ $rc -eq 0 ]'
 check "--shot writes a PNG" 'head -c 8 "$out/shot.png" 2>/dev/null | grep -q PNG'
@@ -41,7 +45,7 @@ check "a bad --resize exits 2 with a reason" '[ $rc -eq 2 ] && grep -q "WIDTHxHE
 pngsize() { od -An -tu1 -j16 -N8 "$1" | awk '{print ($1*16777216+$2*65536+$3*256+$4) "x" ($5*16777216+$6*65536+$7*256+$8)}'; }
 pixel() { convert "$1" -format "%[fx:int(255*(r+g+b)/3)]" -crop "1x1+$2+$3" info: 2>/dev/null; }
 rm -f "$out/tall.png" "$out/back.png"
-SDL_VIDEODRIVER=offscreen "$bin" --offscreen --step 0.016666 --frames 70 --resize 600x900@50 --shot 55:"$out/tall.png" \
+SDL_VIDEODRIVER=offscreen "$bin" --offscreen --step 0.016666 --frames 70 --store-dir "$stores" --resize 600x900@50 --shot 55:"$out/tall.png" \
   --resize 1024x768@60 --shot 65:"$out/back.png" >"$out/resize.txt" 2>&1; rc=$?
 check "a run with resizes exits 0" '[ $rc -eq 0 ]'
 check "the tall shot is 600x900" '[ "$(pngsize "$out/tall.png")" = 600x900 ]'

@@ -10,7 +10,7 @@ pass=0 fail=0
 check() { if eval "$2"; then pass=$((pass + 1)); else fail=$((fail + 1)); echo "FAIL: $1"; fi; }
 
 SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null "$bin" --offscreen --step 0.016666 --frames 420 --seed 3 \
-  --store-dir "$out/store" --log "$out/log.txt" --shot 5:"$out/preroll.png" --shot 140:"$out/menu.png" \
+  --store-dir "$out/store" --log "$out/log.txt" --shot 2:"$out/preroll.png" --shot 140:"$out/menu.png" \
   --tap 510,468@150 --shot 260:"$out/credits.png" --tap 977,42@300 --shot 410:"$out/back.png"; rc=$?
 check "the program exits 0" '[ $rc -eq 0 ]'
 order=$(grep -n -E '^(system game_depositary Complete|!!!!|start UI)$' "$out/log.txt" | cut -d: -f2 | tr '\n' '|')

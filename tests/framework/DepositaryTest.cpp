@@ -104,25 +104,24 @@ TEST_F(DepositaryTest, AMissingFullSizePictureRebuildsOnceAtHalfSize) {
     addPair("a", {"A1"});
     addPair("b", {"B1"}, /*x2=*/false);
     auto dep = make({"a", "b"});
-    framework::TexturePtr before;
-    for (int i = 0; i < 20 && !before; ++i) {
+    // The pairs load together and join in order only once all of a build is in, so nothing of
+    // the full-size build that failed is ever handed out: every A1 seen is the half-size one.
+    int seen = 0;
+    for (int i = 0; i < 20; ++i) {
         frames(1);
-        before = dep->getTexture("A1");
+        if (auto a = dep->getTexture("A1")) {
+            ++seen;
+            EXPECT_EQ(a->scale(), 0.5);
+        }
     }
-    ASSERT_TRUE(before);
-    EXPECT_FALSE(before->disposed());
-    frames(20);
+    EXPECT_GT(seen, 0);
     EXPECT_TRUE(dep->completed());
     EXPECT_TRUE(dep->isRebuild());
     EXPECT_EQ(failures, 0);
-    // What was handed out before the rebuild belongs to a disposed atlas; the new atlases
-    // come from the x1 files.
-    EXPECT_TRUE(before->disposed());
     EXPECT_EQ(dep->getAtlases().size(), 2u);
     auto a1 = dep->getTexture("A1");
     ASSERT_TRUE(a1);
-    EXPECT_NE(a1, before);
-    EXPECT_EQ(a1->scale(), 0.5);
+    EXPECT_FALSE(a1->disposed());
     EXPECT_EQ(host->requested.back(), "app:/dep/png/x1/b.png");
     EXPECT_TRUE(dep->getTexture("B1"));
 }

@@ -23,7 +23,9 @@
 #include "runtime/native/NativeStage.h"
 
 struct HeadlessRun {
-    explicit HeadlessRun(std::shared_ptr<runtime::MemoryFileSource> files = std::make_shared<runtime::MemoryFileSource>()) {
+    // `services`: the platform services to run with (none: the headless ones).
+    explicit HeadlessRun(std::shared_ptr<runtime::MemoryFileSource> files = std::make_shared<runtime::MemoryFileSource>(),
+                         std::function<runtime::PlatformServices()> services = {}) {
         testing_support::GameEnv::reset();
         runtime::DebugLog::setQuiet(true);
         capture = std::make_unique<runtime::DebugLog::Capture>();
@@ -32,6 +34,7 @@ struct HeadlessRun {
         options.seed = 1;
         options.fixedStep = 1.0 / 64;
         options.files = std::move(files);
+        options.services = std::move(services);
         auto b = std::make_unique<backend::HeadlessBackend>(1024, 768);
         backend = b.get();
         app = std::make_unique<runtime::Application>(std::move(b), options);

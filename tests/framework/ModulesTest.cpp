@@ -5,6 +5,7 @@
 #include "framework/HalcyardGameFrameworkAddonsEvents.h"
 #include "framework/extensions/ExtensionBackends.h"
 #include "framework/extensions/FrameworkModules.h"
+#include "settings/EditionSettings.h"
 
 using Events = HalcyardGameFrameworkAddonsEvents;
 
@@ -62,7 +63,7 @@ TEST_F(ModulesTest, RatingSharingAndNotices) {
     auto& notices = facade().notifications();
     EXPECT_TRUE(logged("Error INI Notification System. Exctension should be in PACKAGE"));
     EXPECT_FALSE(notices.available());
-    EXPECT_FALSE(notices.notify(Events::NOTIFICATION_NEW_GAMES, "New Games", "body"));
+    EXPECT_EQ(notices.sendNotification(Events::NOTIFICATION_NEW_GAMES, 3), 3u);
 }
 
 // Each share opens a fresh sheet of its service with what is given; a status notice from any
@@ -143,7 +144,8 @@ TEST_F(ModulesTest, InterstitialInABrowserErrsAtOnceAndNeverShows) {
     EXPECT_EQ(events.back(), Events::INTERSTITIAL_VIEW_CLOSED);
 }
 
-TEST_F(ModulesTest, InstalledInterstitialLoadsItsSettingsOverHttpsAndStaysUnready) {
+TEST_F(ModulesTest, InstalledInterstitialLoadsItsSettingsOverHttpsAndStaysUnreadyWithoutThem) {
+    EditionSettings::overrideForTests({{"assetHost", "https://assets.vardemont.test"}});
     auto& ad = facade().interstitial();
     collect(ad, {Events::INTERSTITIAL_ERROR});
     iniFacade();
@@ -151,12 +153,27 @@ TEST_F(ModulesTest, InstalledInterstitialLoadsItsSettingsOverHttpsAndStaysUnread
     frames(2);
     EXPECT_EQ(events, (std::vector<std::string>{Events::INTERSTITIAL_ERROR}));
     EXPECT_NE(std::find(host->requested.begin(), host->requested.end(),
-                        "https://assets.portal.example/ads/mobile/com.halcyard.vardemont/promo.xml"),
+                        "https://assets.vardemont.test/ads/mobile/com.halcyard.vardemont/promo.xml"),
               host->requested.end());
     EXPECT_FALSE(ad.isReady());
 }
 
+// The edition's placeholder host is never asked: both modules say why and go without it.
+TEST_F(ModulesTest, ThePlaceholderAssetHostIsNeverAsked) {
+    auto& ad = facade().interstitial();
+    collect(ad, {Events::INTERSTITIAL_ERROR});
+    iniFacade();
+    frames(2);
+    EXPECT_EQ(events, (std::vector<std::string>{Events::INTERSTITIAL_ERROR}));
+    EXPECT_TRUE(host->requested.empty());
+    EXPECT_TRUE(logged("HalcyardInterstitial::the edition's asset host is a placeholder"));
+    EXPECT_TRUE(logged("HalcyardMoreGames::the edition's asset host is a placeholder"));
+    EXPECT_TRUE(HalcyardMoreGamesModule::instance().initialized());
+    EXPECT_EQ(HalcyardMoreGamesModule::instance().games().size(), 20u);  // the built-in copy
+}
+
 TEST_F(ModulesTest, MoreGamesKeepsItsMapAndRefreshesAtMostOncePerSecond) {
+    EditionSettings::overrideForTests({{"assetHost", "https://assets.vardemont.test"}});
     auto& more = HalcyardMoreGamesModule::instance();
     int merged = 0;
     more.addEventListener(Events::MODULE_MOREGAMES_INITIALIZED, [&](const runtime::Event&) { ++merged; });
@@ -172,7 +189,9 @@ TEST_F(ModulesTest, MoreGamesKeepsItsMapAndRefreshesAtMostOncePerSecond) {
     facade().update();
     EXPECT_EQ(host->requested.size(), requests);
     host->ms += 1000;
-    host->activated.dispatch();  // the facade refreshes on activation
+    host->activated.dispatch();  // a change of focus alone refreshes nothing
+    EXPECT_EQ(host->requested.size(), requests);
+    host->shown.dispatch();  // the window back on the screen does
     EXPECT_EQ(host->requested.size(), requests + 1);
     facade().natificate();
 }

@@ -38,6 +38,9 @@ protected:
         game = std::make_unique<HeadlessGame>(std::make_shared<runtime::DirectoryFileSource>("assets"), 3);
         app = game->app.get();
         gyrfal = game->gyrfal;
+        // The atlases go to the display's renderer as they arrive (their pixels are not kept),
+        // so the display draws through the GL renderer this test reads back.
+        gyrfal->setRenderer(gl);
         InitLanguage::ini();
         GV::deserialization(LayoutTable::screenParams());
         GV::depositary = std::make_shared<GameAtlasDepositary>();
@@ -57,7 +60,7 @@ protected:
         testgl::GlFixture::TearDown();
     }
     void draw(gyrfal::DisplayObject& root) {
-        gyrfal::Painter painter(gl, 0);
+        gyrfal::Painter painter(gl, gyrfal->contextGeneration());
         painter.setFonts(&gyrfal->fonts());
         auto f = gyrfal::fitDesign(backend->drawableWidth(), backend->drawableHeight());
         gyrfal->fonts().setContentScale(f.scale);

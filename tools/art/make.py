@@ -186,14 +186,94 @@ def plan(pictures):
     return where, groups
 
 
-def write_png(path, rgba_premul):
-    """Straight-alpha RGBA PNG with fixed settings and no metadata."""
+def straight_image(rgba_premul):
     a = rgba_premul[:, :, 3:4]
     rgb = np.where(a > 0, rgba_premul[:, :, :3] / np.maximum(a, 1e-6), 0)
     out = np.concatenate([np.clip(rgb, 0, 1), a], axis=2)
-    img = Image.fromarray((out * 255 + 0.5).astype(np.uint8), "RGBA")
+    return Image.fromarray((out * 255 + 0.5).astype(np.uint8), "RGBA")
+
+
+def save_png(img, path):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     img.save(path, "PNG", compress_level=9, optimize=False)
+
+
+def write_png(path, rgba_premul):
+    """Straight-alpha RGBA PNG with fixed settings and no metadata."""
+    save_png(straight_image(rgba_premul), path)
+
+
+# Palette pages: 256 colours chosen by libimagequant with dithering. A page takes them only when
+# the difference would not show: judged on the review's side-by-side sheets, the pages of soft
+# glows and wide sky gradients show grain below these figures (premultiplied, 0..255 scale).
+PALETTE_MIN_PSNR = 37.0
+PALETTE_MAX_P999 = 36.0
+
+
+def palette_of(img):
+    """The page in 256 colours, with the figures that say whether it shows."""
+    q = img.quantize(colors=256, method=Image.Quantize.LIBIMAGEQUANT, dither=Image.Dither.FLOYDSTEINBERG)
+    a = np.asarray(img).astype(np.float32)
+    b = np.asarray(q.convert("RGBA")).astype(np.float32)
+    pa = np.concatenate([a[..., :3] * a[..., 3:4] / 255, a[..., 3:4]], -1)
+    pb = np.concatenate([b[..., :3] * b[..., 3:4] / 255, b[..., 3:4]], -1)
+    err = np.abs(pa - pb)
+    mse = float((err ** 2).mean())
+    psnr = 10 * np.log10(255.0 ** 2 / max(mse, 1e-9))
+    p999 = float(np.percentile(err.max(-1), 99.9))
+    return q, psnr, p999
+
+
+def side_by_side(img, q, path, crops=3, size=(512, 384)):
+    """Review sheet: the busiest parts of the page as made (left) and in its palette (right)."""
+    a = np.asarray(img)[..., 3]
+    h, w = a.shape
+    cw, ch = min(size[0], w), min(size[1], h)
+    spots = []
+    for y in range(0, max(1, h - ch + 1), max(1, ch // 2)):
+        for x in range(0, max(1, w - cw + 1), max(1, cw // 2)):
+            spots.append((float((a[y:y + ch, x:x + cw] > 16).mean()), -y, -x))
+    spots.sort(reverse=True)
+    qa = q.convert("RGBA")
+    sheet = Image.new("RGBA", (cw * 2 + 8, ch * crops + 8 * (crops - 1)), (255, 0, 255, 255))
+    for i, (_, y, x) in enumerate(spots[:crops]):
+        x, y = -x, -y
+        for j, src in enumerate((img, qa)):
+            tile = Image.new("RGBA", (cw, ch), (40, 40, 48, 255))
+            tile.alpha_composite(src.crop((x, y, x + cw, y + ch)))
+            sheet.paste(tile, (j * (cw + 8), i * (ch + 8)))
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    sheet.save(path)
+
+
+def write_library_picture(path, surface):
+    """A library or preroll picture: in 256 colours when that does not show, like the pages."""
+    img = straight_image(surface_to_premul(surface))
+    q, psnr, p999 = palette_of(img)
+    save_png(q if psnr >= PALETTE_MIN_PSNR and p999 <= PALETTE_MAX_P999 else img, path)
+
+
+def write_page(atlas, page):
+    """The x2 and x1 pictures of one page; answers the x2 page as shipped (premultiplied)."""
+    x2 = os.path.join(ROOT, "assets", "dep", "png", "x2", atlas + ".png")
+    x1 = os.path.join(ROOT, "assets", "dep", "png", "x1", atlas + ".png")
+    img = straight_image(page)
+    q, psnr, p999 = palette_of(img)
+    side_by_side(img, q, os.path.join(ROOT, "build", "art", "palette-" + atlas + ".png"))
+    if psnr >= PALETTE_MIN_PSNR and p999 <= PALETTE_MAX_P999:
+        save_png(q, x2)
+        # x1 stays the 2 x 2 average of what x2 ships.
+        shipped = np.asarray(q.convert("RGBA")).astype(np.float32) / 255.0
+        shipped[..., :3] *= shipped[..., 3:4]
+        write_png(x1, half(shipped))
+        kind = "palette"
+    else:
+        save_png(img, x2)
+        write_png(x1, half(page))
+        shipped = page
+        kind = "full colour"
+    print("%-9s %s (palette would be %.1f dB, 99.9%% within %.0f)" % (atlas, kind, psnr, p999))
+    return shipped
 
 
 def half(premul):
@@ -216,9 +296,7 @@ def write_atlases(pictures, where):
             x, y = p.pos
             tx, ty, tw, th = p.trim
             page[y:y + th, x:x + tw] = p.rgba[ty:ty + th, tx:tx + tw]
-        pages[atlas] = page
-        write_png(os.path.join(ROOT, "assets", "dep", "png", "x2", atlas + ".png"), page)
-        write_png(os.path.join(ROOT, "assets", "dep", "png", "x1", atlas + ".png"), half(page))
+        pages[atlas] = write_page(atlas, page)
         # One description per atlas, in x2 texels (design pixels); every value is even, so the x1
         # page is read with the same description at half the coordinates.
         root = ET.Element("TextureAtlas", imagePath=atlas + ".png")
@@ -251,7 +329,7 @@ def main():
     where, groups = plan(pictures)
     pages = write_atlases(pictures, where)
     import library
-    library.generate(lambda path, surface: write_png(path, surface_to_premul(surface)))
+    library.generate(write_library_picture)
     import review
     review.sheets(pages, pictures, where)
     review.mockups(pictures)

@@ -4,6 +4,7 @@
 #include <curl/curl.h>
 
 #include <chrono>
+#include <csignal>
 
 #include "runtime/web/WebAddress.h"
 
@@ -35,7 +36,12 @@ int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 
 }  // namespace
 
-CurlWebLoader::CurlWebLoader(runtime::ServiceLog log) : WebLoader(std::move(log)) { curl_global_init(CURL_GLOBAL_DEFAULT); }
+CurlWebLoader::CurlWebLoader(runtime::ServiceLog log) : WebLoader(std::move(log)) {
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    // With CURLOPT_NOSIGNAL libcurl no longer shields its TLS writes: a server that hangs up
+    // during a transfer would end the whole program with SIGPIPE.
+    std::signal(SIGPIPE, SIG_IGN);
+}
 
 CurlWebLoader::~CurlWebLoader() {
     for (auto& [id, job] : _jobs) job->abandoned = true;
@@ -91,6 +97,7 @@ runtime::WebResponse CurlWebLoader::fetch(const std::string& firstUrl, const run
         curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
         curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+        if (!testAuthorities().empty()) curl_easy_setopt(c, CURLOPT_CAINFO, testAuthorities().c_str());
         curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connectSeconds * 1000));
         curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, leftMs);

@@ -159,6 +159,13 @@ void SdlBackend::pollEvents(std::vector<BackendEvent>& out) {
                     case SDL_WINDOWEVENT_FOCUS_GAINED: be.kind = BackendEvent::Kind::FocusGained; break;
                     case SDL_WINDOWEVENT_MINIMIZED: be.kind = BackendEvent::Kind::Minimized; break;
                     case SDL_WINDOWEVENT_RESTORED: be.kind = BackendEvent::Kind::Restored; break;
+                    // Only our current window's: an offscreen resize makes a new one and drops the old.
+                    case SDL_WINDOWEVENT_HIDDEN:
+                    case SDL_WINDOWEVENT_SHOWN:
+                        if (e.window.windowID != SDL_GetWindowID(_window)) continue;
+                        be.kind = e.window.event == SDL_WINDOWEVENT_HIDDEN ? BackendEvent::Kind::Hidden
+                                                                           : BackendEvent::Kind::Shown;
+                        break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                         be.kind = BackendEvent::Kind::Resized;
                         be.width = e.window.data1;
@@ -173,7 +180,12 @@ void SdlBackend::pollEvents(std::vector<BackendEvent>& out) {
     }
 }
 
-void SdlBackend::present() { SDL_GL_SwapWindow(_window); }
+void SdlBackend::present() {
+    SDL_GL_SwapWindow(_window);
+    // The offscreen driver's swap shows nothing and flushes nothing: without a flush here the
+    // driver keeps queueing every frame's commands, and memory grows as long as the run lasts.
+    if (_offscreen) glFlush();
+}
 
 int SdlBackend::windowWidth() const {
     int w = 0, h = 0;

@@ -14,7 +14,28 @@
 
 #include "runtime/audio/SoundChannel.h"
 
+#define STB_VORBIS_HEADER_ONLY
+#include <stb/stb_vorbis.h>
+
 namespace runtime {
+
+// One play of a streamed sound: its own decoder over the pack's bytes and a few device buffers
+// that take turns, refilled at each poll. Loops run on inside a chunk, so they stay seamless.
+struct SoundStream {
+    std::shared_ptr<const std::vector<std::uint8_t>> ogg;  // kept alive while decoding
+    stb_vorbis* vorbis = nullptr;
+    std::vector<ALuint> buffers;
+    std::vector<ALuint> free;  // made or played out, ready for new samples
+    std::vector<std::int16_t> scratch;
+    unsigned first = 0;  // the frame every play starts at
+    int playsLeft = 0;   // plays not yet begun, after the one decoding now
+    bool ended = false;  // every play decoded
+
+    ~SoundStream() {
+        if (vorbis) stb_vorbis_close(vorbis);
+        if (!buffers.empty()) alDeleteBuffers(static_cast<ALsizei>(buffers.size()), buffers.data());
+    }
+};
 
 namespace {
 
@@ -25,6 +46,10 @@ ALCcontext* ctx(void* p) { return static_cast<ALCcontext*>(p); }
 // never starves a quick loop.
 constexpr double kQueueAheadMs = 500.0;
 constexpr int kMaxQueueAhead = 64;
+// A streamed play keeps this many chunks of this many frames on the device: about three
+// quarters of a second at 44.1 kHz, so a slow frame or two never lets it run dry.
+constexpr int kStreamBuffers = 8;
+constexpr int kStreamChunkFrames = 4096;
 // A channel the device has not finished this long after its end on the clock completes anyway
 // (a suspended page's audio, a stalled driver): game logic waiting for it goes on.
 constexpr double kOverdueSeconds = 1.0;
@@ -172,7 +197,7 @@ std::uint32_t AudioSystem::upload(const SoundData& data, std::size_t firstFrame)
 
 std::shared_ptr<Sound> AudioSystem::createSound(SoundData data, std::string name) {
     ALuint buffer = 0;
-    if (!silent() && !data.samples.empty()) {
+    if (!silent() && !data.samples.empty() && !data.streamed) {
         buffer = upload(data, 0);
         if (!buffer) log("AudioSystem: the sound device refused the samples of " + name + "; it plays silent");
         if (buffer && data.ogg) {
@@ -240,7 +265,37 @@ std::shared_ptr<SoundChannel> AudioSystem::start(const std::shared_ptr<Sound>& s
     slot.endsAt = _now + slot.lengthSeconds;
     slot.unpolled = false;
 
-    if (slot.source && sound->buffer() && first < frames) {
+    if (slot.source && data.streamed && data.ogg && !silent() && first < frames) {
+        // A streamed sound: its own decoder, started at the position, chunks queued ahead.
+        auto stream = std::make_shared<SoundStream>();
+        stream->ogg = data.ogg;
+        int openError = 0;
+        stream->vorbis = stb_vorbis_open_memory(data.ogg->data(), static_cast<int>(data.ogg->size()), &openError, nullptr);
+        if (stream->vorbis && (first == 0 || stb_vorbis_seek(stream->vorbis, static_cast<unsigned>(first)))) {
+            stream->first = static_cast<unsigned>(first);
+            stream->playsLeft = plays - 1;
+            stream->buffers.resize(kStreamBuffers);
+            alGetError();
+            alGenBuffers(kStreamBuffers, stream->buffers.data());
+            if (alGetError() == AL_NO_ERROR) {
+                stream->free = stream->buffers;
+                slot.stream = stream;
+                alSourcei(slot.source, AL_BUFFER, 0);
+                if (feed(slot)) {
+                    slot.onDevice = true;
+                    slot.unpolled = true;
+                    applyPan(chosen);
+                    applyVolume(chosen);
+                    alSourcePlay(slot.source);
+                } else {
+                    slot.stream.reset();
+                }
+            } else {
+                stream->buffers.clear();
+            }
+        }
+        if (!slot.onDevice) log("AudioSystem: " + sound->name() + " cannot be streamed; it plays silent");
+    } else if (slot.source && sound->buffer() && first < frames) {
         ALuint buffer = sound->buffer();
         if (first > 0) {
             // Every loop starts again at the start position: a buffer of the sound from there.
@@ -278,6 +333,44 @@ void AudioSystem::queueMore(Slot& slot, std::uint32_t buffer) {
     }
 }
 
+bool AudioSystem::feed(Slot& slot) {
+    SoundStream& s = *slot.stream;
+    const int channels = slot.channel->sound()->channels();
+    const int rate = slot.channel->sound()->data().rate;
+    s.scratch.resize(static_cast<std::size_t>(kStreamChunkFrames) * static_cast<std::size_t>(channels));
+    bool queuedAny = false;
+    while (!s.ended && !s.free.empty()) {
+        int got = 0;
+        bool restarted = false;
+        while (got < kStreamChunkFrames) {
+            const int n = stb_vorbis_get_samples_short_interleaved(
+                s.vorbis, channels, s.scratch.data() + static_cast<std::size_t>(got) * channels,
+                (kStreamChunkFrames - got) * channels);
+            if (n > 0) {
+                got += n;
+                restarted = false;
+                continue;
+            }
+            // The end of one play: the next one goes on in the same chunk. A play that gives
+            // nothing at all (damaged data) ends the stream rather than spinning.
+            if (s.playsLeft <= 0 || restarted || !stb_vorbis_seek(s.vorbis, s.first)) {
+                s.ended = true;
+                break;
+            }
+            --s.playsLeft;
+            restarted = true;
+        }
+        if (got == 0) break;
+        ALuint buffer = s.free.back();
+        s.free.pop_back();
+        alBufferData(buffer, channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, s.scratch.data(),
+                     static_cast<ALsizei>(static_cast<std::size_t>(got) * channels * sizeof(std::int16_t)), rate);
+        alSourceQueueBuffers(slot.source, 1, &buffer);
+        queuedAny = true;
+    }
+    return queuedAny;
+}
+
 void AudioSystem::release(int index) {
     Slot& slot = _slots[static_cast<std::size_t>(index)];
     if (slot.source) {
@@ -285,6 +378,7 @@ void AudioSystem::release(int index) {
         alSourceStop(slot.source);
         alSourcei(slot.source, AL_BUFFER, 0);
     }
+    slot.stream.reset();  // after the source let go of its buffers
     if (slot.trimmed) {
         ALuint b = slot.trimmed;
         alDeleteBuffers(1, &b);
@@ -334,9 +428,14 @@ void AudioSystem::poll(double now) {
             if (processed > 0) {
                 std::vector<ALuint> gone(static_cast<std::size_t>(processed));
                 alSourceUnqueueBuffers(slot.source, processed, gone.data());
+                if (slot.stream) slot.stream->free.insert(slot.stream->free.end(), gone.begin(), gone.end());
             }
-            ALuint buffer = slot.trimmed ? slot.trimmed : slot.channel->sound()->buffer();
-            queueMore(slot, buffer);
+            if (slot.stream) {
+                feed(slot);
+            } else {
+                ALuint buffer = slot.trimmed ? slot.trimmed : slot.channel->sound()->buffer();
+                queueMore(slot, buffer);
+            }
             ALint queued = 0, state = 0;
             alGetSourcei(slot.source, AL_BUFFERS_QUEUED, &queued);
             alGetSourcei(slot.source, AL_SOURCE_STATE, &state);

@@ -16,6 +16,7 @@
 namespace runtime {
 
 class SoundChannel;
+struct SoundStream;
 
 struct AudioConfig {
     int musicChannels = 4;    // cross-fades need two at a time
@@ -48,11 +49,12 @@ public:
     int rate() const { return _rate; }
 
     // Uploads decoded samples; `name` is what the sound is known by (its class name). With
-    // `data.ogg` set, the samples are freed once the device holds them.
+    // `data.ogg` set, the samples are freed once the device holds them. A streamed sound gets
+    // no buffer: each play decodes its own few chunks ahead of the device.
     std::shared_ptr<Sound> createSound(SoundData data, std::string name);
 
-    // Once a frame on the game thread: refills looping channels and dispatches `complete` of
-    // the channels that ended since the last poll. `now` (seconds on the runtime clock) times
+    // Once a frame on the game thread: refills looping and streaming channels and dispatches
+    // `complete` of the channels that ended since the last poll. `now` (seconds on the runtime clock) times
     // the channels of a silent system and bounds how long a stalled device can hold one.
     void poll(double now);
 
@@ -76,6 +78,7 @@ private:
         double lengthSeconds = 0;    // all plays together
         bool unpolled = false;       // on the device and not yet seen by a poll
         std::uint64_t startedSerial = 0;
+        std::shared_ptr<SoundStream> stream;  // a streamed sound's decoder and buffers
     };
 
     AudioSystem(LogFn log, AudioConfig config);
@@ -92,6 +95,8 @@ private:
     // A device buffer of the samples from `firstFrame` on; 0 when silent or refused.
     std::uint32_t upload(const SoundData& data, std::size_t firstFrame);
     void queueMore(Slot& slot, std::uint32_t buffer);
+    // Decodes into the stream's free buffers and queues them; false when none could be made.
+    bool feed(Slot& slot);
 
     LogFn _log;
     AudioConfig _config;

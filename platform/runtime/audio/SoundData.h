@@ -18,6 +18,9 @@ struct SoundData {
     // once the device holds them, and decodes again only for a play from a start position.
     std::shared_ptr<const std::vector<std::uint8_t>> ogg;
     std::size_t releasedFrames = 0;  // frames() after the samples were freed
+    // Long sounds (music) are never decoded whole: `ogg` is decoded a few chunks at a time
+    // while it plays, and `samples` stays empty.
+    bool streamed = false;
 
     std::size_t frames() const {
         if (samples.empty()) return releasedFrames;
@@ -25,13 +28,19 @@ struct SoundData {
     }
     double lengthMs() const { return rate > 0 ? 1000.0 * static_cast<double>(frames()) / rate : 0.0; }
 
-    // Longest sound decoded: longer music would be streamed, which nothing needs.
+    // Longest sound accepted, decoded or streamed.
     static constexpr int kMaxSeconds = 600;
+    // Sounds longer than this are streamed rather than decoded.
+    static constexpr int kStreamSeconds = 10;
 
     // Decodes an Ogg Vorbis file held in memory. Safe on any thread. None, with the reason in
     // `error`, for data that is not Ogg Vorbis, has no samples, has more than two channels,
     // or lasts longer than kMaxSeconds.
     static std::optional<SoundData> decodeOgg(const std::uint8_t* bytes, std::size_t size, std::string& error);
+    // The same checks, and then: a sound of more than kStreamSeconds comes back streamed (its
+    // layout and length read from the file, nothing decoded; the caller sets `ogg`), any other
+    // decoded as by decodeOgg.
+    static std::optional<SoundData> openOgg(const std::uint8_t* bytes, std::size_t size, std::string& error);
 };
 
 }  // namespace runtime

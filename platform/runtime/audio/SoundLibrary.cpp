@@ -36,7 +36,8 @@ void SoundLibrary::decodePack(const std::vector<std::uint8_t>& bytes, const std:
     }
     out.ok = true;
     for (const auto& e : *entries) {
-        auto data = SoundData::decodeOgg(bytes.data() + e.offset, e.size, error);
+        // Music is streamed while it plays; effects are decoded now.
+        auto data = SoundData::openOgg(bytes.data() + e.offset, e.size, error);
         if (!data) {
             out.problems.push_back("SoundLibrary: sound " + e.name + " of " + source + " is damaged (" + error + ")");
             continue;

@@ -55,6 +55,16 @@ Rectangle NativeObject::bounds() const {
     return r;
 }
 
+bool NativeObject::drawsSomething() const {
+    if (!visible || !(alpha > 0)) return false;
+    const Rectangle own = contentBounds();
+    if (own.width > 0 && own.height > 0) return true;
+    if (auto* kids = children())
+        for (const auto& c : *kids)
+            if (c->drawsSomething()) return true;
+    return false;
+}
+
 std::shared_ptr<NativeObject> NativeObject::hitChildren(Point local) {
     if (auto* kids = children())
         for (auto it = kids->rbegin(); it != kids->rend(); ++it) {

@@ -90,6 +90,9 @@ public:
     // The object's own drawing (children are drawn by the rasteriser).
     virtual void drawContent(NativeRasterizer& r, const graphics::Matrix& m, float alpha) const;
     virtual graphics::Rectangle contentBounds() const { return {}; }
+    // Whether drawing it would touch a pixel: it is visible, not fully transparent, and it or
+    // one of its children has content of some size (containers alone draw nothing).
+    bool drawsSomething() const;
     virtual const std::vector<std::shared_ptr<NativeObject>>* children() const { return nullptr; }
 
     // A digest of everything that changes how the object and its children look: the native

@@ -68,7 +68,7 @@ void NativeStage::pointerMove(float x, float y) {
 }
 
 bool NativeStage::showsSomething() const {
-    return std::any_of(children()->begin(), children()->end(), [](const auto& c) { return c->visible && c->alpha > 0; });
+    return std::any_of(children()->begin(), children()->end(), [](const auto& c) { return c->drawsSomething(); });
 }
 
 std::uint64_t NativeStage::stateHash() const {

@@ -51,6 +51,10 @@ public:
     void poll();
     // Loads started and not yet delivered or cancelled.
     std::size_t pending() const { return _callbacks.size(); }
+    // Tests only: certificates are checked against the authorities in this PEM file instead of
+    // the system's, so a test's own loopback HTTPS server can be trusted. Checks stay on.
+    void setTestAuthorities(std::string pemFile) { _testAuthorities = std::move(pemFile); }
+    const std::string& testAuthorities() const { return _testAuthorities; }
 
 protected:
     explicit WebLoader(ServiceLog log) : _log(std::move(log)) {}
@@ -68,6 +72,7 @@ private:
     CompletionQueue _queue;
     std::map<Id, Callback> _callbacks;
     Id _next = 1;
+    std::string _testAuthorities;
 };
 
 }  // namespace runtime

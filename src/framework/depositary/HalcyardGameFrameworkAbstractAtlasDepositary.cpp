@@ -1,5 +1,5 @@
-// Building texture atlases from atlas XML and pictures, one pair at a time, with one rebuild at
-// half size when a pair fails, and the look-ups over the atlases made.
+// Building texture atlases from atlas XML and pictures, all pairs loading at once and joining
+// in list order, with one rebuild at half size when a pair fails, and the look-ups over them.
 #include "framework/depositary/HalcyardGameFrameworkAbstractAtlasDepositary.h"
 
 #include <pugixml.hpp>
@@ -10,6 +10,7 @@
 #include "framework/HalcyardTraceModule.h"
 #include "framework/depositary/HalcyardGameFrameworkDepositaryManager.h"
 #include "framework/depositary/virtual/VirtualDisplayObject.h"
+#include "runtime/Heap.h"
 
 using framework::AtlasPtr;
 using framework::PicturePtr;
@@ -73,6 +74,9 @@ void HalcyardGameFrameworkAbstractAtlasDepositary::build(bool rebuild) {
     _arrXML.clear();
     for (auto& atlas : _atlas) atlas->dispose();
     _atlas.clear();
+    for (auto& slot : _slots)
+        if (slot.texture) slot.texture->dispose();
+    _slots.clear();
     for (auto& pair : _pairs) {
         if (auto* path = std::get_if<std::string>(&pair.picture)) {
             _arrPath.push_back(*path);
@@ -95,51 +99,94 @@ void HalcyardGameFrameworkAbstractAtlasDepositary::build(bool rebuild) {
         _atlas.push_back(atlas);
         facade().traceMemory();
     }
-    loadNext(rebuild);
+    loadAll(rebuild);
 }
 
-void HalcyardGameFrameworkAbstractAtlasDepositary::loadNext(bool forced) {
+// Every path pair is asked for at once: the pictures decode side by side away from the game
+// thread and each goes to the GPU as it arrives, its pixels freed there. The atlases still
+// join in list order, so look-ups and the completion are those of loading one pair at a time.
+void HalcyardGameFrameworkAbstractAtlasDepositary::loadAll(bool forced) {
+    const int build = ++_nBuild;
+    _nJoined = 0;
     if (_arrPath.empty()) {
         traceSystem(_stName, "Complete");
         complete();
         return;
     }
+    const double s = facade().getScale(forced);
+    _slots.assign(_arrPath.size(), Slot{});
     std::weak_ptr<bool> alive = _alive;
-    const std::string xmlPath = _arrXML.front();
-    facade().asynLoadXML(xmlPath, [this, alive, forced, xmlPath](HalcyardGameFrameworkAddons::XmlPtr xml) {
-        if (alive.expired()) return;
-        if (!xml) {
-            pairFailed("atlas description " + xmlPath + " is missing or broken", forced);
-            return;
-        }
-        std::string picturePath = facade().getPathByScale(_arrPath.front(), forced);
-        double s = facade().getScale(forced);
-        if (picturePath.find(".png") == std::string::npos) {
-            pairFailed("atlas picture " + picturePath + " is of no kind this platform reads", forced);
-            return;
-        }
-        facade().asyncLoadImage(picturePath, [this, alive, forced, xml, s, picturePath](PicturePtr bitmap) {
-            if (alive.expired()) return;
+    for (std::size_t i = 0; i < _arrPath.size(); ++i) {
+        Slot& slot = _slots[i];
+        slot.picturePath = facade().getPathByScale(_arrPath[i], forced);
+        slot.png = slot.picturePath.find(".png") != std::string::npos;
+        const std::string xmlPath = _arrXML[i];
+        facade().asynLoadXML(xmlPath, [this, alive, build, i, s, forced, xmlPath](HalcyardGameFrameworkAddons::XmlPtr xml) {
+            if (alive.expired() || build != _nBuild) return;
+            if (!xml) {
+                pairFailed("atlas description " + xmlPath + " is missing or broken", forced);
+                return;
+            }
+            if (!_slots[i].png) {
+                pairFailed("atlas picture " + _slots[i].picturePath + " is of no kind this platform reads", forced);
+                return;
+            }
+            _slots[i].xml = std::move(xml);
+            addReady(s, forced);
+        });
+        if (!slot.png) continue;
+        const std::string picturePath = slot.picturePath;
+        facade().asyncLoadImage(picturePath, [this, alive, build, i, s, forced, picturePath](PicturePtr bitmap) {
+            if (alive.expired() || build != _nBuild) return;
             if (!bitmap) {
                 pairFailed("atlas picture " + picturePath + " is missing or cannot be decoded", forced);
                 return;
             }
-            TexturePtr texture = framework::makeTexture(*bitmap, s);
-            AtlasPtr atlas = texture ? gyrfal::TextureAtlas::create(texture, scaleAtlasXml(*xml, s)) : nullptr;
-            framework::release(*bitmap);
-            if (!atlas) {
-                if (texture) texture->dispose();
+            // After a GPU context loss the picture is decoded again from its file.
+            auto reload = [picturePath](std::function<void(PicturePtr)> done) {
+                if (!HalcyardGameFrameworkAddons::exists()) return done(nullptr);
+                facade().asyncLoadImage(picturePath, [done](PicturePtr again) {
+                    if (!again) return done(nullptr);
+                    auto own = std::make_shared<runtime::Picture>();
+                    own->width = again->width;
+                    own->height = again->height;
+                    own->rgba = std::move(again->rgba);  // the loader would free them next
+                    done(own);
+                });
+            };
+            TexturePtr texture = framework::makeTextureReloading(*bitmap, s, reload);
+            if (!texture) {
                 pairFailed("no texture could be made of " + picturePath, forced);
                 return;
             }
-            _atlas.push_back(atlas);
-            facade().traceMemory();
-            _arrPath.erase(_arrPath.begin());
-            _arrXML.erase(_arrXML.begin());
-            dispatchEventWith(PROGRESS, false, static_cast<double>(_atlas.size()) / static_cast<double>(_pairs.size()));
-            loadNext(forced);
+            if (auto& gpu = facade().gyrfal()) gpu->uploadTexture(texture);
+            _slots[i].texture = std::move(texture);
+            addReady(s, forced);
         });
-    });
+    }
+}
+
+void HalcyardGameFrameworkAbstractAtlasDepositary::addReady(double s, bool forced) {
+    while (_nJoined < _slots.size() && _slots[_nJoined].xml && _slots[_nJoined].texture) {
+        Slot& slot = _slots[_nJoined];
+        AtlasPtr atlas = gyrfal::TextureAtlas::create(slot.texture, scaleAtlasXml(*slot.xml, s));
+        slot.xml.reset();
+        if (!atlas) {
+            pairFailed("no texture could be made of " + slot.picturePath, forced);
+            return;
+        }
+        slot.texture.reset();  // the atlas holds it now
+        _atlas.push_back(atlas);
+        facade().traceMemory();
+        ++_nJoined;
+        dispatchEventWith(PROGRESS, false, static_cast<double>(_atlas.size()) / static_cast<double>(_pairs.size()));
+    }
+    if (_nJoined < _slots.size()) return;
+    _slots.clear();
+    _arrPath.clear();
+    _arrXML.clear();
+    traceSystem(_stName, "Complete");
+    complete();
 }
 
 void HalcyardGameFrameworkAbstractAtlasDepositary::pairFailed(const std::string& reason, bool forced) {
@@ -150,7 +197,12 @@ void HalcyardGameFrameworkAbstractAtlasDepositary::pairFailed(const std::string&
         build(true);
         return;
     }
-    // Both scales failed: tell the caller instead of leaving it waiting for ever.
+    // Both scales failed: tell the caller instead of leaving it waiting for ever. The other
+    // pairs' answers still on their way are not wanted any more.
+    ++_nBuild;
+    for (auto& slot : _slots)
+        if (slot.texture) slot.texture->dispose();
+    _slots.clear();
     _bFailed = true;
     _failureReason = reason;
     traceSystem(_stName, "Error: the atlas set cannot be built", reason);
@@ -162,6 +214,8 @@ void HalcyardGameFrameworkAbstractAtlasDepositary::complete() {
     facade().delayNative([this, alive] {
         if (alive.expired() || _bComplete) return;
         _bComplete = true;
+        // The loads' buffers are freed by now; the heap gives their pages back to the system.
+        runtime::trimHeap();
         dispatchEventWith(COMPLETE);
     });
 }

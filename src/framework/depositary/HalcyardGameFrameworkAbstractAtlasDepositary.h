@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+#include <pugixml.hpp>
 
 #include "framework/host/PictureOps.h"
 #include "runtime/EventDispatcher.h"
@@ -73,8 +74,18 @@ private:
         PictureEntry picture;
     };
 
+    // One path pair of the build under way: its description and its texture, each kept here
+    // until the pairs before it are in, so the atlases join in list order.
+    struct Slot {
+        std::shared_ptr<pugi::xml_document> xml;
+        framework::TexturePtr texture;
+        std::string picturePath;
+        bool png = false;
+    };
+
     void build(bool rebuild);
-    void loadNext(bool forced);
+    void loadAll(bool forced);
+    void addReady(double scale, bool forced);
     void pairFailed(const std::string& reason, bool forced);
     void complete();
 
@@ -89,6 +100,9 @@ private:
     std::vector<framework::AtlasPtr> _atlas;
     std::vector<std::string> _arrPath;
     std::vector<std::string> _arrXML;
+    std::vector<Slot> _slots;
+    std::size_t _nJoined = 0;  // slots whose atlas is in `_atlas`
+    int _nBuild = 0;           // answers to an earlier build (or after the failure) find it changed
     // Expires with the depositary, so late loader answers find nobody to call.
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };

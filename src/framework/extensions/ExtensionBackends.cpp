@@ -43,4 +43,31 @@ const std::vector<std::string>& DevicePropertiesReader::classNames() {
     return names;
 }
 
+const std::vector<std::string>& AdNetworkBackend::classNames() {
+    static const std::vector<std::string> names = {"extensions.admob.AdMob", "extensions.admob.AdMobEvent",
+                                                   "extensions.admob.AdMobSize", "extensions.admob.AdMobPosition"};
+    return names;
+}
+
+const std::vector<std::string>& StageAdBackend::classNames() {
+    static const std::vector<std::string> names = {"extensions.iads.StageBanner", "extensions.iads.StageFullScreen",
+                                                   "extensions.iads.StageAdEvent"};
+    return names;
+}
+
+const std::vector<std::string>& IAdBackend::classNames() {
+    static const std::vector<std::string> names = {"extensions.iad.IAd", "extensions.iad.IAdBannerAlignment",
+                                                   "extensions.iad.IAdContentSize", "extensions.iad.IAdEvent",
+                                                   "extensions.iad.IAdErrorEvent"};
+    return names;
+}
+
+const std::vector<std::string>& NotificationBackend::classNames() {
+    static const std::vector<std::string> names = {
+        "extensions.notifications.NotificationManager", "extensions.notifications.Notification",
+        "extensions.notifications.NotificationEvent", "extensions.notifications.NotificationAlertPolicy",
+        "extensions.notifications.NotificationIconType"};
+    return names;
+}
+
 }  // namespace framework

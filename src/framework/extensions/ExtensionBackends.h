@@ -155,4 +155,90 @@ public:
     virtual void read() = 0;
 };
 
+// --- advertising ----------------------------------------------------------------------------
+
+enum class AdNetworkAnswerKind { BannerReceived, BannerFailed, FullScreenReceived, FullScreenFailed };
+// An answer of the ad network, with the number of the banner request it belongs to (0 for
+// full-screen ads).
+struct AdNetworkAnswer {
+    AdNetworkAnswerKind kind;
+    unsigned banner = 0;
+};
+
+// The ad network's medium-rectangle banner and its cached full-screen ad.
+class AdNetworkBackend : public AnsweringBackend<AdNetworkAnswer> {
+public:
+    static const std::vector<std::string>& classNames();
+    virtual bool isSupported() const = 0;
+    virtual void setKey(const std::string& key) = 0;
+    // Shows a banner of the size name ("IAB_MRECT") at the position code; answers later for
+    // request `banner`.
+    virtual void showBanner(const std::string& size, int position, unsigned banner) = 0;
+    virtual void hideBanner() = 0;
+    // Caches a full-screen ad; received or failed follows.
+    virtual void cacheFullScreen() = 0;
+    virtual void showFullScreen() = 0;
+};
+
+enum class StageAdAnswer { ActionStarted, ActionComplete, LoadFailed, Unloaded };
+// The stage banner (docked at the top or bottom) and the stage full-screen ad.
+struct StageAdNotice {
+    bool fullScreen = false;
+    StageAdAnswer kind;
+};
+class StageAdBackend : public AnsweringBackend<StageAdNotice> {
+public:
+    static const std::vector<std::string>& classNames();
+    virtual bool isSupported() const = 0;
+    virtual void makeBanner(bool top) = 0;
+    virtual void attachBanner() = 0;
+    virtual void detachBanner() = 0;
+    virtual void makeFullScreen() = 0;
+};
+
+enum class IAdAnswer {
+    BannerActionBegan,
+    BannerActionFinished,
+    BannerLoaded,
+    BannerFailed,
+    FullScreenLoaded,
+    FullScreenFailed,
+    FullScreenActionBegan,
+    FullScreenActionFinished,
+};
+struct IAdNotice {
+    IAdAnswer kind;
+    bool leavesApplication = false;  // a banner action that opens another program
+};
+// The phone system's own advertising service.
+class IAdBackend : public AnsweringBackend<IAdNotice> {
+public:
+    static const std::vector<std::string>& classNames();
+    virtual bool isAvailable() const = 0;
+    virtual bool offersFullScreen() const = 0;
+    virtual void createBanner(bool top) = 0;
+    virtual void setBannerVisible(bool visible, bool animated) = 0;
+    virtual void destroyBanner() = 0;
+    virtual void loadFullScreen(bool option) = 0;
+};
+
+// --- local notifications ------------------------------------------------------------------------
+
+struct NotificationRequest {
+    std::string code;  // the kind; a later notice of the same code replaces the earlier one
+    std::string tickerText, title, body, actionLabel;
+    unsigned number = 0;
+    bool alert = true, cancelOnSelect = false, hasAction = true, ongoing = true, playSound = true,
+         repeatAlertUntilAcknowledged = true, vibrate = true;
+};
+struct NotificationNotice {
+    enum class Kind { Action, Status } kind;
+    std::string detail;
+};
+class NotificationBackend : public AnsweringBackend<NotificationNotice> {
+public:
+    static const std::vector<std::string>& classNames();
+    virtual void notify(const NotificationRequest& request) = 0;
+};
+
 }  // namespace framework

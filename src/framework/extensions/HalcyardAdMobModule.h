@@ -1,5 +1,6 @@
-// The ad network's medium-rectangle banner and full-screen ad; without its extension every
-// request answers false.
+// The ad network's medium-rectangle banner and full-screen ad. Without its extension the
+// constructor stays silent and each request logs and answers false; on a device the extension
+// does not support, requests answer false without a log line.
 #pragma once
 
 #include <memory>
@@ -7,6 +8,11 @@
 
 #include "framework/extensions/ModuleSupport.h"
 #include "runtime/EventDispatcher.h"
+
+namespace framework {
+class AdNetworkBackend;
+struct AdNetworkAnswer;
+}  // namespace framework
 
 class HalcyardAdMobModule : public runtime::EventDispatcher,
       public framework::ModuleInstance<HalcyardAdMobModule> {
@@ -16,11 +22,22 @@ class HalcyardAdMobModule : public runtime::EventDispatcher,
 
 public:
     explicit HalcyardAdMobModule(const PrivateClass&);
+    ~HalcyardAdMobModule() override;
 
+    // "iads_loaded" and "iads_failed" carry the number of the banner request they answer (an
+    // unsigned; 0 for a full-screen ad), so a listener can tell a late answer from the one it
+    // waits for.
     bool iniBannerAd(const std::string& key, int position = 5, const std::string& size = "IAB_MRECT");
     bool iniFullScreenAd(const std::string& key);
     void hideBanner();
+    // The number of the latest banner request; 0 before the first.
+    unsigned banner() const { return _banner; }
 
 private:
-    bool _bClasses = false;
+    void onAnswer(const framework::AdNetworkAnswer& answer);
+
+    std::shared_ptr<framework::AdNetworkBackend> _admob;
+    std::string _error;
+    unsigned _banner = 0;
+    framework::AnswerGate _answers;
 };

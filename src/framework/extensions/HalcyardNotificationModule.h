@@ -1,11 +1,16 @@
-// Local notifications through the notification native extension, looked up when the module is
-// first used; without it no notice is posted.
+// Local notifications through the notification extension, looked up when the module is first
+// used (at the first notice); without it nothing is posted.
 #pragma once
 
 #include <memory>
 #include <string>
 
 #include "framework/extensions/ModuleSupport.h"
+
+namespace framework {
+class NotificationBackend;
+struct NotificationNotice;
+}  // namespace framework
 
 class HalcyardNotificationModule : public framework::ModuleInstance<HalcyardNotificationModule> {
     struct PrivateClass;
@@ -14,11 +19,17 @@ class HalcyardNotificationModule : public framework::ModuleInstance<HalcyardNoti
 
 public:
     explicit HalcyardNotificationModule(const PrivateClass&);
+    ~HalcyardNotificationModule();
 
-    bool available() const { return _bClasses; }
-    // Posts a notice of a kind of HalcyardGameFrameworkAddonsEvents; false when it cannot.
-    bool notify(const std::string& kind, const std::string& title, const std::string& body);
+    // Posts the notice of a kind ("notifications_new_games", "notifications_new_game_version")
+    // with its count under the kind as its code, so a later one of the kind replaces it; other
+    // kinds post nothing. Answers `number` whatever happened.
+    unsigned sendNotification(const std::string& type, unsigned number);
+    bool available() const { return _manager != nullptr; }
 
 private:
-    bool _bClasses = false;
+    void onNotice(const framework::NotificationNotice& notice);
+
+    std::shared_ptr<framework::NotificationBackend> _manager;
+    framework::AnswerGate _answers;
 };

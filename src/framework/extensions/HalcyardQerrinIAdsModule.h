@@ -1,4 +1,5 @@
-// The stage banner and full-screen ad; without their extension each call logs and does nothing.
+// The stage banner (docked at the top or bottom of the screen) and the stage full-screen ad.
+// Nothing in the game calls it. Without its extension each call logs and makes nothing.
 #pragma once
 
 #include <memory>
@@ -6,6 +7,11 @@
 
 #include "framework/extensions/ModuleSupport.h"
 #include "runtime/EventDispatcher.h"
+
+namespace framework {
+class StageAdBackend;
+struct StageAdNotice;
+}  // namespace framework
 
 class HalcyardQerrinIAdsModule : public runtime::EventDispatcher,
       public framework::ModuleInstance<HalcyardQerrinIAdsModule> {
@@ -15,13 +21,26 @@ class HalcyardQerrinIAdsModule : public runtime::EventDispatcher,
 
 public:
     explicit HalcyardQerrinIAdsModule(const PrivateClass&);
+    ~HalcyardQerrinIAdsModule() override;
 
+    // Position 1 docks the banner at the top, any other above 0 at the bottom; 0 makes none.
     void iniBannerAd(int position);
     bool iniFullScreenAd();
-    void hide() { _bShow = false; }
-    void show() { _bShow = true; }
+    void hide();
+    void show();
+    // Attaches (true) or detaches the banner for a moment, only while it is wanted on screen.
+    void tmpShow(bool on);
+    bool wanted() const { return _bShow; }
 
 private:
     bool lookUp();
+    bool supported() const;
+    void listen();
+    void onNotice(const framework::StageAdNotice& notice);
+
+    bool _bBegin = false;
     bool _bShow = true;
+    bool _bBanner = false;
+    std::shared_ptr<framework::StageAdBackend> _ads;
+    framework::AnswerGate _answers;
 };

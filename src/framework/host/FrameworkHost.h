@@ -77,6 +77,18 @@ public:
     // path relative to the page, or an "https://" address. Calls back once, never inside this
     // call, with the bytes or with none.
     virtual void loadBytes(const std::string& address, BytesCallback done) = 0;
+    // Decodes PNG or JPEG bytes into a picture, away from the game thread where the platform
+    // can; calls back once with it, or with none and the reason. Here: at once, on this thread.
+    virtual void decodePicture(Bytes bytes, std::function<void(PicturePtr picture, const std::string& error)> done) {
+        std::string error;
+        auto picture = bytes ? runtime::Picture::decode(*bytes, error) : nullptr;
+        done(std::move(picture), error);
+    }
+    // The same with a cap on the file's size: a longer one loads as none (a web load stops at
+    // the cap where the platform can stop it).
+    virtual void loadCapped(const std::string& address, std::size_t maxBytes, BytesCallback done) {
+        loadBytes(address, [done, maxBytes](Bytes bytes) { done(bytes && bytes->size() <= maxBytes ? bytes : nullptr); });
+    }
     // Opens a page in a new window; false when the platform refuses.
     virtual bool openUrl(const std::string& url) = 0;
     virtual std::shared_ptr<runtime::LocalStore> openStore(const std::string& name) {
@@ -91,6 +103,8 @@ public:
     virtual double randomFraction() = 0;
     // Milliseconds of the runtime's clock since start.
     virtual double milliseconds() const = 0;
+    // The runtime's calendar clock: milliseconds since the Unix epoch.
+    virtual double epochMilliseconds() const { return milliseconds(); }
 
     // The hosting page's bridge: absent on the installed program.
     virtual bool bridgeAvailable() const { return false; }
@@ -147,11 +161,15 @@ public:
     virtual tween::TweenEngine& tweens() = 0;
 
     // Dispatched by the platform: every frame of the runtime (also before any GPU context),
-    // and the installed program's activation, deactivation and suspension.
+    // and the installed program's activation, deactivation and suspension; `hidden` and
+    // `shown` when its window leaves the screen (minimised or hidden) and comes back, which a
+    // focus change alone does not do.
     signals::Signal<> nativeFrame;
     signals::Signal<> activated;
     signals::Signal<> deactivated;
     signals::Signal<> suspended;
+    signals::Signal<> hidden;
+    signals::Signal<> shown;
 };
 
 }  // namespace framework

@@ -5,21 +5,31 @@
 
 GyrfalFrameworkHost::GyrfalFrameworkHost(std::shared_ptr<gyrfal::Gyrfal> gyrfal, runtime::Application& app)
     : _gyrfal(std::move(gyrfal)), _app(app) {
-    _gyrfal->addEventListener(gyrfal::Gyrfal::ContextCreated, [this](runtime::Event&) { contextCreated.dispatch(); },
-                              this);
+    _gyrfal->addEventListener(gyrfal::Gyrfal::ContextCreated, [this](runtime::Event&) {
+        _announceLate = false;
+        contextCreated.dispatch();
+    }, this);
     _gyrfal->addEventListener(gyrfal::Gyrfal::ContextError, [this](runtime::Event&) { contextError.dispatch(); }, this);
-    _gyrfal->stage()->addEventListener(gyrfal::events::EnterFrame, [this](runtime::Event&) { frame.dispatch(); }, this);
+    _gyrfal->stage()->addEventListener(gyrfal::events::EnterFrame, [this](runtime::Event&) {
+        if (_announceLate) {
+            _announceLate = false;
+            contextCreated.dispatch();
+        }
+        frame.dispatch();
+    }, this);
     _app.addEventListener(runtime::Application::Resize, [this](runtime::Event&) { stageResized.dispatch(); }, this);
-    // A display framework whose context came before this view (the program makes it before
-    // the main class) is announced at the next frame, as a new context would be.
-    if (_gyrfal->contextAnnounced()) _app.delayNative([this] { contextCreated.dispatch(); }, 1, this);
+    // A display framework whose context came before this view (the browser starts the game
+    // once the library's pictures are in, a partner's page whenever it likes) is announced at
+    // the next GPU frame ahead of that frame, as a new context would be: what the listeners
+    // do for a context (the main class queues its particles) comes before what they asked
+    // to run at that frame (the depositary manager's first load step).
+    _announceLate = _gyrfal->contextAnnounced();
 }
 
 GyrfalFrameworkHost::~GyrfalFrameworkHost() {
     _gyrfal->removeEventListenersOf(this);
     _gyrfal->stage()->removeEventListenersOf(this);
     _app.removeEventListenersOf(this);
-    _app.cancelOwner(this);
 }
 
 void GyrfalFrameworkHost::setStageSize(double width, double height) {

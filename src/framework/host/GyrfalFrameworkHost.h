@@ -27,10 +27,14 @@ public:
     unsigned stageColor() const override { return _gyrfal->stage()->color(); }
     void setStageColor(unsigned rgb) override { _gyrfal->stage()->setColor(rgb); }
     framework::PicturePtr drawStage() override { return _gyrfal->drawToPicture(); }
+    void uploadTexture(const framework::TexturePtr& texture) override {
+        if (texture) _gyrfal->upload(*texture);
+    }
     const std::shared_ptr<gyrfal::Gyrfal>& instance() const { return _gyrfal; }
 
 private:
     std::shared_ptr<gyrfal::Gyrfal> _gyrfal;
     runtime::Application& _app;
     std::optional<framework::ViewRect> _view;
+    bool _announceLate = false;  // the context came before this view and is not told yet
 };

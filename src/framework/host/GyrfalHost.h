@@ -31,6 +31,12 @@ inline TexturePtr makeTexture(const runtime::Picture& picture, double scale) {
     if (framework::isEmpty(picture)) return nullptr;
     return gyrfal::Texture::fromPicture(picture, static_cast<float>(scale));
 }
+// The same, taking the picture's pixels (the picture is left empty) and keeping none after the
+// upload: `reload` fetches them again after a GPU context loss.
+inline TexturePtr makeTextureReloading(runtime::Picture& picture, double scale, gyrfal::TextureRoot::Reload reload) {
+    if (framework::isEmpty(picture)) return nullptr;
+    return gyrfal::Texture::fromPictureReloading(std::move(picture), static_cast<float>(scale), std::move(reload));
+}
 
 class GyrfalHost {
 public:
@@ -58,6 +64,9 @@ public:
     // The GPU stage drawn now, as a picture of the design space; none where no pixels can be
     // read back (no context, no real renderer).
     virtual PicturePtr drawStage() { return nullptr; }
+    // Puts the texture on the GPU now rather than at its first draw; where that cannot be done
+    // here, it is done when first drawn.
+    virtual void uploadTexture(const TexturePtr& texture) { (void)texture; }
 
     // Dispatched by the display framework: each frame while rendering runs (touches, clock,
     // drawing), each GPU context creation, a context that cannot be had, a stage resize.

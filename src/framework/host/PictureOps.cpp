@@ -13,6 +13,8 @@ PicturePtr makePicture(int width, int height) {
 
 PicturePtr decodeEmbeddedPicture(const std::string& path, std::string& error) {
     error.clear();
+    // Fetched beside the page and decoded by the browser already.
+    if (auto picture = runtime::takeDecodedPicture(path)) return picture;
     auto bytes = runtime::embeddedFile(path);
     if (!bytes) return nullptr;
     return runtime::Picture::decode(*bytes, error);

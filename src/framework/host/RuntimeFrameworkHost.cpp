@@ -11,6 +11,8 @@ RuntimeFrameworkHost::RuntimeFrameworkHost(runtime::Application& app) : _app(app
     _app.addEventListener(runtime::Application::EnterFrame, [this](runtime::Event&) { nativeFrame.dispatch(); }, this);
     _app.addEventListener(runtime::Application::Activate, [this](runtime::Event&) { activated.dispatch(); }, this);
     _app.addEventListener(runtime::Application::Deactivate, [this](runtime::Event&) { deactivated.dispatch(); }, this);
+    _app.addEventListener(runtime::Application::Hide, [this](runtime::Event&) { hidden.dispatch(); }, this);
+    _app.addEventListener(runtime::Application::Show, [this](runtime::Event&) { shown.dispatch(); }, this);
 }
 
 RuntimeFrameworkHost::~RuntimeFrameworkHost() {
@@ -32,6 +34,10 @@ bool RuntimeFrameworkHost::orientWindow(bool landscape) {
 
 void RuntimeFrameworkHost::loadBytes(const std::string& address, BytesCallback done) {
     _app.loaders().loadBytes(framework::loaderPath(address), std::move(done));
+}
+
+void RuntimeFrameworkHost::loadCapped(const std::string& address, std::size_t maxBytes, BytesCallback done) {
+    _app.loaders().loadBytes(framework::loaderPath(address), std::move(done), maxBytes);
 }
 
 framework::MemoryFigures RuntimeFrameworkHost::memory() const {

@@ -25,11 +25,17 @@ public:
     // The desktop's window is the program's own: it can be turned. A page's canvas is not.
     bool orientWindow(bool landscape) override;
     void loadBytes(const std::string& address, BytesCallback done) override;
+    // Through the runtime's loaders: worker threads, or the browser's own decoder.
+    void decodePicture(Bytes bytes, std::function<void(framework::PicturePtr, const std::string&)> done) override {
+        _app.loaders().decodePicture(std::move(bytes), std::move(done));
+    }
+    void loadCapped(const std::string& address, std::size_t maxBytes, BytesCallback done) override;
     bool openUrl(const std::string& url) override { return _app.openUrl(url); }
     runtime::ClassRegistry& classes() override { return _app.classes(); }
     framework::MemoryFigures memory() const override;
     double randomFraction() override { return _app.random().random(runtime::RandomStream::Cosmetic); }
     double milliseconds() const override { return _app.time() * 1000; }
+    double epochMilliseconds() const override { return _app.epochMilliseconds(); }
     void setTimeout(std::function<void()> fn, double ms) override { _app.setTimeout(std::move(fn), ms, this); }
     // The hosting page, through the backend's page bridge.
     bool bridgeAvailable() const override;

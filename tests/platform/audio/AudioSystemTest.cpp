@@ -312,3 +312,52 @@ TEST(DefaultAudio, NoDeviceMeansSilenceAndOneLogLine) {
 }
 
 }  // namespace
+
+// Music is streamed: a few chunks decoded ahead of the device, loops running on inside a
+// chunk. It must be heard exactly as the whole decoded sound played the same number of times.
+TEST_F(Loopback, AStreamedSoundIsHeardAsTheDecodedOneLoopsIncluded) {
+    auto bytes = audiotest::readFile("tests/platform/fixtures/tone_stereo.ogg");
+    std::string error;
+    auto decoded = SoundData::decodeOgg(bytes.data(), bytes.size(), error);
+    ASSERT_TRUE(decoded) << error;
+    SoundData streamed;
+    streamed.channels = decoded->channels;
+    streamed.rate = decoded->rate;
+    streamed.releasedFrames = decoded->frames();
+    streamed.streamed = true;
+    streamed.ogg = std::make_shared<const std::vector<std::uint8_t>>(bytes.begin(), bytes.end());
+    auto whole = audio->createSound(std::move(*decoded), "SoundWhole");
+    auto stream = audio->createSound(std::move(streamed), "SoundStream");
+    EXPECT_EQ(stream->buffer(), 0u);  // nothing decoded up front
+    EXPECT_DOUBLE_EQ(stream->lengthMs(), whole->lengthMs());
+
+    auto hear = [&](const std::shared_ptr<runtime::Sound>& sound, int& completions) {
+        auto channel = sound->play(0, 5, ChannelGroup::Music);
+        EXPECT_TRUE(channel);
+        channel->complete.add([&] { ++completions; });
+        return frames(45);  // five plays of 0.1 s and some silence after them
+    };
+    int wholeDone = 0, streamDone = 0;
+    const auto a = hear(whole, wholeDone);
+    const auto b = hear(stream, streamDone);
+    EXPECT_EQ(wholeDone, 1);
+    EXPECT_EQ(streamDone, 1);
+    ASSERT_EQ(a.size(), b.size());
+    double worst = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) worst = std::max(worst, static_cast<double>(std::abs(a[i] - b[i])));
+    EXPECT_LT(worst, 1e-4) << "the streamed play differs from the decoded one";
+    EXPECT_GT(audiotest::levels(b).left, 0.02);
+    EXPECT_TRUE(logs.empty());
+}
+
+TEST(SoundDataOpen, ShortSoundsAreDecodedAndDamagedOnesRefused) {
+    auto bytes = audiotest::readFile("tests/platform/fixtures/tone_mono.ogg");
+    std::string error;
+    auto data = SoundData::openOgg(bytes.data(), bytes.size(), error);
+    ASSERT_TRUE(data) << error;
+    EXPECT_FALSE(data->streamed);  // an effect: decoded whole
+    EXPECT_FALSE(data->samples.empty());
+    std::vector<std::uint8_t> cut(bytes.begin(), bytes.begin() + 20);
+    EXPECT_FALSE(SoundData::openOgg(cut.data(), cut.size(), error));
+    EXPECT_FALSE(SoundData::openOgg(nullptr, 0, error));
+}

@@ -358,3 +358,56 @@ TEST(Viewport, LetterboxesTheDesignSpace) {
 }
 
 }  // namespace
+
+// Atlases keep no pixels once on the GPU: after a context restore they draw nothing (not a
+// plain quad) until their pixels are fetched again, once, and then upload as before.
+TEST(DisplayTree, AReloadingTextureKeepsNoPixelsAndFetchesThemOnceAfterARestore) {
+    testing_support::Harness h;
+    h.renderer->setKeepPixels(true);
+    auto make = [] {
+        runtime::Picture p;
+        p.width = 2;
+        p.height = 2;
+        p.rgba.assign(16, 200);
+        return p;
+    };
+    int asked = 0;
+    std::function<void(std::shared_ptr<runtime::Picture>)> answer;
+    runtime::Picture first = make();
+    auto texture = Texture::fromPictureReloading(std::move(first), 1, [&](auto done) {
+        ++asked;
+        answer = done;
+    });
+    ASSERT_TRUE(texture);
+    EXPECT_TRUE(first.rgba.empty());  // taken over, not copied
+    h.stage()->addChild(Image::create(texture));
+    h.frames(1);
+    ASSERT_EQ(h.renderer->textures().size(), 1u);
+    EXPECT_FALSE(texture->root()->hasPixels());
+    EXPECT_EQ(h.renderer->textures().begin()->second.rgba[0], 200);
+
+    h.backend->queue({runtime::BackendEvent::Kind::ContextLost});
+    h.backend->queue({runtime::BackendEvent::Kind::ContextRestored});
+    h.frames(3);
+    EXPECT_EQ(asked, 1);  // asked once, however many frames wait
+    EXPECT_TRUE(texture->root()->awaitingPixels());
+    EXPECT_TRUE(h.renderer->quads().empty());  // nothing drawn meanwhile
+    const int created = h.renderer->texturesCreated();
+    answer(std::make_shared<runtime::Picture>(make()));
+    h.frames(1);
+    EXPECT_EQ(h.renderer->texturesCreated(), created + 1);
+    EXPECT_EQ(h.renderer->quads().size(), 1u);
+    EXPECT_FALSE(texture->root()->hasPixels());
+
+    // Pixels that do not fit the texture are refused, and it is not asked for again.
+    h.backend->queue({runtime::BackendEvent::Kind::ContextLost});
+    h.backend->queue({runtime::BackendEvent::Kind::ContextRestored});
+    h.frames(2);
+    EXPECT_EQ(asked, 2);
+    auto wrong = std::make_shared<runtime::Picture>(make());
+    wrong->width = 1;
+    answer(wrong);
+    h.frames(2);
+    EXPECT_EQ(asked, 2);
+    EXPECT_TRUE(h.renderer->quads().empty());
+}

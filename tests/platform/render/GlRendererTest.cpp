@@ -282,3 +282,26 @@ TEST_F(GlRendererTest, RowUpdatesChangeOnlyTheirRowsAndSurviveALoss) {
     ASSERT_TRUE(renderer->contextRestored(error)) << error;
     look();  // the kept copy has the new rows too
 }
+
+// Pixels handed over are premultiplied in place: clear, opaque and partly clear texels look
+// exactly as those of a copied texture.
+TEST_F(GlRendererTest, TakenOverPixelsDrawAsCopiedOnes) {
+    std::vector<std::uint8_t> px;
+    for (std::uint8_t a : {0, 1, 77, 128, 254, 255}) px.insert(px.end(), {200, 100, 30, a});
+    auto copy = px;
+    gyrfal::TextureId copied = renderer->createTexture(6, 1, px.data());
+    gyrfal::TextureId taken = renderer->createTextureFrom(6, 1, std::move(copy));
+    ASSERT_NE(copied, 0u);
+    ASSERT_NE(taken, 0u);
+    renderer->beginFrame(frame(0, 0, 1));
+    quad(*renderer, 0, 0, 600, 100, copied);
+    quad(*renderer, 0, 200, 600, 100, taken);
+    renderer->endFrame();
+    read();
+    for (int i = 0; i < 6; ++i) {
+        const int x = 50 + 100 * i;
+        testgl::expectNear(at(x, 250), at(x, 50));
+    }
+    // Pixels of the wrong size make an empty texture, as no pixels do.
+    EXPECT_NE(renderer->createTextureFrom(6, 1, std::vector<std::uint8_t>(3)), 0u);
+}

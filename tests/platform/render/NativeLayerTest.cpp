@@ -481,3 +481,40 @@ TEST(NativeOverlay, DrawsOnTopAndUploadsOnlyWhenTheStageChanged) {
     EXPECT_FLOAT_EQ(t->height(), 150);
     EXPECT_FALSE(gyrfal::Texture::fromPicture(Picture{}, 1));
 }
+
+// After the preroll the native stage keeps only empty containers (the document and main
+// classes): nothing is uploaded or drawn then, and what the preroll needed is given back.
+TEST(NativeOverlay, EmptyContainersDrawNothingAndTheTextureGoesWithTheLastPicture) {
+    auto renderer = std::make_shared<CountingRenderer>();
+    auto stage = NativeStage::create();
+    gyrfal::NativeOverlay overlay(stage);
+    auto holder = NativeSprite::create();
+    auto inner = NativeSprite::create();
+    holder->addChild(inner);
+    stage->addChild(holder);
+    overlay.draw(renderer, 0, 400, 300, 400, 300, nullptr);
+    EXPECT_FALSE(stage->showsSomething());
+    EXPECT_EQ(renderer->texturesCreated(), 0);
+    EXPECT_EQ(renderer->framesDrawn(), 0);
+
+    auto preroll = NativeShape::create(100, 10, 0xFF0000);
+    inner->addChild(preroll);
+    EXPECT_TRUE(stage->showsSomething());
+    overlay.draw(renderer, 0, 400, 300, 400, 300, nullptr);
+    EXPECT_EQ(renderer->texturesCreated(), 1);
+    EXPECT_EQ(renderer->textures().size(), 1u);
+
+    preroll->alpha = 0;  // a faded-out picture shows nothing either
+    EXPECT_FALSE(stage->showsSomething());
+    preroll->alpha = 1;
+    inner->visible = false;
+    EXPECT_FALSE(stage->showsSomething());
+    inner->visible = true;
+
+    preroll->removeFromParent();
+    const int frames = renderer->framesDrawn();
+    overlay.draw(renderer, 0, 400, 300, 400, 300, nullptr);
+    EXPECT_EQ(renderer->framesDrawn(), frames);
+    EXPECT_EQ(renderer->textures().size(), 0u);  // the texture is destroyed
+    EXPECT_EQ(overlay.picture().width, 0);
+}

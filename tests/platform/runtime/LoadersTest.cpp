@@ -55,7 +55,11 @@ TEST(Loaders, LoadsBytesPicturesAndXml) {
     h.app->loaders().loadPicture("p.png", [&](auto p) { pic = p; });
     h.app->loaders().loadXml("x.xml", [&](auto x) { xml = x; });
     h.frames(1);
-    ASSERT_TRUE(bytes && pic && xml);
+    ASSERT_TRUE(bytes && xml);
+    // Pictures decode on a worker thread once read: their answer comes at the next step.
+    EXPECT_FALSE(pic);
+    h.frames(1);
+    ASSERT_TRUE(pic);
     EXPECT_EQ(bytes->size(), 3u);
     EXPECT_EQ(pic->width, 3);
     EXPECT_EQ(pic->height, 2);
@@ -82,7 +86,7 @@ TEST(Loaders, WhatDoesNotDecodeGivesNull) {
     int nulls = 0;
     for (auto& c : cases) h.app->loaders().loadPicture(c.path, [&](auto p) { nulls += p == nullptr; });
     h.app->loaders().loadXml("broken.xml", [&](auto x) { nulls += x == nullptr; });
-    h.frames(1);
+    h.frames(2);  // read, then decoded away from the game thread
     EXPECT_EQ(nulls, 4);
     EXPECT_TRUE(log.contains("text.png: not a PNG or JPEG"));
     EXPECT_TRUE(log.contains("broken.xml is not XML"));

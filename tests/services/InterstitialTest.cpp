@@ -1,0 +1,193 @@
+// The interstitial against a loopback HTTPS asset host: the countdown of requests, a request
+// during a showing, the picture showing's frames and its one closing event, the ad-network
+// showing on a scripted network, and every way of failing, each ending in one event.
+#include <cmath>
+
+#include "ServicesEnv.h"
+#include "TestPictures.h"
+#include "framework/extensions/HalcyardAdMobModule.h"
+#include "framework/extensions/HalcyardInterstitialModule.h"
+#include "gyrfal/Button.h"
+#include "gyrfal/Quad.h"
+
+namespace {
+
+const std::string kPromoPath = "/ads/mobile/com.halcyard.vardemont/promo.xml";
+
+// One settings entry of the desktop's "web" kind.
+std::string item(const std::string& version, const std::string& repeat, const std::string& image,
+                 const std::string& url = "https://www.portal.example/promo") {
+    return "<item><version>" + version + "</version><repeat>" + repeat + "</repeat><full><web><url>" + url +
+           "</url><image>" + image + "</image></web></full></item>";
+}
+std::string promo(const std::string& items) { return "<promo>" + items + "</promo>"; }
+
+class InterstitialTest : public testing_support::ServicesTest {
+protected:
+    HalcyardInterstitialModule& ad() { return HalcyardInterstitialModule::instance(); }
+    void listen() override {
+        for (const char* e : {Events::INTERSTITIAL_READY, Events::INTERSTITIAL_ERROR, Events::INTERSTITIAL_VIEW_CLOSED})
+            ad().addEventListener(e, [this](const runtime::Event& ev) { events.push_back(ev.type()); });
+    }
+    // Settings with one entry and a picture, served; ready or errored when this returns.
+    void startWith(const std::string& settings, const std::string& picture = testing_support::solidPng(40, 30, 0xFFFF0000)) {
+        server.serve(kPromoPath, settings);
+        server.serve("/promo.png", picture);
+        start();
+        ASSERT_TRUE(until([this] { return !events.empty(); }));
+    }
+    std::string image() const { return server.base() + "/promo.png"; }
+    int count(const char* e) const { return static_cast<int>(std::count(events.begin(), events.end(), e)); }
+    // Closes the showing on screen through its close button, as a player does.
+    void closeByTap() {
+        ASSERT_TRUE(until([this] { return ad().closeButton() != nullptr; }));
+        auto b = ad().closeButton();
+        run->tap(b->x() + b->width() / 2, b->y() + b->height() / 2);
+        ASSERT_TRUE(until([this] { return !ad().layer(); }));
+    }
+
+    std::vector<std::string> events;
+};
+
+// Which of 26 soft requests show, by the period in the settings.
+TEST_F(InterstitialTest, SoftRequestsShowByTheCountdown) {
+    struct Case {
+        const char* repeat;
+        double period, countdown;
+        std::vector<int> shown;  // request numbers from 1
+    } cases[] = {
+        {"10", 10, 5, {5, 15, 25}},
+        {"", 10, 5, {5, 15, 25}},
+        {"7", 7, 4, {4, 11, 18, 25}},
+        {"1", 1, 1, {}},
+        {"0", 0, 0, {}},
+        {"often", NAN, NAN, {}},
+    };
+    for (auto& c : cases) {
+        events.clear();
+        startWith(promo(item("1.0.0", c.repeat, image())));
+        ASSERT_TRUE(ad().isReady()) << c.repeat;
+        EXPECT_TRUE(std::isnan(c.period) ? std::isnan(ad().period()) : ad().period() == c.period) << c.repeat;
+        EXPECT_TRUE(std::isnan(c.countdown) ? std::isnan(ad().countdown()) : ad().countdown() == c.countdown) << c.repeat;
+        std::vector<int> shown;
+        for (int r = 1; r <= 26; ++r) {
+            ad().show();
+            if (ad().showing()) {
+                shown.push_back(r);
+                ad().hide();
+                ASSERT_TRUE(until([this] { return !ad().layer(); }));
+            }
+        }
+        if (std::string(c.repeat) == "1" || std::string(c.repeat) == "0")
+            for (int r = 1; r <= 26; ++r) c.shown.push_back(r);
+        EXPECT_EQ(shown, c.shown) << "repeat \"" << c.repeat << "\"";
+        // Every request closed once: at once, or when its showing closed.
+        EXPECT_EQ(count(Events::INTERSTITIAL_VIEW_CLOSED), 26) << c.repeat;
+    }
+}
+
+TEST_F(InterstitialTest, HardRequestsShowWhenIdleAndStepTheCountdownOnce) {
+    startWith(promo(item("1.0.0", "10", image())));
+    ASSERT_EQ(ad().countdown(), 5);
+    ad().show(true);
+    EXPECT_TRUE(ad().showing());
+    EXPECT_EQ(ad().countdown(), 4);
+    ad().show(true);  // during the showing: closed at once, the showing goes on
+    EXPECT_EQ(count(Events::INTERSTITIAL_VIEW_CLOSED), 1);
+    EXPECT_TRUE(ad().showing());
+    EXPECT_EQ(ad().countdown(), 3);
+    closeByTap();
+    ad().show();
+    EXPECT_EQ(ad().countdown(), 2);
+    EXPECT_FALSE(ad().showing());
+    // A setting that is not a number: soft requests never show, hard ones do.
+    events.clear();
+    startWith(promo(item("1.0.0", "soon", image())));
+    ad().show();
+    EXPECT_FALSE(ad().showing());
+    ad().show(true);
+    EXPECT_TRUE(ad().showing());
+}
+
+// The picture pops in over 20 frames under its close button; a tap on it opens the link and
+// stays; the close button shrinks it away and sends one closing event. Above the popup that
+// the caller lays on the stage afterwards, all the while.
+TEST_F(InterstitialTest, ThePictureShowingLiesAboveThePopupAndClosesOnce) {
+    startWith(promo(item("1.0.0", "10", image())));
+    auto stage = run->gyrfal->stage();
+    ad().show(true);
+    auto popup = gyrfal::Quad::create(1024, 768, 0x123456);  // what the fail popup lays down next
+    stage->addChild(popup);
+    ASSERT_TRUE(ad().pictureButton());
+    EXPECT_EQ(ad().pictureButton()->scaleX(), 0);
+    frames(1);
+    EXPECT_EQ(stage->getChildAt(stage->numChildren() - 1), ad().layer());
+    frames(17);
+    EXPECT_FALSE(ad().closeButton()) << "not before the pop-in is over";
+    ASSERT_TRUE(until([this] { return ad().closeButton() != nullptr; }));
+    EXPECT_EQ(ad().pictureButton()->scaleX(), 1);
+    EXPECT_TRUE(run->logged("CLOSE BTN"));
+    EXPECT_TRUE(tracked("interstitial_show"));
+    EXPECT_EQ(stage->getChildAt(stage->numChildren() - 1), ad().layer());
+    // The close button sits at the visible top right.
+    EXPECT_EQ(ad().closeButton()->x() + ad().closeButton()->width(), 1024 - 5);
+    EXPECT_EQ(ad().closeButton()->y(), 5);
+
+    run->tap(512, 384);
+    EXPECT_TRUE(ad().showing());
+    EXPECT_TRUE(tracked("interstitial_click"));
+    EXPECT_EQ(run->backend->openedUrls(), (std::vector<std::string>{"https://www.portal.example/promo"}));
+
+    const int closedBefore = count(Events::INTERSTITIAL_VIEW_CLOSED);
+    closeByTap();
+    EXPECT_EQ(count(Events::INTERSTITIAL_VIEW_CLOSED), closedBefore + 1);
+    EXPECT_FALSE(ad().pictureButton());
+    EXPECT_FALSE(ad().closeButton());
+    EXPECT_EQ(stage->getChildAt(stage->numChildren() - 1), popup);
+    frames(30);
+    EXPECT_EQ(count(Events::INTERSTITIAL_VIEW_CLOSED), closedBefore + 1);
+}
+
+TEST_F(InterstitialTest, TheFirstMatchingEntryCountsAndVersionsMatchExactly) {
+    startWith(promo(item("1.0", "3", image()) + item("1.0.0", "4", image(), "https://first.example/") +
+                    item("1.0.0", "6", image(), "https://second.example/")));
+    EXPECT_EQ(ad().period(), 4);
+    EXPECT_EQ(ad().link(), "https://first.example/");
+}
+
+// Each failure ends in one "interstitial_error" and the module is never ready.
+TEST_F(InterstitialTest, EveryFailureGivesOneErrorAndNoShowing) {
+    const std::string big(70 * 1024, ' ');
+    struct Case {
+        const char* what;
+        std::string settings, picture;
+        bool imageOnServer = true;
+    } cases[] = {
+        {"no settings on the host", "", "", false},
+        {"no entry for this version", promo(item("2.0.0", "10", "IMG")), ""},
+        {"a document type", "<!DOCTYPE promo [<!ENTITY x \"y\">]>" + promo(item("1.0.0", "10", "IMG")), ""},
+        {"settings over 64 KiB", promo(item("1.0.0", "10", "IMG") + "<!--" + big + "-->"), ""},
+        {"a picture that is no picture", promo(item("1.0.0", "10", "IMG")), "<script>alert(1)</script>"},
+        {"a picture over 1024 x 768", promo(item("1.0.0", "10", "IMG")), testing_support::solidPng(1025, 10, 0xFF00FF00)},
+        {"a picture over 2 MiB", promo(item("1.0.0", "10", "IMG")), std::string(2 * 1024 * 1024 + 10, 'x')},
+        {"a plain http picture", promo(item("1.0.0", "10", "http://127.0.0.1:1/p.png")), ""},
+        {"a picture with a user part", promo(item("1.0.0", "10", "https://me@127.0.0.1/p.png")), ""},
+    };
+    for (auto& c : cases) {
+        events.clear();
+        std::string settings = c.settings;
+        if (auto at = settings.find("IMG"); at != std::string::npos) settings.replace(at, 3, image());
+        if (c.settings.empty()) server.serve(kPromoPath, testing_support::LoopbackHttps::Answer{404, ""});
+        else server.serve(kPromoPath, settings);
+        server.serve("/promo.png", c.picture);
+        start();
+        ASSERT_TRUE(until([this] { return !events.empty(); })) << c.what;
+        frames(5);
+        EXPECT_EQ(events, (std::vector<std::string>{Events::INTERSTITIAL_ERROR})) << c.what;
+        EXPECT_FALSE(ad().isReady()) << c.what;
+        ad().show(true);
+        EXPECT_FALSE(ad().showing()) << c.what;
+    }
+}
+
+}  // namespace
