@@ -115,14 +115,7 @@ void BoardTest::SetUp() {
     auto parsed = GV::gamesettings->parseXML();
     ASSERT_TRUE(parsed.ok) << parsed.file << ": " << parsed.message;
 
-    // The battle screen's start values that the board reads.
-    for (const char* id : {"block_attack", "block_defense", "block_earth", "evil", "block_fire", "block_water",
-                           "block_uni", "block_freez"}) {
-        auto v = GV::gamesettings->getBlockProperty(id, "value");
-        GV::dicBlockValue[id] = v ? std::atof(v->c_str()) : 0;
-    }
-    GV::koefAttack = GV::koefDefense = GV::koefFire = GV::koefWater = GV::koefEarth = 1;
-    GV::koefEvil = 0;
+    setBoardValues();
     GV::isTurnPlayer = true;
     GV::isGameOver = false;
     GV::valueLifeLeft = GV::valueLifeRight = 500;
@@ -177,7 +170,17 @@ ManagerPuzzle& BoardTest::build() {
     return *manager;
 }
 
-void BoardTest::setBoard(const std::vector<std::string>& rows) {
+void setBoardValues() {
+    for (const char* id : {"block_attack", "block_defense", "block_earth", "evil", "block_fire", "block_water",
+                           "block_uni", "block_freez"}) {
+        auto v = GV::gamesettings->getBlockProperty(id, "value");
+        GV::dicBlockValue[id] = v ? std::atof(v->c_str()) : 0;
+    }
+    GV::koefAttack = GV::koefDefense = GV::koefFire = GV::koefWater = GV::koefEarth = 1;
+    GV::koefEvil = 0;
+}
+
+void fillBoard(const std::vector<std::string>& rows) {
     auto& puzzle = Puzzle::instance();
     for (int r = 0; r < 6; ++r)
         for (int c = 0; c < 6; ++c) {
@@ -189,7 +192,7 @@ void BoardTest::setBoard(const std::vector<std::string>& rows) {
         }
 }
 
-std::vector<std::string> BoardTest::board() const {
+std::vector<std::string> boardRows() {
     std::vector<std::string> rows;
     for (int r = 0; r < 6; ++r) {
         std::string row;
@@ -198,6 +201,10 @@ std::vector<std::string> BoardTest::board() const {
     }
     return rows;
 }
+
+void BoardTest::setBoard(const std::vector<std::string>& rows) { fillBoard(rows); }
+
+std::vector<std::string> BoardTest::board() const { return boardRows(); }
 
 void BoardTest::frames(int n) {
     for (int i = 0; i < n; ++i) {
