@@ -156,7 +156,7 @@ void ManagerMagicEffects::signalAntiFreez() {
     record->block = PlayerVO::BLOCK_FREEZ;
     const auto fabric = _magicFabric;
     if (fabric->addMagic(record) || _thawMissingLogged) return;
-    // The thaw hands nothing back, so without it the board simply goes on.
+    // Should the thaw build nothing, the board simply goes on.
     _thawMissingLogged = true;
-    runtime::debugLog("ManagerMagicEffects.signalAntiFreez() no thaw spell in this program: frozen blocks stay");
+    runtime::debugLog("ManagerMagicEffects.signalAntiFreez() the thaw built nothing: frozen blocks stay");
 }

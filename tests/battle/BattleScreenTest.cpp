@@ -294,7 +294,9 @@ TEST_F(BattleScreenTest, LeavingDuringAFallAMedalAndTheComputersPauseLeavesNothi
         EXPECT_EQ(manager->juggler()->numObjectsOf(tag), 0u);
         runSeconds(3);
         EXPECT_TRUE(mana.empty()) << "a mana signal after the exit";
-        if (during != During::Fall) EXPECT_EQ(rows(), before) << "the board changed after the exit";
+        if (during != During::Fall) {
+            EXPECT_EQ(rows(), before) << "the board changed after the exit";
+        }
         EXPECT_EQ(manager->getScreen(), manager->getScreenMap());
         EXPECT_FALSE(POPUP::instance().isShown());
         // The next battle: no medal on show, and nothing of the old one reaches it.

@@ -83,9 +83,10 @@ TEST_F(BattleValuesTest, ManaIsSharedAmongTheMagicsSlotsPaidAndCapped) {
         for (int i = 0; i < 3; ++i) {
             const auto s = screen->slot(c.side, i);
             const float ratio = s.mana > 0 ? static_cast<float>(s.mana / s.maxMana) : 0.f;
-            if (c.value > 0)
+            if (c.value > 0) {
                 EXPECT_FLOAT_EQ(clip("Mana" + std::to_string(i + 1) + (c.side == 1 ? "_left" : "_right"))->scaleX(),
                                 ratio);
+            }
         }
         screen->resetParams();
     }

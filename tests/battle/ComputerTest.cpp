@@ -11,7 +11,8 @@ namespace {
 
 // Two moves: (4,1) down makes four defence blocks in row 5, (5,0) right makes three.
 const std::vector<std::string> kLonger = {"DEFWWA", "AWDEED", "EADDFA", "EFWAWF", "WDWAWD", "DADDFE"};
-// Two moves of three in a row each: (0,5) down (column 5 is searched first) and (5,3) left.
+// Two moves of three in a row each: (5,3) left, whose search reaches two row groups, before
+// (0,5) down, which reaches one (column 5 is searched first, so the order is the sort's).
 const std::vector<std::string> kTies = {"DEFWWE", "AWDEED", "EADDFA", "EFWAWF", "WDWAWD", "DDEDFE"};
 // No line and no move for anyone.
 const std::vector<std::string> kStill = {"DEFWWA", "AWDEED", "EADDFA", "EFWAWF", "WDWAWD", "DAEDFE"};
@@ -41,21 +42,23 @@ private:
     runtime::RandomStreams _others{5};
 };
 
-TEST_F(ComputerTest, TheSkillRollPicksTheBestOrTheWorstMoveAndTiesKeepTheSearchOrder) {
+TEST_F(ComputerTest, TheSkillRollPicksTheBestOrTheWorstMoveByLengthThenRowGroups) {
     struct Case {
         const char* name;
         int level;
         const std::vector<std::string>* rows;
         double roll;
         int fromRow, fromCol, toRow, toCol;
+        const char* line;
+        int count;
     };
     const double skill1 = 1.0 / 22;  // level 1's "ai"
     const Case cases[] = {
-        {"a roll at the skill plays the best", 1, &kLonger, 0.045454545454545456, 4, 1, 5, 1},
-        {"a roll above it plays the worst", 1, &kLonger, 0.04545454545454546, 5, 0, 5, 1},
-        {"a skill of 1 always plays the best", 22, &kLonger, 0.9999, 4, 1, 5, 1},
-        {"equal moves: the best is the first searched", 22, &kTies, 0.5, 0, 5, 1, 5},
-        {"equal moves: the worst is the last searched", 1, &kTies, 0.5, 5, 3, 5, 2},
+        {"a roll at the skill plays the best", 1, &kLonger, 0.045454545454545456, 4, 1, 5, 1, "block_defense", 4},
+        {"a roll above it plays the worst", 1, &kLonger, 0.04545454545454546, 5, 0, 5, 1, "block_defense", 3},
+        {"a skill of 1 always plays the best", 22, &kLonger, 0.9999, 4, 1, 5, 1, "block_defense", 4},
+        {"equal lengths: more row groups is the best", 22, &kTies, 0.5, 5, 3, 5, 2, "block_defense", 3},
+        {"equal lengths: fewer row groups is the worst", 1, &kTies, 0.5, 0, 5, 1, 5, "block_earth", 3},
     };
     EXPECT_DOUBLE_EQ(skill1, 0.045454545454545456);
     for (const auto& c : cases) {
@@ -74,8 +77,8 @@ TEST_F(ComputerTest, TheSkillRollPicksTheBestOrTheWorstMoveAndTiesKeepTheSearchO
         runSeconds(0.35);  // the swap's end scans: the line goes out as the computer's
         ASSERT_FALSE(mana.empty());
         EXPECT_EQ(mana.front().side, 2);
-        EXPECT_EQ(mana.front().id, "block_defense");
-        EXPECT_EQ(mana.front().count, c.fromRow == 4 ? 4 : 3);
+        EXPECT_EQ(mana.front().id, c.line);
+        EXPECT_EQ(mana.front().count, c.count);
         screen->resetParams();
     }
 }
