@@ -7,6 +7,7 @@
 
 #include "Preloader.h"
 #include "framework/GyrfalGameGlobal.h"
+#include "game/Bonus.h"
 #include "game/Puzzle.h"
 #include "game/PuzzleProxy.h"
 #include "game/fabrics/ClasterFabric.h"
@@ -611,10 +612,7 @@ void ScreenGame::setTurnFrame(int player, int frame) {
 
 IBoardComputer* ScreenGame::boardComputer() { return &ManagerAI::instance(); }
 
-IBoardSpells* ScreenGame::boardSpells() {
-    // Bonus: return &Bonus::instance();
-    return nullptr;
-}
+IBoardSpells* ScreenGame::boardSpells() { return &Bonus::instance(); }
 
 // ------------------------------------------------------------------------------------------------
 // Values, mana slots and spell stacks
@@ -796,7 +794,7 @@ void ScreenGame::addMana(const std::string& iconKey) {
             if (slot.icon && slot.icon->name() == iconKey) return POPUP::instance().showHelpSpell(slot.icon->currentFrame());
 }
 
-std::optional<gyrfal::Point> ScreenGame::getPointManaByType(const std::string& typeBox) const {
+std::optional<gyrfal::Point> ScreenGame::getPointManaByType(const std::string& typeBox) {
     const auto& s = side(GV::isTurnPlayer ? 1 : 2);
     const float inset = GV::isTurnPlayer ? BAR_INSET : -BAR_INSET;
     auto barPoint = [&](const std::shared_ptr<CustomClip>& bar) -> std::optional<gyrfal::Point> {
@@ -805,11 +803,10 @@ std::optional<gyrfal::Point> ScreenGame::getPointManaByType(const std::string& t
     };
     auto kind = Puzzle::getIdBoxByType(typeBox);
     if (!kind) return std::nullopt;
-    if (*kind == PlayerVO::BLOCK_FIRE || *kind == PlayerVO::BLOCK_WATER || *kind == PlayerVO::BLOCK_EARTH) {
-        for (const auto& slot : s.slots)
-            if ("block_" + slot.magic == *kind) return slot.centre;
-        return std::nullopt;
-    }
+    // The icons stand in the order of the magics: fire, water, earth.
+    const std::string magics[] = {PlayerVO::BLOCK_FIRE, PlayerVO::BLOCK_WATER, PlayerVO::BLOCK_EARTH};
+    for (std::size_t i = 0; i < 3; ++i)
+        if (*kind == magics[i]) return s.slots[i].centre;
     if (*kind == PlayerVO::BLOCK_ATTACK) return barPoint(s.attack);
     if (*kind == PlayerVO::BLOCK_DEFENCE) return barPoint(s.defence);
     if (*kind == PlayerVO::BLOCK_UNI) return barPoint(s.life);

@@ -113,7 +113,7 @@ public:
 
     // Where a particle of a block kind would land for the side on turn; none for other kinds.
     // Nothing calls it.
-    std::optional<gyrfal::Point> getPointManaByType(const std::string& typeBox) const;
+    std::optional<gyrfal::Point> getPointManaByType(const std::string& typeBox) override;
     // Two black bottom panels; nothing calls it.
     void createInterfaceBlackPanel();
     // damageMagic, which nothing sends.
