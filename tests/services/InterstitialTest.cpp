@@ -317,4 +317,28 @@ TEST_F(InterstitialOnAPhoneTest, WithoutTheNetworksExtensionTheShowingClosesAtOn
     EXPECT_TRUE(run->logged("iAds::Error INI iAds System. Exctension should be in PACKAGE"));
 }
 
+// A network that never answers: after 30 s of the runtime's clock the showing counts as
+// failed, so the overlay does not hold the popup for good; one whose banner came stays.
+TEST_F(InterstitialOnAPhoneTest, ANetworkThatNeverAnswersLetsTheShowingGoAfterThirtySeconds) {
+    startOn("IOS 7,0");
+    auto& app = *run->app;
+    ad().show(true);
+    const double asked = app.time();
+    ASSERT_TRUE(until([&] { return app.time() - asked >= 29.5; }));
+    EXPECT_TRUE(ad().showing());
+    ASSERT_TRUE(until([this] { return !ad().layer(); }));
+    EXPECT_GE(app.time() - asked, 30);
+    EXPECT_EQ(count(Events::INTERSTITIAL_VIEW_CLOSED), 1);
+    EXPECT_EQ(network->calls.back(), "hide");
+    EXPECT_TRUE(run->logged("HalcyardInterstitial::the ad network did not answer; the showing closes"));
+
+    ad().show(true);
+    say(fakes::ScriptedAdNetwork::Kind::BannerReceived, 2);
+    const double shown = app.time();
+    ASSERT_TRUE(until([&] { return app.time() - shown >= 31; }));
+    EXPECT_TRUE(ad().showing());
+    closeByTap();
+    EXPECT_EQ(count(Events::INTERSTITIAL_VIEW_CLOSED), 2);
+}
+
 }  // namespace
