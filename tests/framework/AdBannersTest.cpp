@@ -46,6 +46,11 @@ protected:
         return out;
     }
     using V = std::vector<std::string>;
+    // What one notice of a table gave: its analytics action and its event ("": none).
+    void expectHeard(int step, const char* action, const char* event) {
+        EXPECT_EQ(actions(), *action ? V{action} : V{}) << "step " << step;
+        EXPECT_EQ(taken(), *event ? V{event} : V{}) << "step " << step;
+    }
 
     std::shared_ptr<fakes::ScriptedAdNetwork> network = std::make_shared<fakes::ScriptedAdNetwork>();
     std::shared_ptr<fakes::ScriptedStageAd> stage = std::make_shared<fakes::ScriptedStageAd>();
@@ -186,15 +191,11 @@ TEST_F(AdBannersTest, TheStageBannersBeginAndFinishPairUp) {
     };
     int n = 0;
     for (const auto& s : steps) {
-        ++n;
         clearLog();
         stage->say(s.kind, s.fullScreen);
-        const V action = *s.action ? V{s.action} : V{};
-        const V event = *s.event ? V{s.event} : V{};
-        EXPECT_EQ(actions(), action) << "step " << n;
-        EXPECT_EQ(taken(), event) << "step " << n;
+        expectHeard(++n, s.action, s.event);
         const std::string line = std::string(s.event) == "iads_begin" ? "iAds::Begin" : "iAds::Finished";
-        EXPECT_EQ(logged(line), !event.empty()) << "step " << n;
+        EXPECT_EQ(logged(line), *s.event != '\0') << "step " << n;
     }
 }
 
@@ -266,10 +267,8 @@ TEST_F(AdBannersTest, TheIAdModulesNoticesByTheTable) {
     };
     int n = 0;
     for (const auto& s : steps) {
-        ++n;
         iad->say(s.kind, s.leaves);
-        EXPECT_EQ(actions(), V{s.action}) << "step " << n;
-        EXPECT_EQ(taken(), *s.event ? V{s.event} : V{}) << "step " << n;
+        expectHeard(++n, s.action, s.event);
     }
 }
 
