@@ -322,11 +322,14 @@ TEST_F(InterstitialOnAPhoneTest, WithoutTheNetworksExtensionTheShowingClosesAtOn
 TEST_F(InterstitialOnAPhoneTest, ANetworkThatNeverAnswersLetsTheShowingGoAfterThirtySeconds) {
     startOn("IOS 7,0");
     auto& app = *run->app;
+    // Counted in frames of the fixed step, not in wall time: a loaded machine runs them slower.
+    const int perSecond = 64;
     ad().show(true);
     const double asked = app.time();
-    ASSERT_TRUE(until([&] { return app.time() - asked >= 29.5; }));
+    frames(static_cast<int>(29.5 * perSecond));
     EXPECT_TRUE(ad().showing());
-    ASSERT_TRUE(until([this] { return !ad().layer(); }));
+    frames(perSecond);
+    EXPECT_FALSE(ad().layer());
     EXPECT_GE(app.time() - asked, 30);
     EXPECT_EQ(count(Events::INTERSTITIAL_VIEW_CLOSED), 1);
     EXPECT_EQ(network->calls.back(), "hide");
@@ -334,8 +337,7 @@ TEST_F(InterstitialOnAPhoneTest, ANetworkThatNeverAnswersLetsTheShowingGoAfterTh
 
     ad().show(true);
     say(fakes::ScriptedAdNetwork::Kind::BannerReceived, 2);
-    const double shown = app.time();
-    ASSERT_TRUE(until([&] { return app.time() - shown >= 31; }));
+    frames(static_cast<int>(30.5 * perSecond));
     EXPECT_TRUE(ad().showing());
     closeByTap();
     EXPECT_EQ(count(Events::INTERSTITIAL_VIEW_CLOSED), 2);

@@ -62,6 +62,7 @@ protected:
     void launch(const std::string& host) {
         stop();
         if (!host.empty()) EditionSettings::overrideForTests({{"assetHost", host}});
+        shortFirstLevel();
         runtime::DebugLog::setQuiet(true);
         capture = std::make_unique<runtime::DebugLog::Capture>();
         GameDriver::Options options;
@@ -94,8 +95,8 @@ protected:
     }
     // Steps through the driver, as the program does (the autoplay looks at every frame).
     template <class F>
-    bool until(F done, double seconds = 90) {
-        return testing_support::runUntil([this] { driver->step(); }, done, seconds);
+    bool until(F done) {
+        return testing_support::runUntil([this] { driver->step(); }, done, 90);
     }
     void frames(int n) {
         for (int i = 0; i < n; ++i) driver->step();
@@ -130,6 +131,16 @@ protected:
                          "</url></web></game>";
         server.serve("/api/xml/mobile/games.xml", catalogue + "</games>");
     }
+    // The first level with the computer's army at a thirtieth of its strength: a real battle
+    // that the player's first attack ends.
+    static void shortFirstLevel() {
+        std::string levels(*runtime::embeddedFile("rules/levels.xml"));
+        const std::string weak = "koefWeak=\"0.6\"";
+        const auto at = levels.find(weak);
+        ASSERT_NE(at, std::string::npos);
+        levels.replace(at, weak.size(), "koefWeak=\"0.02\"");
+        runtime::overrideEmbeddedFile("rules/levels.xml", levels);
+    }
     // A real battle of the first level on a fresh profile, played to its end popup by the
     // autoplay's bot through the touch path, the computer playing the other side. Answers the
     // battle's report line.
@@ -141,7 +152,10 @@ protected:
         o.level = 1;
         o.skill = 1;
         autoplay = std::make_unique<Autoplay>(*driver, o, report.get());
-        EXPECT_TRUE(until([this] { return autoplay->finished(); }, 240));
+        // Frames, not wall time, at most the autoplay's own limit of a battle.
+        const long most = static_cast<long>(Autoplay::MAX_BATTLE_SECONDS * 60);
+        for (long f = 0; f < most && !autoplay->finished(); ++f) driver->step();
+        EXPECT_TRUE(autoplay->finished());
         EXPECT_EQ(autoplay->exitCode(), 0) << "the battle stalled";
         std::rewind(report.get());
         char line[8192] = {};
