@@ -23,6 +23,13 @@
 #include "runtime/native/NativeStage.h"
 
 struct HeadlessRun {
+    // The runtime as a device's installed program reports itself.
+    struct DeviceHost : RuntimeFrameworkHost {
+        DeviceHost(runtime::Application& app, std::string v) : RuntimeFrameworkHost(app), text(std::move(v)) {}
+        std::string versionText() const override { return text; }
+        std::string text;
+    };
+
     // `services`: the platform services to run with (none: the headless ones).
     explicit HeadlessRun(std::shared_ptr<runtime::MemoryFileSource> files = std::make_shared<runtime::MemoryFileSource>(),
                          std::function<runtime::PlatformServices()> services = {}) {
@@ -51,7 +58,7 @@ struct HeadlessRun {
     }
     // Binds the facade to this runtime, with the runtime's library classes or none.
     HalcyardGameFrameworkAddons& bind(bool library = true) {
-        host = std::make_shared<RuntimeFrameworkHost>(*app);
+        host = version.empty() ? std::make_shared<RuntimeFrameworkHost>(*app) : std::make_shared<DeviceHost>(*app, version);
         host->setNativeStage(stage);
         HalcyardGameFrameworkAddons::bindHost(host, library ? std::make_shared<RuntimeNativeLibrary>(*app) : nullptr);
         return HalcyardGameFrameworkAddons::instance();
@@ -92,6 +99,9 @@ struct HeadlessRun {
         return n;
     }
 
+    // The runtime's version text the facade reads, for a run that stands for a device ("IOS 7,0");
+    // empty: the runtime's own.
+    std::string version;
     std::shared_ptr<runtime::NativeStage> stage = runtime::NativeStage::create();
     backend::HeadlessBackend* backend = nullptr;
     std::unique_ptr<runtime::Application> app;

@@ -140,4 +140,71 @@ public:
     }
 };
 
+// The ad network: what it was asked, as "key K", "banner SIZE POSITION #N", "hide", "cache"
+// and "show full screen"; answers when the test says.
+class ScriptedAdNetwork : public framework::AdNetworkBackend {
+public:
+    using Kind = framework::AdNetworkAnswerKind;
+    bool supported = true;
+    // A network that answers inside the show call (a backend that breaks the rule).
+    bool answerInsideShow = false;
+    std::vector<std::string> calls;
+    unsigned lastBanner = 0;
+
+    bool isSupported() const override { return supported; }
+    void setKey(const std::string& key) override { calls.push_back("key " + key); }
+    void showBanner(const std::string& size, int position, unsigned banner) override {
+        lastBanner = banner;
+        calls.push_back("banner " + size + " " + std::to_string(position) + " #" + std::to_string(banner));
+        if (answerInsideShow) say(Kind::BannerReceived, banner);
+    }
+    void hideBanner() override { calls.push_back("hide"); }
+    void cacheFullScreen() override { calls.push_back("cache"); }
+    void showFullScreen() override { calls.push_back("show full screen"); }
+    void say(Kind kind, unsigned banner = 0) { answer({kind, banner}); }
+    void bind(runtime::ClassRegistry& registry, std::shared_ptr<ScriptedAdNetwork> self) {
+        framework::bindExtension<framework::AdNetworkBackend>(registry, classNames(), [self] { return self; });
+    }
+};
+
+// The stage banner: "banner top" / "banner bottom", "attach", "detach", "full screen".
+class ScriptedStageAd : public framework::StageAdBackend {
+public:
+    using Kind = framework::StageAdAnswer;
+    bool supported = true;
+    std::vector<std::string> calls;
+
+    bool isSupported() const override { return supported; }
+    void makeBanner(bool top) override { calls.push_back(top ? "banner top" : "banner bottom"); }
+    void attachBanner() override { calls.push_back("attach"); }
+    void detachBanner() override { calls.push_back("detach"); }
+    void makeFullScreen() override { calls.push_back("full screen"); }
+    void say(Kind kind, bool fullScreen = false) { answer({fullScreen, kind}); }
+    void bind(runtime::ClassRegistry& registry, std::shared_ptr<ScriptedStageAd> self) {
+        framework::bindExtension<framework::StageAdBackend>(registry, classNames(), [self] { return self; });
+    }
+};
+
+// The phone system's ads: "banner top" / "banner bottom", "visible 0|1 animated|still",
+// "destroy", "load full screen 0|1".
+class ScriptedIAd : public framework::IAdBackend {
+public:
+    using Kind = framework::IAdAnswer;
+    bool available = true, fullScreen = true;
+    std::vector<std::string> calls;
+
+    bool isAvailable() const override { return available; }
+    bool offersFullScreen() const override { return fullScreen; }
+    void createBanner(bool top) override { calls.push_back(top ? "banner top" : "banner bottom"); }
+    void setBannerVisible(bool visible, bool animated) override {
+        calls.push_back(std::string("visible ") + (visible ? "1" : "0") + (animated ? " animated" : " still"));
+    }
+    void destroyBanner() override { calls.push_back("destroy"); }
+    void loadFullScreen(bool option) override { calls.push_back(std::string("load full screen ") + (option ? "1" : "0")); }
+    void say(Kind kind, bool leavesApplication = false) { answer({kind, leavesApplication}); }
+    void bind(runtime::ClassRegistry& registry, std::shared_ptr<ScriptedIAd> self) {
+        framework::bindExtension<framework::IAdBackend>(registry, classNames(), [self] { return self; });
+    }
+};
+
 }  // namespace fakes

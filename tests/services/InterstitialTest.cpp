@@ -190,4 +190,157 @@ TEST_F(InterstitialTest, EveryFailureGivesOneErrorAndNoShowing) {
     }
 }
 
+// One settings entry for each kind: the phones' groups hold the ad network's keys.
+std::string deviceItem(const std::string& image) {
+    auto group = [&](const char* os, const char* key) {
+        return std::string("<") + os + "><url>https://www.portal.example/" + os + "</url><image>" + image +
+               "</image><iAds>false</iAds><keyBanner>" + key + "</keyBanner><keyFullScreen>FULL-" + key +
+               "</keyFullScreen></" + os + ">";
+    };
+    return "<item><version>1.0.0</version><repeat>10</repeat><lite>" + group("ios", "LITE") + "</lite><full>" +
+           group("ios", "BANNER-IOS") + group("android", "BANNER-AND") + "<web><url>https://www.portal.example/web</url><image>" +
+           image + "</image></web></full></item>";
+}
+
+// On a phone the showing is the ad network's medium rectangle, whatever "iAds" says: ready with
+// the settings alone, the banner asked for with the phone's key, the close button once the
+// network has a banner (one, however often it says so), closed by a tap or by a failure, late
+// answers of an earlier showing heard by no one.
+class InterstitialOnAPhoneTest : public InterstitialTest {
+protected:
+    void startOn(const std::string& versionText, bool withNetwork = true) {
+        events.clear();
+        version = versionText;
+        network = std::make_shared<fakes::ScriptedAdNetwork>();
+        server.serve(kPromoPath, promo(deviceItem(image())));
+        server.serve("/promo.png", testing_support::solidPng(40, 30, 0xFFFF0000));
+        auto n = network;
+        start([n, withNetwork](runtime::ClassRegistry& r) {
+            if (withNetwork) n->bind(r, n);
+        });
+        ASSERT_TRUE(until([this] { return !events.empty(); }));
+    }
+    void say(fakes::ScriptedAdNetwork::Kind kind, unsigned banner) {
+        network->say(kind, banner);
+        frames(1);
+    }
+    std::shared_ptr<fakes::ScriptedAdNetwork> network;
+};
+
+TEST_F(InterstitialOnAPhoneTest, ThePhonesKeyAsksForTheMediumRectangleAndTheSettingsAloneMakeItReady) {
+    const struct {
+        const char* version;
+        const char* key;
+    } phones[] = {{"IOS 7,0", "BANNER-IOS"}, {"AND 4,0", "BANNER-AND"}};
+    for (const auto& p : phones) {
+        startOn(p.version);
+        EXPECT_EQ(events, (std::vector<std::string>{Events::INTERSTITIAL_READY})) << p.version;
+        EXPECT_TRUE(ad().adNetwork()) << p.version;
+        EXPECT_TRUE(run->logged("HalcyardInterstitial::READY")) << p.version;
+        const auto asked = server.requested();
+        EXPECT_EQ(std::count(asked.begin(), asked.end(), "/promo.png"), 0) << "no picture is fetched on " << p.version;
+        ad().show(true);
+        EXPECT_TRUE(ad().showing()) << p.version;
+        EXPECT_EQ(network->calls, (std::vector<std::string>{std::string("key ") + p.key, "banner IAB_MRECT 5 #1"}))
+            << p.version;
+        EXPECT_TRUE(tracked("interstitial_show")) << p.version;
+    }
+}
+
+TEST_F(InterstitialOnAPhoneTest, TheNetworksBannerGetsOneCloseButtonAndEveryEndClosesOnce) {
+    using K = fakes::ScriptedAdNetwork::Kind;
+    startOn("IOS 7,0");
+    auto stage = run->gyrfal->stage();
+    ad().show(true);
+    auto popup = gyrfal::Quad::create(1024, 768, 0x123456);  // the victory popup, laid down next
+    stage->addChild(popup);
+    frames(30);
+    EXPECT_EQ(stage->getChildAt(stage->numChildren() - 1), ad().layer());
+    EXPECT_FALSE(ad().closeButton()) << "no close button before the network has a banner";
+
+    say(K::BannerReceived, 1);
+    auto close = ad().closeButton();
+    ASSERT_TRUE(close);
+    EXPECT_EQ(close->x() + close->width(), 1024 - 5);
+    EXPECT_EQ(close->y(), 5);
+    const int children = ad().layer()->numChildren();
+    say(K::BannerReceived, 1);
+    EXPECT_EQ(ad().closeButton(), close);
+    EXPECT_EQ(ad().layer()->numChildren(), children);
+    EXPECT_EQ(stage->getChildAt(stage->numChildren() - 1), ad().layer());
+
+    // A request meanwhile closes at once and leaves the showing alone.
+    ad().show(true);
+    EXPECT_EQ(count(Events::INTERSTITIAL_VIEW_CLOSED), 1);
+    EXPECT_TRUE(ad().showing());
+
+    closeByTap();
+    EXPECT_EQ(network->calls.back(), "hide");
+    EXPECT_EQ(count(Events::INTERSTITIAL_VIEW_CLOSED), 2);
+    EXPECT_EQ(stage->getChildAt(stage->numChildren() - 1), popup);
+    // The first showing's late answers: nothing closes twice, nothing comes back.
+    say(K::BannerFailed, 1);
+    say(K::BannerReceived, 1);
+    EXPECT_EQ(count(Events::INTERSTITIAL_VIEW_CLOSED), 2);
+    EXPECT_FALSE(ad().layer());
+
+    // The second showing: an answer of the first adds nothing; its own failure closes it.
+    ad().show(true);
+    EXPECT_EQ(network->calls.back(), "banner IAB_MRECT 5 #2");
+    say(K::BannerReceived, 1);
+    EXPECT_FALSE(ad().closeButton());
+    say(K::BannerFailed, 2);
+    EXPECT_FALSE(ad().showing());
+    EXPECT_FALSE(ad().layer()) << "the overlay goes with it";
+    EXPECT_EQ(network->calls.back(), "hide");
+    EXPECT_EQ(count(Events::INTERSTITIAL_VIEW_CLOSED), 3);
+
+    // A network that does not support the device: the showing closes at once.
+    network->supported = false;
+    const auto callsBefore = network->calls.size();
+    ad().show(true);
+    EXPECT_FALSE(ad().showing());
+    EXPECT_FALSE(ad().layer());
+    EXPECT_EQ(count(Events::INTERSTITIAL_VIEW_CLOSED), 4);
+    EXPECT_EQ(network->calls.size(), callsBefore + 1);  // only the closing's "hide"
+    frames(30);
+    EXPECT_EQ(count(Events::INTERSTITIAL_VIEW_CLOSED), 4);
+}
+
+TEST_F(InterstitialOnAPhoneTest, WithoutTheNetworksExtensionTheShowingClosesAtOnceAndSaysWhy) {
+    startOn("IOS 7,0", false);
+    ASSERT_TRUE(ad().isReady());
+    ad().show(true);
+    EXPECT_FALSE(ad().showing());
+    EXPECT_FALSE(ad().layer());
+    EXPECT_EQ(count(Events::INTERSTITIAL_VIEW_CLOSED), 1);
+    EXPECT_TRUE(run->logged("iAds::Error INI iAds System. Exctension should be in PACKAGE"));
+}
+
+// A network that never answers: after 30 s of the runtime's clock the showing counts as
+// failed, so the overlay does not hold the popup for good; one whose banner came stays.
+TEST_F(InterstitialOnAPhoneTest, ANetworkThatNeverAnswersLetsTheShowingGoAfterThirtySeconds) {
+    startOn("IOS 7,0");
+    auto& app = *run->app;
+    // Counted in frames of the fixed step, not in wall time: a loaded machine runs them slower.
+    const int perSecond = 64;
+    ad().show(true);
+    const double asked = app.time();
+    frames(static_cast<int>(29.5 * perSecond));
+    EXPECT_TRUE(ad().showing());
+    frames(perSecond);
+    EXPECT_FALSE(ad().layer());
+    EXPECT_GE(app.time() - asked, 30);
+    EXPECT_EQ(count(Events::INTERSTITIAL_VIEW_CLOSED), 1);
+    EXPECT_EQ(network->calls.back(), "hide");
+    EXPECT_TRUE(run->logged("HalcyardInterstitial::the ad network did not answer; the showing closes"));
+
+    ad().show(true);
+    say(fakes::ScriptedAdNetwork::Kind::BannerReceived, 2);
+    frames(static_cast<int>(30.5 * perSecond));
+    EXPECT_TRUE(ad().showing());
+    closeByTap();
+    EXPECT_EQ(count(Events::INTERSTITIAL_VIEW_CLOSED), 2);
+}
+
 }  // namespace

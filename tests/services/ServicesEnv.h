@@ -61,6 +61,7 @@ protected:
         analytics.clear();
         fakes::RecordingTracker::bind(run->app->classes(), analytics);
         if (bind) bind(run->app->classes());
+        run->version = version;
         run->bind();
         listen();
         run->ini();
@@ -80,6 +81,7 @@ protected:
 
     LoopbackHttps server;
     std::string host;  // the asset host; empty: the server
+    std::string version;  // the runtime's version text ("IOS 7,0" for a phone); empty: the desktop's
     std::shared_ptr<runtime::DesktopNotifier> notifier;  // none: no desktop notifications
     std::unique_ptr<HeadlessRun> run;
     std::map<std::string, std::shared_ptr<runtime::MemoryLocalStore>> stores;

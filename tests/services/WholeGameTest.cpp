@@ -1,10 +1,11 @@
 // The desktop game whole, in one process, with the desktop's real web loader and notifier:
-// with the asset host on a loopback HTTPS server that serves a promotion and a catalogue, the
-// interstitial comes up over the fail popup (the road a battle's end takes) and a game new
-// since the last launch is announced once when the window is minimised; with the edition's
-// placeholder host neither happens, and the log says why.
+// with the asset host on a loopback HTTPS server that serves a promotion and a catalogue, a
+// real battle played to its end popup through the touch path brings the interstitial up over
+// that popup, and a game new since the last launch is announced once when the window is
+// minimised; with the edition's placeholder host neither happens, and the log says why.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 
@@ -16,7 +17,8 @@
 #include "settings/EditionSettings.h"
 #include "LoopbackHttps.h"
 #include "SessionBus.h"
-#include "StartChain.h"
+#include "GameDriver.h"
+#include "autoplay/Autoplay.h"
 #include "TempFolder.h"
 #include "TestPictures.h"
 #include "Vardemont.h"
@@ -26,12 +28,13 @@
 #include "framework/extensions/HalcyardInterstitialModule.h"
 #include "framework/extensions/HalcyardMoreGamesModule.h"
 #include "gyrfal/Button.h"
-#include "gyrfal/DisplayHost.h"
 #include "gyrfal/Gyrfal.h"
 #include "runtime/Application.h"
+#include "runtime/PlatformServices.h"
 #include "runtime/DebugLog.h"
 #include "runtime/LocalStore.h"
 #include "settings/GV.h"
+#include "screens/elements/CustomSprite.h"
 #include "singletons/POPUP.h"
 
 namespace {
@@ -59,63 +62,54 @@ protected:
     void launch(const std::string& host) {
         stop();
         if (!host.empty()) EditionSettings::overrideForTests({{"assetHost", host}});
+        shortFirstLevel();
         runtime::DebugLog::setQuiet(true);
         capture = std::make_unique<runtime::DebugLog::Capture>();
-        runtime::Application::Options options;
-        options.seed = 5;
-        options.fixedStep = 1.0 / 60;
-        options.stores = runtime::Application::Options::Stores::Files;
-        options.storeDir = dir;
+        GameDriver::Options options;
+        options.app.seed = 5;
+        options.app.fixedStep = 1.0 / 60;
+        options.app.stores = runtime::Application::Options::Stores::Files;
+        options.app.storeDir = dir;
         const std::string ca = server.authorityFile();
-        options.services = [ca] {
+        options.app.services = [ca] {
             auto services = runtime::PlatformServices::create();
             services.web->setTestAuthorities(ca);
             return services;
         };
-        app = std::make_unique<runtime::Application>(std::make_unique<backend::HeadlessBackend>(1024, 768), options);
+        options.draw = false;  // nobody looks at the pixels; the display tree is what is checked
         std::string error;
-        display = gyrfal::DisplayHost::create(*app, error);
-        ASSERT_TRUE(display) << error;
-        chain = StartChain::begin(*app, *display);
+        driver = GameDriver::create(std::make_unique<backend::HeadlessBackend>(1024, 768), std::move(options), error);
+        ASSERT_TRUE(driver) << error;
         ASSERT_TRUE(until([] { return Vardemont::started || Vardemont::fatal; }));
         ASSERT_TRUE(Vardemont::started);
     }
     void stop() {
-        chain.preloader.reset();
+        autoplay.reset();
         if (HalcyardGameFrameworkAddons::exists()) HalcyardGameFrameworkAddons::instance().setGyrfal(nullptr);
-        if (app) app->setGpuLayer(nullptr);
-        // The game's singletons hold the application and the display: they go first.
-        testing_support::GameEnv::reset();
+        // The driver's one reset drops the game's singletons before the display and the application.
+        driver.reset();
         runtime::clearEmbeddedOverrides();
-        display.reset();
-        chain.framework.reset();
-        app.reset();
         runtime::setStoreOpener({});
         capture.reset();
         runtime::DebugLog::setQuiet(false);
     }
+    // Steps through the driver, as the program does (the autoplay looks at every frame).
     template <class F>
     bool until(F done) {
-        return testing_support::runUntil([this] { app->runFrame(); }, done, 90);
+        return testing_support::runUntil([this] { driver->step(); }, done, 90);
     }
     void frames(int n) {
-        for (int i = 0; i < n; ++i) app->runFrame();
+        for (int i = 0; i < n; ++i) driver->step();
     }
+    // A press and release at a design-space point through the backend's pointer events.
     void tap(float x, float y) {
-        using K = runtime::BackendEvent::Kind;
-        auto& b = app->backend();
-        auto p = display->gyrfal()->viewport().designToWindow(x, y, b.windowWidth(), b.windowHeight(), b.drawableWidth(),
-                                                              b.drawableHeight());
-        for (K kind : {K::PointerDown, K::PointerUp}) {
-            runtime::BackendEvent e{kind};
-            e.x = p.x;
-            e.y = p.y;
-            app->injectEvent(e);
-            frames(2);
-        }
+        driver->touchDown(x, y);
+        frames(2);
+        driver->touchUp(x, y);
+        frames(2);
     }
     void minimise() {
-        app->injectEvent({runtime::BackendEvent::Kind::Minimized});
+        driver->app().injectEvent({runtime::BackendEvent::Kind::Minimized});
         frames(2);
     }
     bool logged(const std::string& fragment) const {
@@ -137,11 +131,40 @@ protected:
                          "</url></web></game>";
         server.serve("/api/xml/mobile/games.xml", catalogue + "</games>");
     }
-    // The fail popup as a lost battle opens it, and its way on to the map.
-    void failBattle() {
-        GV::currentLevel = 1;
-        POPUP::instance().showFail([] {});
-        frames(2);
+    // The first level with the computer's army at a thirtieth of its strength: a real battle
+    // that the player's first attack ends.
+    static void shortFirstLevel() {
+        std::string levels(*runtime::embeddedFile("rules/levels.xml"));
+        const std::string weak = "koefWeak=\"0.6\"";
+        const auto at = levels.find(weak);
+        ASSERT_NE(at, std::string::npos);
+        levels.replace(at, weak.size(), "koefWeak=\"0.02\"");
+        runtime::overrideEmbeddedFile("rules/levels.xml", levels);
+    }
+    // A real battle of the first level on a fresh profile, played to its end popup by the
+    // autoplay's bot through the touch path, the computer playing the other side. Answers the
+    // battle's report line.
+    nlohmann::json playBattle() {
+        report.reset(std::tmpfile());
+        EXPECT_TRUE(report);
+        if (!report) return {};
+        Autoplay::Options o;
+        o.level = 1;
+        o.skill = 1;
+        autoplay = std::make_unique<Autoplay>(*driver, o, report.get());
+        // Frames, not wall time, at most the autoplay's own limit of a battle.
+        const long most = static_cast<long>(Autoplay::MAX_BATTLE_SECONDS * 60);
+        for (long f = 0; f < most && !autoplay->finished(); ++f) driver->step();
+        EXPECT_TRUE(autoplay->finished());
+        EXPECT_EQ(autoplay->exitCode(), 0) << "the battle stalled";
+        std::rewind(report.get());
+        char line[8192] = {};
+        if (!std::fgets(line, sizeof line, report.get())) return {};
+        auto battle = nlohmann::json::parse(line, nullptr, false);
+        EXPECT_TRUE(battle.contains("winner")) << line;
+        RecordProperty("battle", line);
+        EXPECT_TRUE(POPUP::instance().isShown()) << "the battle ends with its popup";
+        return battle;
     }
 
     testing_support::LoopbackHttps server;
@@ -149,9 +172,9 @@ protected:
     testing_support::RecordingNotifications service;
     std::optional<testing_support::TempFolder> folder;
     std::string dir;
-    std::unique_ptr<runtime::Application> app;
-    std::shared_ptr<gyrfal::DisplayHost> display;
-    StartChain chain;
+    std::unique_ptr<GameDriver> driver;
+    std::unique_ptr<Autoplay> autoplay;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> report{nullptr, &std::fclose};
     std::unique_ptr<runtime::DebugLog::Capture> capture;
 };
 
@@ -167,15 +190,22 @@ TEST_F(WholeGameTest, ALoopbackAssetHostBringsTheInterstitialAfterABattleAndOneN
     launch(server.base());
     auto& ad = HalcyardInterstitialModule::instance();
     ASSERT_TRUE(until([&] { return ad.isReady() && HalcyardMoreGamesModule::instance().initialized(); }));
-    failBattle();
-    ASSERT_TRUE(ad.showing());
-    auto stage = display->gyrfal()->stage();
-    EXPECT_EQ(stage->getChildAt(stage->numChildren() - 1), ad.layer()) << "above the fail popup";
+    const auto battle = playBattle();
+    ASSERT_TRUE(ad.showing()) << "the end of the battle asked for the interstitial";
+    EXPECT_TRUE(logged("HalcyardInterstitial::countdown"));
+    auto& popup = POPUP::instance();
+    auto stage = driver->stage();
+    frames(2);
+    EXPECT_EQ(stage->getChildAt(stage->numChildren() - 1), ad.layer()) << "above the end popup";
+    EXPECT_LT(stage->getChildIndex(popup.panel().get()), stage->getChildIndex(ad.layer().get()));
     ASSERT_TRUE(until([&] { return ad.closeButton() != nullptr; }));
+    EXPECT_EQ(stage->getChildAt(stage->numChildren() - 1), ad.layer());
     auto close = ad.closeButton();
     tap(close->x() + close->width() / 2, close->y() + close->height() / 2);
     ASSERT_TRUE(until([&] { return !ad.layer(); }));
     EXPECT_FALSE(ad.showing());
+    EXPECT_TRUE(popup.isShown()) << "the end popup stays; the battle's winner: " << battle.value("winner", "?");
+    EXPECT_EQ(stage->getChildAt(stage->numChildren() - 1), popup.panel());
 
     minimise();
     ASSERT_TRUE(until([&] { return !service.calls().empty(); }));
@@ -189,9 +219,10 @@ TEST_F(WholeGameTest, ThePlaceholderHostBringsNeitherAndSaysWhy) {
     launch("");
     launch("");  // a second launch: the built-in catalogue was seen in the first
     auto& ad = HalcyardInterstitialModule::instance();
-    frames(30);
-    failBattle();
+    playBattle();
+    EXPECT_FALSE(ad.isReady());
     EXPECT_FALSE(ad.showing());
+    EXPECT_FALSE(ad.layer());
     minimise();
     frames(20);
     EXPECT_TRUE(service.calls().empty());

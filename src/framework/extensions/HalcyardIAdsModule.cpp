@@ -76,7 +76,8 @@ void HalcyardIAdsModule::onNotice(const framework::IAdNotice& notice) {
     switch (notice.kind) {
         case IAdAnswer::BannerActionBegan:
             facade.trackEvent("ad_action_begin");
-            if (notice.leavesApplication) return;
+            // Begin pairs with finish: a second begin before the finish says nothing more.
+            if (notice.leavesApplication || _bBegin) return;
             _bBegin = true;
             dispatchEventWith(Events::IADS_BEGIN);
             return;

@@ -223,6 +223,15 @@ void HalcyardInterstitialModule::showNetworkAd() {
         return;
     }
     _adBanner = admob.banner();
+    // A network that never answers would leave the overlay over the popup for good, with no
+    // close button: after the time a native view may take, the showing counts as failed.
+    std::weak_ptr<bool> alive = _alive;
+    const unsigned banner = _adBanner;
+    facade().host().setTimeout([this, alive, banner] {
+        if (alive.expired() || !_bShowed || !_iAds || banner != _adBanner || _btnClose) return;
+        traceSystem("HalcyardInterstitial::the ad network did not answer; the showing closes");
+        closeAd();
+    }, framework::kAnswerTimeoutMs);
 }
 
 void HalcyardInterstitialModule::handlerAdsLoaded(unsigned banner) {
