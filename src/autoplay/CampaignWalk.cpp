@@ -177,15 +177,13 @@ void CampaignWalk::spellShop() {
             return b && b->touchable();
         };
         auto levelOf = [this](int i) { return frameOf("level_indicator" + std::to_string(i)); };
-        // The spells the battle casts first (the icons show them), else any other.
-        std::vector<int> active, all;
+        std::vector<int> active;
         for (int c = 1; c <= 3; ++c) {
             const int id = frameOf("shopSpellIcon" + std::to_string(c));
             if (id >= 0 && id < kSpells) active.push_back(id);
         }
-        for (int i = 0; i < kSpells; ++i) all.push_back(i);
-        int pick = lowestBuyable(active, levelOf, buyable);
-        if (pick < 0) pick = lowestBuyable(all, levelOf, buyable);
+        // Only the spells the battle casts (the icons show them) are worth coins to the bot.
+        const int pick = lowestBuyable(active, levelOf, buyable);
         if (pick >= 0 && tap("buy" + std::to_string(pick))) return;
     }
     tap("shop_btnClose");

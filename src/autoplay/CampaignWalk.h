@@ -2,7 +2,8 @@
 // the control a player would, found on the display tree by its name. Main menu: Play. Slots:
 // the stored slot of its side, else an empty one (a new game). Side selection: its side. Map:
 // the spell shop when its alert shows, then the medal shop when its alert shows, then the next
-// level. Spell shop: one level of the active spell that is lowest and affordable. Medal shop:
+// level. Spell shop: one level of the lowest of its three active spells that it can afford
+// (no other spell is worth coins to it). Medal shop:
 // one level of the lowest affordable medal. Final victory: back to the menu. It only reads the
 // screens (frames, alphas, touchability) and touches them; it never calls a screen.
 #pragma once
