@@ -13,24 +13,24 @@
 #include "GameEnv.h"
 #include "TempFolder.h"
 #include "autoplay/Autoplay.h"
+#include "autoplay/CampaignWalk.h"
 #include "backend/headless/HeadlessBackend.h"
 #include "runtime/FileLocalStore.h"
+#include "screens/ScreensManager.h"
+#include "settings/GV.h"
 
 namespace {
 
 using Json = nlohmann::json;
 
-struct Run {
+struct Campaign {
     std::vector<Json> battles;  // the battle lines, in order
     Json summary, stalled;
     int exitCode = -1;
 };
 
-// The campaign of `battles` battles of `side` over the stores in `folder`, from the start of
-// the program to its end, as `vardemont --headless --autoplay N --side S --store-dir D` runs it.
-Run playCampaign(const std::string& folder, long battles, const std::string& side, std::uint64_t seed) {
-    Run run;
-    testing_support::GameEnv env;
+// The headless program over the stores in `folder`, as `--headless --store-dir` starts it.
+std::unique_ptr<GameDriver> startGame(const std::string& folder, std::uint64_t seed) {
     GameDriver::Options options;
     options.app.seed = seed;
     options.app.fixedStep = 1.0 / 60;
@@ -40,6 +40,15 @@ Run playCampaign(const std::string& folder, long battles, const std::string& sid
     std::string error;
     auto driver = GameDriver::create(std::make_unique<backend::HeadlessBackend>(1024, 768), std::move(options), error);
     EXPECT_TRUE(driver) << error;
+    return driver;
+}
+
+// The campaign of `battles` battles of `side` over the stores in `folder`, from the start of
+// the program to its end, as `vardemont --headless --autoplay N --side S --store-dir D` runs it.
+Campaign playCampaign(const std::string& folder, long battles, const std::string& side, std::uint64_t seed) {
+    Campaign run;
+    testing_support::GameEnv env;
+    auto driver = startGame(folder, seed);
     if (!driver) return run;
     std::FILE* out = std::tmpfile();
     {
@@ -132,7 +141,7 @@ int levelSum(const Json& levels) {
 TEST(CampaignAutoplay, ANewGameWinsItsWayToLevelTwoAndTheSlotKeepsIt) {
     testing_support::TempFolder folder("campaign-new");
     ASSERT_FALSE(folder.path().empty());
-    Run run = playCampaign(folder.path(), 2, "Human", 1);
+    Campaign run = playCampaign(folder.path(), 2, "Human", 1);
     ASSERT_EQ(run.exitCode, 0) << run.stalled.dump();
     ASSERT_EQ(run.battles.size(), 2u);
     const Json& first = run.battles[0];
@@ -179,7 +188,7 @@ TEST_P(CampaignGoesOn, FromTheSlotOfItsSide) {
         store(folder.path(), other, otherRecord);
     }
 
-    Run run = playCampaign(folder.path(), 1, c.side, 3);
+    Campaign run = playCampaign(folder.path(), 1, c.side, 3);
     ASSERT_EQ(run.exitCode, 0) << run.stalled.dump();
     ASSERT_EQ(run.battles.size(), 1u);
     EXPECT_EQ(run.battles[0]["left"], c.side);
@@ -209,7 +218,7 @@ TEST(CampaignAutoplay, ANewGameBesideAnotherSideTakesAnEmptySlot) {
     testing_support::TempFolder folder("campaign-beside");
     ASSERT_FALSE(folder.path().empty());
     store(folder.path(), "AssetSlot1", profile("Ork", 5, 40));
-    Run run = playCampaign(folder.path(), 1, "Elf", 2);
+    Campaign run = playCampaign(folder.path(), 1, "Elf", 2);
     ASSERT_EQ(run.exitCode, 0) << run.stalled.dump();
     ASSERT_EQ(run.battles.size(), 1u);
     EXPECT_EQ(run.battles[0]["left"], "Elf");
@@ -220,6 +229,10 @@ TEST(CampaignAutoplay, ANewGameBesideAnotherSideTakesAnEmptySlot) {
     const runtime::Record* mine = slot(*saved, "AssetSlot2");
     ASSERT_TRUE(mine);
     EXPECT_EQ(*mine->find("classPlayerId")->text(), "Elf");
+    // Nothing of the Ork's game (best scores on levels 1 to 4) came along into the new one.
+    const runtime::Value* scores = mine->find("dicScore");
+    ASSERT_TRUE(scores && scores->list() && scores->list()->size() >= 4);
+    for (std::size_t i = 1; i < 4; ++i) EXPECT_EQ(scores->list()->at(i).number().value_or(-1), 0) << "level " << i + 1;
 }
 
 // Coins to spend: the map's alerts lead the bot into both shops, where it buys one level each
@@ -229,7 +242,7 @@ TEST(CampaignAutoplay, WithCoinsToSpendItBuysASpellAndAMedalLevel) {
     ASSERT_FALSE(folder.path().empty());
     const double coins = 5000;
     store(folder.path(), "AssetSlot1", profile("Human", 2, coins));
-    Run run = playCampaign(folder.path(), 1, "Human", 4);
+    Campaign run = playCampaign(folder.path(), 1, "Human", 4);
     ASSERT_EQ(run.exitCode, 0) << run.stalled.dump();
     ASSERT_EQ(run.battles.size(), 1u);
     const Json& line = run.battles[0];
@@ -244,7 +257,9 @@ TEST(CampaignAutoplay, WithCoinsToSpendItBuysASpellAndAMedalLevel) {
     const runtime::Record* r = slot(*saved, "AssetSlot1");
     ASSERT_TRUE(r);
     EXPECT_DOUBLE_EQ(number(*r, "coins"), line["coins"].get<double>());
-    if (line["winner"] == "right") EXPECT_LT(line["coins"].get<double>(), coins) << "a defeat earns nothing";
+    if (line["winner"] == "right") {
+        EXPECT_LT(line["coins"].get<double>(), coins) << "a defeat earns nothing";
+    }
     const runtime::Value* spells = r->find("spellLevels");
     ASSERT_TRUE(spells && spells->map());
     int stored = 0;
@@ -255,6 +270,36 @@ TEST(CampaignAutoplay, WithCoinsToSpendItBuysASpellAndAMedalLevel) {
                           "medalVampireLevel"})
         medals += number(*r, m);
     EXPECT_EQ(medals, 1);
+}
+
+// Once every level is won the map has no next level: after the final victory screen the walk
+// goes back through the menu and the slot to the map and fights the last level again.
+TEST(CampaignAutoplay, AfterTheFinalVictoryTheWalkComesBackToTheLastLevel) {
+    testing_support::TempFolder folder("campaign-final");
+    ASSERT_FALSE(folder.path().empty());
+    store(folder.path(), "AssetSlot1", profile("Ork", 23, 0));
+    testing_support::GameEnv env;
+    auto driver = startGame(folder.path(), 1);
+    ASSERT_TRUE(driver);
+    while (!driver->started() && driver->frame() < 600) driver->step();
+    auto* screens = driver->screens();
+    ASSERT_TRUE(screens);
+    while (screens->switching() && driver->frame() < 900) driver->step();
+    screens->setScreen(screens->getScreenVictory());
+
+    CampaignWalk walk(*driver, "Ork");
+    walk.restart();
+    bool victoryScreenSeen = false, inBattle = false;
+    while (!inBattle && driver->frame() < 3000) {
+        victoryScreenSeen |= screens->getScreen() == screens->getScreenVictory() && !screens->switching();
+        inBattle = walk.frame();
+        driver->step();
+    }
+    EXPECT_TRUE(victoryScreenSeen);
+    ASSERT_TRUE(inBattle) << walk.where();
+    EXPECT_EQ(GV::currentLevel, 22);
+    EXPECT_EQ(GV::activeSlot.value_or(""), "AssetSlot1");
+    EXPECT_EQ(GV::playerClassID.value_or(""), "Ork");
 }
 
 }  // namespace
