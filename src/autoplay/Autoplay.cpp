@@ -98,7 +98,6 @@ std::optional<Autoplay::Options> Autoplay::from(const runtime::LaunchOptions& la
 Autoplay::Autoplay(GameDriver& driver, Options options, std::FILE* out)
     : _driver(driver), _options(std::move(options)), _out(out), _bot(_options.skill) {
     _driver.frameBegins.add([this](GameDriver&) { frame(); }, this);
-    _wallStart = wallNow();
 }
 
 Autoplay::~Autoplay() { _driver.frameBegins.removeOwner(this); }
@@ -140,6 +139,8 @@ void Autoplay::start() {
         stall("no level " + std::to_string(_options.level));
         return;
     }
+    // The run's clock starts with its first battle: the start-up has its own figures in the bench.
+    _wallStart = wallNow();
     // A fresh profile in the first slot, and the level chosen as the map would choose it.
     GV::activeSlot = GV::ASSET_SLOT1;
     SaveGame::instance().newProfile(_options.side);
@@ -266,6 +267,16 @@ void Autoplay::endBattle(bool victory) {
     line["start"] = _battle->start;
     line["end"] = bothSides();
     line["spells"] = Json{{"left", tally(journal.casts(1))}, {"right", tally(journal.casts(2))}};
+    // The spell ids each side held, so that a report can tell a spell never cast from one never had.
+    Json held = Json::object();
+    for (int side : {1, 2}) {
+        Json ids = Json::array();
+        for (int i = 0; i < 3; ++i)
+            if (auto slot = s->slot(side, i); !slot.magic.empty() && !slot.spell.empty())
+                ids.push_back(slot.magic + ":" + slot.spell);
+        held[side == 1 ? "left" : "right"] = ids;
+    }
+    line["slots"] = held;
     line["medals"] = Json{{"left", tally(journal.medals(1))}, {"right", tally(journal.medals(2))}};
     line["achievements"] = journal.achievements();
     Json spells = Json::object();
@@ -344,7 +355,7 @@ void Autoplay::stall(const std::string& reason) {
 }
 
 void Autoplay::done() {
-    const double wall = wallNow() - _wallStart;
+    const double wall = _wallStart > 0 ? wallNow() - _wallStart : 0;
     Json summary{{"battles", _played},
                  {"wall_seconds", wall},
                  {"battle_seconds", _battleSeconds},

@@ -3,7 +3,8 @@
 // like a finger. The first battle starts directly; each later one through the end popup's
 // replay button. One JSON line per battle and a summary go to `out`, nothing else; a watchdog
 // stops a battle that runs 30 simulated minutes or stands idle for 10 simulated seconds with a
-// {"stalled": ...} line, and the run then exits 1.
+// {"stalled": ...} line, and the run then exits 1. The summary's wall seconds run from the first
+// battle's start (the start-up before it is not part of the battles' speed).
 #pragma once
 
 #include <cstdio>
