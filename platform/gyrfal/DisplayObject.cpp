@@ -167,6 +167,23 @@ void DisplayObject::collectBroadcastTargets(const std::string& type, std::vector
     if (hasEventListener(type)) out.push_back(shared_from_this());
 }
 
+void DisplayObject::countFrameListeners(int delta) {
+    if (delta == 0) return;
+    for (DisplayObject* o = this; o; o = o->_parent) o->_frameListenersBelow += delta;
+}
+
+void DisplayObject::listenerAdded(const std::string& type) {
+    if (_frameListener || type != events::EnterFrame) return;
+    _frameListener = true;
+    countFrameListeners(1);
+}
+
+void DisplayObject::setParent(DisplayObjectContainer* p) {
+    if (_parent) _parent->countFrameListeners(-_frameListenersBelow);
+    _parent = p;
+    if (_parent) _parent->countFrameListeners(_frameListenersBelow);
+}
+
 void DisplayObject::broadcastEvent(runtime::Event& event) {
     std::vector<std::shared_ptr<DisplayObject>> targets;
     collectBroadcastTargets(event.type(), targets);

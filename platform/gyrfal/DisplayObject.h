@@ -122,9 +122,13 @@ public:
 protected:
     DisplayObject() = default;
     friend class DisplayObjectContainer;
-    void setParent(DisplayObjectContainer* p) { _parent = p; }
+    void setParent(DisplayObjectContainer* p);
     const DisplayObject* parentSpace() const;
     virtual void collectBroadcastTargets(const std::string& type, std::vector<std::shared_ptr<DisplayObject>>& out);
+    // Objects of this subtree (itself included) that have ever had a frame-event listener: the
+    // frame event skips a subtree without any rather than asking every object every frame.
+    int frameListenersBelow() const { return _frameListenersBelow; }
+    void listenerAdded(const std::string& type) override;
 
 private:
     float _x = 0, _y = 0, _pivotX = 0, _pivotY = 0, _scaleX = 1, _scaleY = 1, _rotation = 0;
@@ -134,6 +138,9 @@ private:
     std::shared_ptr<ColorMatrixFilter> _filter;
     std::string _name;
     DisplayObjectContainer* _parent = nullptr;  // the parent owns us, never the other way
+    bool _frameListener = false;  // once set, stays: the count may only overstate
+    int _frameListenersBelow = 0;
+    void countFrameListeners(int delta);
 };
 
 }  // namespace gyrfal

@@ -142,7 +142,9 @@ void DisplayObjectContainer::dispose() {
 void DisplayObjectContainer::collectBroadcastTargets(const std::string& type,
                                                      std::vector<std::shared_ptr<DisplayObject>>& out) {
     DisplayObject::collectBroadcastTargets(type, out);
-    for (auto& c : _children) c->collectBroadcastTargets(type, out);
+    const bool frame = type == events::EnterFrame;
+    for (auto& c : _children)
+        if (!frame || c->frameListenersBelow() > 0) c->collectBroadcastTargets(type, out);
 }
 
 }  // namespace gyrfal

@@ -103,7 +103,6 @@ std::uint8_t toByte(float v) { return static_cast<std::uint8_t>(std::lround(std:
 std::unique_ptr<GlRenderer> GlRenderer::create(std::string& error) {
     std::unique_ptr<GlRenderer> r(new GlRenderer());
     if (!r->makeGlObjects(error)) return nullptr;
-    r->_vertices.reserve(kMaxQuads * 4);
     return r;
 }
 
@@ -234,7 +233,7 @@ void GlRenderer::updateTexture(TextureId id, int width, int height, const std::u
     auto it = _textures.find(id);
     if (it == _textures.end() || width <= 0 || height <= 0 || !rgba) return;
     if (width > _maxTextureSize || height > _maxTextureSize) return;
-    if (_batch.texture == id) flush();  // quads already queued show the old pixels
+    if (pendingUses(id)) flush();  // quads already queued show the old pixels
     TextureRecord& t = it->second;
     t.width = width;
     t.height = height;
@@ -254,7 +253,7 @@ void GlRenderer::updateTextureRows(TextureId id, int width, int height, const st
         if (rowBegin < rowEnd || t.width != width || t.height != height) updateTexture(id, width, height, rgba);
         return;
     }
-    if (_batch.texture == id) flush();
+    if (pendingUses(id)) flush();
     const std::size_t row = static_cast<std::size_t>(width) * 4;
     auto pixels = premultiply(width, rowEnd - rowBegin, rgba + row * static_cast<std::size_t>(rowBegin));
     if (_ready) {
@@ -269,7 +268,7 @@ void GlRenderer::updateTextureRows(TextureId id, int width, int height, const st
 void GlRenderer::destroyTexture(TextureId id) {
     auto it = _textures.find(id);
     if (it == _textures.end()) return;
-    if (_batch.texture == id) flush();
+    if (pendingUses(id)) flush();
     if (_ready && it->second.name) glDeleteTextures(1, &it->second.name);
     _textures.erase(it);
 }
@@ -305,8 +304,7 @@ void GlRenderer::beginFrame(const FrameInfo& frame) {
     _inFrame = true;
     _drawCalls = 0;
     _quads = 0;
-    _pendingQuads = 0;
-    _vertices.clear();
+    _numPending = 0;
     if (!_ready) return;
     glViewport(0, 0, frame.drawableWidth, frame.drawableHeight);
     glDisable(GL_DEPTH_TEST);
@@ -361,58 +359,97 @@ void GlRenderer::readFramebuffer(int x, int y, int width, int height, int drawab
                     rgba.data() + static_cast<std::size_t>(r) * row);
 }
 
+bool GlRenderer::pendingUses(TextureId id) const {
+    for (std::size_t i = 0; i < _numPending; ++i)
+        if (_pending[i].state.texture == id) return true;
+    return false;
+}
+
 void GlRenderer::drawQuad(const Vertex (&corners)[4], TextureId texture, BlendMode blend,
                           const std::optional<ColorMatrix>& filter) {
     if (!_inFrame) return;
-    const bool same = _pendingQuads > 0 && _batch.texture == texture && _batch.blend == blend &&
-                      _batch.filtered == filter.has_value() && (!filter || _batch.filter == *filter);
-    if (!same || _pendingQuads >= kMaxQuads) {
-        flush();
-        _batch.texture = texture;
-        _batch.blend = blend;
-        _batch.filtered = filter.has_value();
-        if (filter) _batch.filter = *filter;
+    float left = corners[0].x, right = left, top = corners[0].y, bottom = top;
+    for (const Vertex& v : corners) {
+        left = std::min(left, v.x);
+        right = std::max(right, v.x);
+        top = std::min(top, v.y);
+        bottom = std::max(bottom, v.y);
+    }
+    auto sameState = [&](const Pending& p) {
+        return p.state.texture == texture && p.state.blend == blend && p.state.filtered == filter.has_value() &&
+               (!filter || p.state.filter == *filter) && p.quads < kMaxQuads;
+    };
+    // Boxes that touch count as overlapping: only quads with no pixel in common change order.
+    auto overlaps = [&](const Pending& p) {
+        return left <= p.right && p.left <= right && top <= p.bottom && p.top <= bottom;
+    };
+    Pending* into = nullptr;
+    for (std::size_t i = _numPending; i-- > 0;) {
+        Pending& p = _pending[i];
+        if (sameState(p)) {
+            into = &p;
+            break;
+        }
+        if (!_reordering || overlaps(p)) break;
+    }
+    if (!into) {
+        if (_numPending == _pending.size()) _pending.emplace_back();
+        into = &_pending[_numPending++];
+        into->state.texture = texture;
+        into->state.blend = blend;
+        into->state.filtered = filter.has_value();
+        if (filter) into->state.filter = *filter;
+        into->vertices.clear();
+        into->quads = 0;
+        into->left = left, into->right = right, into->top = top, into->bottom = bottom;
+    } else {
+        into->left = std::min(into->left, left);
+        into->right = std::max(into->right, right);
+        into->top = std::min(into->top, top);
+        into->bottom = std::max(into->bottom, bottom);
     }
     for (const Vertex& v : corners) {
         const float a = std::clamp(v.a, 0.0f, 1.0f);
-        _vertices.push_back({v.x, v.y, v.u, v.v, toByte(v.r * a), toByte(v.g * a), toByte(v.b * a), toByte(a)});
+        into->vertices.push_back({v.x, v.y, v.u, v.v, toByte(v.r * a), toByte(v.g * a), toByte(v.b * a), toByte(a)});
     }
-    ++_pendingQuads;
+    ++into->quads;
     ++_quads;
 }
 
 void GlRenderer::flush() {
-    if (_pendingQuads == 0) return;
-    if (_ready) {
-        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(_vertices.size() * sizeof(GpuVertex)), _vertices.data());
+    for (std::size_t i = 0; i < _numPending; ++i) {
+        Pending& p = _pending[i];
+        if (!_ready || p.quads == 0) continue;
+        const Batch& batch = p.state;
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(p.vertices.size() * sizeof(GpuVertex)),
+                        p.vertices.data());
         // Uploads between draws bind their own texture: this one is bound every time.
-        glBindTexture(GL_TEXTURE_2D, glTextureOf(_batch.texture));
-        if (!_gl.blendKnown || _gl.blend != _batch.blend) {
-            if (_batch.blend == BlendMode::Add) glBlendFunc(GL_ONE, GL_ONE);
+        glBindTexture(GL_TEXTURE_2D, glTextureOf(batch.texture));
+        if (!_gl.blendKnown || _gl.blend != batch.blend) {
+            if (batch.blend == BlendMode::Add) glBlendFunc(GL_ONE, GL_ONE);
             else glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-            _gl.blend = _batch.blend;
+            _gl.blend = batch.blend;
             _gl.blendKnown = true;
         }
-        if (_gl.filtered != _batch.filtered) {
-            glUniform1i(_uFilter, _batch.filtered ? 1 : 0);
-            _gl.filtered = _batch.filtered;
+        if (_gl.filtered != batch.filtered) {
+            glUniform1i(_uFilter, batch.filtered ? 1 : 0);
+            _gl.filtered = batch.filtered;
         }
-        if (_batch.filtered && !(_gl.matrixKnown && _gl.matrix == _batch.filter)) {
-            _gl.matrix = _batch.filter;
+        if (batch.filtered && !(_gl.matrixKnown && _gl.matrix == batch.filter)) {
+            _gl.matrix = batch.filter;
             _gl.matrixKnown = true;
             float m[16];
             for (int row = 0; row < 4; ++row)
-                for (int col = 0; col < 4; ++col) m[col * 4 + row] = _batch.filter.m[row * 5 + col];
+                for (int col = 0; col < 4; ++col) m[col * 4 + row] = batch.filter.m[row * 5 + col];
             glUniformMatrix4fv(_uMatrix, 1, GL_FALSE, m);
-            glUniform4f(_uMatrixOffset, _batch.filter.m[4], _batch.filter.m[9], _batch.filter.m[14], _batch.filter.m[19]);
+            glUniform4f(_uMatrixOffset, batch.filter.m[4], batch.filter.m[9], batch.filter.m[14], batch.filter.m[19]);
         }
-        glDrawElements(GL_TRIANGLES, _pendingQuads * 6, GL_UNSIGNED_SHORT, nullptr);
+        glDrawElements(GL_TRIANGLES, p.quads * 6, GL_UNSIGNED_SHORT, nullptr);
         ++_drawCalls;
         ++_totalDrawCalls;
         check("a draw call");
     }
-    _vertices.clear();
-    _pendingQuads = 0;
+    _numPending = 0;
 }
 
 void GlRenderer::endFrame() {
@@ -430,8 +467,7 @@ void GlRenderer::endFrame() {
 void GlRenderer::contextLost() {
     _ready = false;
     _inFrame = false;
-    _vertices.clear();
-    _pendingQuads = 0;
+    _numPending = 0;
     _program = _vao = _vbo = _ibo = _white = 0;
     for (auto it = _textures.begin(); it != _textures.end();) {
         it->second.name = 0;

@@ -45,6 +45,10 @@ public:
     static void readFramebuffer(int x, int y, int width, int height, int drawableHeight, std::vector<std::uint8_t>& rgba);
     int quads() const { return _lastQuads; }
     bool ready() const override { return _ready; }
+    // On (the default), a quad joins an earlier batch of its texture and state when nothing
+    // queued after that batch overlaps it: no pixel is drawn in another order, so the picture
+    // is the same with fewer draw calls. Off: one batch per run of equal quads, in order.
+    void setReordering(bool on) { _reordering = on; }
 
     // By default a texture keeps a copy of its pixels to come back after a context loss; with
     // a rebuild function it keeps none and asks the function instead.
@@ -79,6 +83,17 @@ private:
         bool filtered = false;
         ColorMatrix filter;
     };
+    struct GpuVertex {
+        float x, y, u, v;
+        std::uint8_t r, g, b, a;  // premultiplied tint
+    };
+    // A batch waiting for the flush: its state, its quads and the box around them.
+    struct Pending {
+        Batch state;
+        std::vector<GpuVertex> vertices;
+        int quads = 0;
+        float left = 0, top = 0, right = 0, bottom = 0;
+    };
 
     GlRenderer() = default;
     bool makeGlObjects(std::string& error);
@@ -101,7 +116,12 @@ private:
 
     FrameInfo _frame;
     bool _inFrame = false;
-    Batch _batch;
+    bool _reordering = true;
+    // The frame's batches in drawing order; the first _numPending are in use (the others keep
+    // their storage for the next frames).
+    std::vector<Pending> _pending;
+    std::size_t _numPending = 0;
+    bool pendingUses(TextureId id) const;
     // What GL was last told in this frame, so unchanged state is not set again per draw.
     struct GlState {
         bool blendKnown = false;
@@ -110,12 +130,6 @@ private:
         bool matrixKnown = false;
         ColorMatrix matrix;
     } _gl;
-    struct GpuVertex {
-        float x, y, u, v;
-        std::uint8_t r, g, b, a;  // premultiplied tint
-    };
-    std::vector<GpuVertex> _vertices;
-    int _pendingQuads = 0;
     int _drawCalls = 0, _quads = 0, _lastDrawCalls = 0, _lastQuads = 0;
     long _totalDrawCalls = 0;
 };

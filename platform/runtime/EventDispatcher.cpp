@@ -4,7 +4,9 @@
 namespace runtime {
 
 EventDispatcher::Token EventDispatcher::addEventListener(const std::string& type, Listener fn, const void* owner) {
-    return _listeners[type].add(std::move(fn), owner);
+    auto token = _listeners[type].add(std::move(fn), owner);
+    listenerAdded(type);
+    return token;
 }
 
 void EventDispatcher::removeEventListener(const std::string& type, const Token& token) {

@@ -29,6 +29,7 @@ public:
     template <class T>
     void addEventListener(const std::string& type, T* obj, void (T::*method)(Event&)) {
         _listeners[type].add(obj, method);
+        listenerAdded(type);
     }
     template <class T>
     void removeEventListener(const std::string& type, T* obj, void (T::*method)(Event&)) {
@@ -48,6 +49,8 @@ public:
 protected:
     // Runs the listeners of this object only, as the current target.
     void invokeListeners(Event& event);
+    // After every addEventListener (display objects keep their tree's broadcast index with it).
+    virtual void listenerAdded(const std::string& /*type*/) {}
 
 private:
     std::map<std::string, signals::Signal<Event&>> _listeners;

@@ -99,7 +99,6 @@ Autoplay::Autoplay(GameDriver& driver, Options options, std::FILE* out)
     : _driver(driver), _options(std::move(options)), _out(out), _bot(_options.skill) {
     if (!_options.level) _walk = std::make_unique<CampaignWalk>(_driver, _options.side);
     _driver.frameBegins.add([this](GameDriver&) { frame(); }, this);
-    _wallStart = wallNow();
 }
 
 Autoplay::~Autoplay() { _driver.frameBegins.removeOwner(this); }
@@ -151,6 +150,8 @@ void Autoplay::start() {
         stall("no level " + std::to_string(level));
         return;
     }
+    // The run's clock starts with its first battle: the start-up has its own figures in the bench.
+    _wallStart = wallNow();
     // A fresh profile in the first slot, and the level chosen as the map would choose it.
     GV::activeSlot = GV::ASSET_SLOT1;
     SaveGame::instance().newProfile(_options.side);
@@ -283,6 +284,16 @@ void Autoplay::endBattle(bool victory) {
     line["start"] = _battle->start;
     line["end"] = bothSides();
     line["spells"] = Json{{"left", tally(journal.casts(1))}, {"right", tally(journal.casts(2))}};
+    // The spell ids each side held, so that a report can tell a spell never cast from one never had.
+    Json held = Json::object();
+    for (int side : {1, 2}) {
+        Json ids = Json::array();
+        for (int i = 0; i < 3; ++i)
+            if (auto slot = s->slot(side, i); !slot.magic.empty() && !slot.spell.empty())
+                ids.push_back(slot.magic + ":" + slot.spell);
+        held[side == 1 ? "left" : "right"] = ids;
+    }
+    line["slots"] = held;
     line["medals"] = Json{{"left", tally(journal.medals(1))}, {"right", tally(journal.medals(2))}};
     line["achievements"] = journal.achievements();
     Json spells = Json::object();
@@ -380,7 +391,7 @@ void Autoplay::stall(const std::string& reason) {
 }
 
 void Autoplay::done() {
-    const double wall = wallNow() - _wallStart;
+    const double wall = _wallStart > 0 ? wallNow() - _wallStart : 0;
     Json summary{{"battles", _played},
                  {"wall_seconds", wall},
                  {"battle_seconds", _battleSeconds},

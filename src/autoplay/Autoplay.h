@@ -8,7 +8,8 @@
 // One JSON line per battle and a summary go to `out`, nothing else; a watchdog stops a battle
 // that runs 30 simulated minutes or stands idle for 10 simulated seconds, or a way between two
 // battles that takes 60 simulated seconds, with a {"stalled": ...} line, and the run then
-// exits 1.
+// exits 1. The summary's wall seconds run from the first battle's start (the start-up before it
+// is not part of the battles' speed).
 #pragma once
 
 #include <cstdio>

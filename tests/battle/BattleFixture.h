@@ -40,8 +40,9 @@ public:
         ScreensTest::TearDown();
     }
 
-    bool startRun() {
-        if (!start(screens_test::Build::Installed)) return false;
+    // With `gl` the battle is drawn through the GL renderer offscreen (false when there is none).
+    bool startRun(bool gl = false) {
+        if (!start(screens_test::Build::Installed, {}, gl)) return false;
         InitLanguage::ini();
         GV::gamesettings = std::make_shared<GameSettings>();
         auto parsed = GV::gamesettings->parseXML();

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -151,6 +153,52 @@ TEST(DisplayTree, AddedAndRemovedNotificationsBubbleAndReachTheSubtree) {
                                              "inner on stage", "item removed", "inner off stage"}));
     EXPECT_EQ(item->parent(), nullptr);
     EXPECT_EQ(inner->stage(), nullptr);
+}
+
+// The frame event skips subtrees where nothing ever listened; whatever is moved, added, removed
+// or disposed, it must reach exactly the listeners a walk of the whole stage finds, in its order.
+TEST(DisplayTree, TheFrameEventReachesWhatAWalkOfTheWholeTreeFinds) {
+    auto stage = Stage::create();
+    std::vector<std::shared_ptr<Sprite>> nodes;
+    for (int i = 0; i < 24; ++i) {
+        nodes.push_back(Sprite::create());
+        nodes.back()->setName(std::to_string(i));
+    }
+    std::vector<std::string> heard;
+    std::function<void(DisplayObject&, std::vector<std::string>&)> walk = [&](DisplayObject& o, auto& out) {
+        if (o.hasEventListener(events::EnterFrame)) out.push_back(o.name());
+        if (auto* c = dynamic_cast<DisplayObjectContainer*>(&o))
+            for (auto& child : c->children()) walk(*child, out);
+    };
+    std::mt19937 pick(11);  // a fixed script of tree changes
+    auto any = [&] { return nodes[pick() % nodes.size()]; };
+    for (int step = 0; step < 3000; ++step) {
+        auto a = any(), b = any();
+        switch (pick() % 7) {
+            case 0: stage->addChild(a); break;
+            case 1: b->addChildAt(a, static_cast<int>(pick() % 3)); break;
+            case 2: a->removeFromParent(); break;
+            case 3:
+                if (!a->hasEventListener(events::EnterFrame))
+                    a->addEventListener(events::EnterFrame, [&heard, n = a->name()](runtime::Event&) { heard.push_back(n); });
+                break;
+            case 4: a->removeEventListeners(events::EnterFrame); break;
+            case 5: a->addEventListener(events::Touch, [](runtime::Event&) {}); break;
+            case 6:
+                if (pick() % 20 == 0) {
+                    a->removeFromParent(true);
+                    nodes.erase(std::find(nodes.begin(), nodes.end(), a));
+                    nodes.push_back(Sprite::create());
+                    nodes.back()->setName("new" + std::to_string(step));
+                }
+                break;
+        }
+        std::vector<std::string> expected;
+        walk(*stage, expected);
+        heard.clear();
+        stage->advanceFrame(1.0 / 60);
+        ASSERT_EQ(heard, expected) << "after step " << step;
+    }
 }
 
 TEST(DisplayTree, RemoveFromParentWithDisposeDisposesOnceAndSafely) {
