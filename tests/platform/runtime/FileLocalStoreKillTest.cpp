@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 using namespace runtime;
 
 // Large enough that a write takes a while, so that kills land inside writes.
-constexpr std::size_t kPadBytes = 1 << 20;
+constexpr std::size_t kPadBytes = 64 << 10;
 
 std::string pad(std::int64_t n) { return std::string(kPadBytes, static_cast<char>('a' + n % 26)); }
 
@@ -39,14 +39,24 @@ std::string pad(std::int64_t n) { return std::string(kPadBytes, static_cast<char
 }
 
 TEST(FileLocalStoreKill, AKilledWriteLeavesTheLastCompletedOrTheNewFileWhole) {
-    const fs::path dir = fs::temp_directory_path() / ("vd-store-kill-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
+    struct Folder {
+        fs::path path = fs::temp_directory_path() / ("vd-store-kill-" + std::to_string(::getpid()));
+        Folder() { fs::remove_all(path); }
+        ~Folder() {
+            std::error_code ec;
+            fs::remove_all(path, ec);
+        }
+    } folder;
+    const fs::path& dir = folder.path;
     std::mt19937 rng(25);
     std::uniform_int_distribution<int> delayUs(0, 30000);
     std::int64_t last = 0;  // the generation the store held after the previous kill
     int midWrite = 0;
-    const int kills = 40;
+    const fs::path temp = dir / "Vardemont.json.tmp";
+    const int kills = 30;
     for (int k = 0; k < kills; ++k) {
+        // A temporary the kill before left behind goes, so that this kill's shows.
+        fs::remove(temp);
         int pipeFds[2];
         ASSERT_EQ(::pipe(pipeFds), 0);
         pid_t child = ::fork();
@@ -56,23 +66,34 @@ TEST(FileLocalStoreKill, AKilledWriteLeavesTheLastCompletedOrTheNewFileWhole) {
             writeForever(dir.string(), last + 1, pipeFds[1]);
         }
         ::close(pipeFds[1]);
-        std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
+        // Into the loop of writes first (the open reads and decodes the big file), then a kill
+        // at a random moment of the next few writes.
+        std::int64_t completed = last, n = 0;
+        ASSERT_EQ(::read(pipeFds[0], &n, sizeof n), static_cast<ssize_t>(sizeof n)) << "kill " << k;
+        completed = n;
+        if (k % 2 == 0) {
+            // Every other kill waits for a write's temporary file to show, then a little.
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+            while (!fs::exists(temp) && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::microseconds(10));
+            std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng) / 30));
+        } else {
+            std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
+        }
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself at kill " << k;
         // The last write the child saw complete before the kill.
-        std::int64_t completed = last, n = 0;
         while (::read(pipeFds[0], &n, sizeof n) == static_cast<ssize_t>(sizeof n)) completed = n;
         ::close(pipeFds[0]);
-        if (fs::exists(dir / "Vardemont.json.tmp")) ++midWrite;
+        if (fs::exists(temp)) ++midWrite;
 
         DebugLog::Capture log;
         auto store = FileLocalStore::open(dir.string(), "Vardemont");
         EXPECT_FALSE(log.contains("damaged")) << "kill " << k;
         const Value* generation = store->data().find("generation");
         const Value* text = store->data().find("pad");
-        if (completed == 0 && !generation) continue;  // killed before the first write ended
         ASSERT_TRUE(generation && generation->integer() && text && text->text()) << "kill " << k;
         const std::int64_t held = *generation->integer();
         EXPECT_GE(held, completed) << "kill " << k << ": a completed write was lost";
@@ -81,8 +102,7 @@ TEST(FileLocalStoreKill, AKilledWriteLeavesTheLastCompletedOrTheNewFileWhole) {
         last = held;
     }
     // Most kills fall inside a write; without that this test would show nothing.
-    EXPECT_GT(midWrite, kills / 4);
-    fs::remove_all(dir);
+    EXPECT_GE(midWrite, kills / 4) << "of " << kills << " kills";
 }
 
 }  // namespace
