@@ -79,7 +79,7 @@ std::optional<Autoplay::Options> Autoplay::from(const runtime::LaunchOptions& la
     }
     Options o;
     o.battles = *launch.autoplay;
-    if (launch.level) o.level = static_cast<int>(*launch.level);
+    if (launch.level) o.level = static_cast<int>(*launch.level);  // else the campaign
     if (launch.botSkill) o.skill = *launch.botSkill;
     if (launch.side) {
         std::string s = *launch.side;
@@ -97,6 +97,7 @@ std::optional<Autoplay::Options> Autoplay::from(const runtime::LaunchOptions& la
 
 Autoplay::Autoplay(GameDriver& driver, Options options, std::FILE* out)
     : _driver(driver), _options(std::move(options)), _out(out), _bot(_options.skill) {
+    if (!_options.level) _walk = std::make_unique<CampaignWalk>(_driver, _options.side);
     _driver.frameBegins.add([this](GameDriver&) { frame(); }, this);
     _wallStart = wallNow();
 }
@@ -119,6 +120,7 @@ void Autoplay::emit(const std::string& line) {
 void Autoplay::frame() {
     switch (_state) {
         case State::Starting: return start();
+        case State::Walking: return walk();
         case State::Entering: return enter();
         case State::Playing: return play();
         case State::Ending: return ending();
@@ -135,18 +137,37 @@ void Autoplay::start() {
         stall("no battle screen");
         return;
     }
-    if (_options.level < 1 || _options.level > GV::gamesettings->getLevelTotal()) {
-        runtime::debugLog("Autoplay: level " + std::to_string(_options.level) + " is not a level of the rules");
-        stall("no level " + std::to_string(_options.level));
+    if (_walk) {
+        // The campaign begins where a player does, at the main menu once it stands.
+        if (screens->getScreen() != screens->getScreenMainMenu()) return;
+        _walk->restart();
+        _walkSince = _driver.time();
+        _state = State::Walking;
+        return;
+    }
+    const int level = *_options.level;
+    if (level < 1 || level > GV::gamesettings->getLevelTotal()) {
+        runtime::debugLog("Autoplay: level " + std::to_string(level) + " is not a level of the rules");
+        stall("no level " + std::to_string(level));
         return;
     }
     // A fresh profile in the first slot, and the level chosen as the map would choose it.
     GV::activeSlot = GV::ASSET_SLOT1;
     SaveGame::instance().newProfile(_options.side);
-    GV::currentLevel = _options.level;
+    GV::currentLevel = level;
     SaveGame::instance().saveProfile();
     screens->setScreen(screen());
     _state = State::Entering;
+}
+
+void Autoplay::walk() {
+    if (_driver.time() - _walkSince >= MAX_WALK_SECONDS) {
+        stall("no battle after 60 seconds on the way, waiting on " + _walk->where());
+        return;
+    }
+    if (!_walk->frame()) return;
+    _state = State::Entering;
+    enter();
 }
 
 void Autoplay::enter() {
@@ -162,16 +183,13 @@ void Autoplay::enter() {
     _move.reset();
     _readyFrames = 0;
     _popupSince = -1;
-    _tapStep = -1;
     _state = State::Playing;
 }
 
 bool Autoplay::pressPopup(const std::string& name) {
     // A tap under way ends where it began, whatever its press has done meanwhile.
-    if (_tapStep >= 0) {
-        if (++_tapStep < 2) return false;
-        _driver.touchUp(_tapPoint.x, _tapPoint.y);
-        _tapStep = -1;
+    if (_finger.busy()) {
+        if (!_finger.step(_driver)) return false;
         _popupSince = -1;
         return true;
     }
@@ -179,10 +197,9 @@ bool Autoplay::pressPopup(const std::string& name) {
     if (_driver.time() - _popupSince < kPopupSettle) return false;
     auto control = POPUP::instance().control(name);
     if (!control) return false;
-    auto r = control->getBounds(nullptr);
-    _tapPoint = {r.x + r.width / 2, r.y + r.height / 2};
-    _driver.touchDown(_tapPoint.x, _tapPoint.y);
-    _tapStep = 0;
+    auto at = Finger::pointOn(*_driver.stage(), *control);
+    if (!at) return false;
+    _finger.tap(_driver, *at);
     return false;
 }
 
@@ -199,7 +216,7 @@ void Autoplay::play() {
         return;
     }
     auto& popup = POPUP::instance();
-    if (_tapStep >= 0) {
+    if (_finger.busy()) {
         pressPopup("");
         return;
     }
@@ -271,6 +288,8 @@ void Autoplay::endBattle(bool victory) {
     Json spells = Json::object();
     for (const auto& [key, lvl] : GV::dicPlayerSpellLevel) spells[key] = lvl;
     line["spell_levels"] = spells;
+    line["level_reached"] = GV::totalLevel;
+    line["coins"] = GV::coins;
     line["medal_levels"] = Json{{"attack", level(GV::medalAttackLevel)}, {"block", level(GV::medalBlockLevel)},
                                 {"vampire", GV::medalVampireLevel},    {"fire", level(GV::medalFireLevel)},
                                 {"water", level(GV::medalWaterLevel)}, {"earth", level(GV::medalEarthLevel)}};
@@ -279,23 +298,39 @@ void Autoplay::endBattle(bool victory) {
     ++_played;
     _battle.reset();
     _state = _played >= _options.battles ? State::Done : State::Ending;
+    _endingSince = _driver.time();
     if (_state == State::Done) done();
 }
 
 void Autoplay::ending() {
     auto& popup = POPUP::instance();
-    if (_tapStep < 0 && !popup.isShown()) {
+    if (!_finger.busy() && !popup.isShown()) {
         stall("the end popup went away");
         return;
     }
-    const char* replay = popup.control("victory_btn_replay") ? "victory_btn_replay" : "fail_btn_replay";
-    if (pressPopup(replay)) _state = State::Leaving;
+    if (_driver.time() - _endingSince >= MAX_WALK_SECONDS) {
+        stall("the end popup's way on took 60 seconds");
+        return;
+    }
+    const bool victory = popup.control("victory_btn_replay") != nullptr;
+    // One level: the same battle again. The campaign: on to the map, where a victory has
+    // opened the next level and a defeat leaves the shops to try before the level again.
+    const char* way = _walk ? (victory ? "victory_btn_continue" : "fail_btn_continue")
+                            : (victory ? "victory_btn_replay" : "fail_btn_replay");
+    if (pressPopup(way)) _state = State::Leaving;
 }
 
 void Autoplay::leaving() {
     auto* screens = _driver.screens();
-    // The replay switches screens behind the gate; the next battle is built under it.
-    if (screens && screens->switching()) _state = State::Entering;
+    // The way on switches screens behind the gate; a replay's battle is built under it.
+    if (!screens || !screens->switching()) return;
+    if (!_walk) {
+        _state = State::Entering;
+        return;
+    }
+    _walk->restart();
+    _walkSince = _driver.time();
+    _state = State::Walking;
 }
 
 void Autoplay::stall(const std::string& reason) {
@@ -310,6 +345,7 @@ void Autoplay::stall(const std::string& reason) {
     state["medals_on_show"] = GV::medalShowing;
     state["pending"] = s ? s->pendingSteps() : 0;
     state["popup"] = POPUP::exists() && POPUP::instance().isShown();
+    if (_walk) state["way"] = _walk->where();
     state["values"] = bothSides();
     state["stacks"] = Json{{"left", stackIds(GV::magicStackLeft)}, {"right", stackIds(GV::magicStackRight)}};
     Json rows = Json::array();

@@ -1,9 +1,14 @@
-// An autoplay run: N battles of one level on a fresh profile of one side, the left side played
-// by a bot that looks at the game once a frame (the game driver's frameBegins) and touches it
-// like a finger. The first battle starts directly; each later one through the end popup's
-// replay button. One JSON line per battle and a summary go to `out`, nothing else; a watchdog
-// stops a battle that runs 30 simulated minutes or stands idle for 10 simulated seconds with a
-// {"stalled": ...} line, and the run then exits 1.
+// An autoplay run, the left side played by a bot that looks at the game once a frame (the game
+// driver's frameBegins) and touches it like a finger. Two kinds:
+// - one level: N battles of that level on a fresh profile of one side; the first starts
+//   directly, each later one through the end popup's replay button;
+// - the campaign: from the main menu on, every step tapped as a player taps it (Play, a slot of
+//   the side or a new game, the side, the map, the shops when their alerts show, the next level,
+//   the popup's continue button back to the map), N battles in all.
+// One JSON line per battle and a summary go to `out`, nothing else; a watchdog stops a battle
+// that runs 30 simulated minutes or stands idle for 10 simulated seconds, or a way between two
+// battles that takes 60 simulated seconds, with a {"stalled": ...} line, and the run then
+// exits 1.
 #pragma once
 
 #include <cstdio>
@@ -12,6 +17,8 @@
 #include <string>
 
 #include "autoplay/BoardBot.h"
+#include "autoplay/CampaignWalk.h"
+#include "autoplay/Finger.h"
 #include "runtime/LaunchOptions.h"
 
 class GameDriver;
@@ -21,7 +28,8 @@ class Autoplay {
 public:
     struct Options {
         long battles = 1;
-        int level = 1;
+        // None: the campaign, from the main menu on.
+        std::optional<int> level;
         std::string side = "Human";  // as the rules name it
         double skill = 0.8;
     };
@@ -45,13 +53,15 @@ public:
     // Seconds and frames of simulated play the watchdog allows.
     static constexpr double MAX_BATTLE_SECONDS = 30 * 60;
     static constexpr double MAX_IDLE_SECONDS = 10;
+    static constexpr double MAX_WALK_SECONDS = 60;
 
 private:
-    enum class State { Starting, Entering, Playing, Ending, Leaving, Done };
+    enum class State { Starting, Walking, Entering, Playing, Ending, Leaving, Done };
     struct Battle;
 
     void frame();
     void start();
+    void walk();
     void enter();
     void play();
     void ending();
@@ -70,6 +80,8 @@ private:
     Options _options;
     std::FILE* _out;
     BoardBot _bot;
+    std::unique_ptr<CampaignWalk> _walk;  // the campaign's; none for one level
+    double _walkSince = 0;
     State _state = State::Starting;
     std::unique_ptr<Battle> _battle;
     long _played = 0;
@@ -81,6 +93,6 @@ private:
     int _moveStep = 0;
     int _readyFrames = 0;
     double _popupSince = -1;
-    int _tapStep = -1;
-    gyrfal::Point _tapPoint;
+    double _endingSince = 0;
+    Finger _finger;
 };

@@ -37,6 +37,22 @@ check "offscreen run exits 0" '[ $rc -eq 0 ]'
 check "--shot writes a PNG" 'head -c 8 "$out/shot.png" 2>/dev/null | grep -q PNG'
 check "--screenshot writes a PNG" 'head -c 8 "$out/last.png" 2>/dev/null | grep -q PNG'
 
+# The campaign autoplay from a fresh store: a new game, one battle, its line with the level
+# reached and the coins; a second run goes on in the same slot.
+rm -rf "$out/campaign"
+"$bin" --headless --autoplay 1 --side elf --seed 2 --store-dir "$out/campaign" >"$out/campaign1.txt" 2>/dev/null; rc=$?
+check "a campaign autoplay exits 0" '[ $rc -eq 0 ]'
+check "its battle line gives the level reached and the coins" \
+  'grep -q "\"left\":\"Elf\"" "$out/campaign1.txt" && grep -q "\"level_reached\":" "$out/campaign1.txt" && grep -q "\"coins\":" "$out/campaign1.txt"'
+check "the store holds the slot" 'grep -q "key_AssetSlot1" "$out/campaign/Vardemont.json" 2>/dev/null'
+reached=$(sed -n 's/.*"level_reached":\([0-9]*\).*/\1/p' "$out/campaign1.txt" | head -1)
+"$bin" --headless --autoplay 1 --side elf --seed 3 --store-dir "$out/campaign" >"$out/campaign2.txt" 2>/dev/null; rc=$?
+check "a second campaign run exits 0" '[ $rc -eq 0 ]'
+check "it fights the level the first one reached" 'grep -q "\"level\":${reached:-x}," "$out/campaign2.txt"'
+check "it made no second slot" '! grep -q "key_AssetSlot2" "$out/campaign/Vardemont.json"'
+"$bin" --headless --autoplay 1 --side dwarf 2>"$out/badside.txt"; rc=$?
+check "an unknown side exits 2 with a reason" '[ $rc -eq 2 ] && grep -q "side" "$out/badside.txt"'
+
 "$bin" --resize 600@3 2>"$out/badresize.txt"; rc=$?
 check "a bad --resize exits 2 with a reason" '[ $rc -eq 2 ] && grep -q "WIDTHxHEIGHT" "$out/badresize.txt"'
 
