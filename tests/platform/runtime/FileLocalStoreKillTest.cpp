@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "TempFolder.h"
 #include "runtime/DebugLog.h"
 #include "runtime/FileLocalStore.h"
 
@@ -39,15 +40,9 @@ std::string pad(std::int64_t n) { return std::string(kPadBytes, static_cast<char
 }
 
 TEST(FileLocalStoreKill, AKilledWriteLeavesTheLastCompletedOrTheNewFileWhole) {
-    struct Folder {
-        fs::path path = fs::temp_directory_path() / ("vd-store-kill-" + std::to_string(::getpid()));
-        Folder() { fs::remove_all(path); }
-        ~Folder() {
-            std::error_code ec;
-            fs::remove_all(path, ec);
-        }
-    } folder;
-    const fs::path& dir = folder.path;
+    testing_support::TempFolder folder("store-kill");
+    ASSERT_FALSE(folder.path().empty());
+    const fs::path dir = folder.path();
     std::mt19937 rng(25);
     std::uniform_int_distribution<int> delayUs(0, 30000);
     std::int64_t last = 0;  // the generation the store held after the previous kill
