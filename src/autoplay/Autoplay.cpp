@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 
 #include <nlohmann/json.hpp>
 
@@ -103,7 +105,7 @@ Autoplay::Autoplay(GameDriver& driver, Options options, std::FILE* out)
 
 Autoplay::~Autoplay() { _driver.frameBegins.removeOwner(this); }
 
-int Autoplay::exitCode() const { return _stalled || _played < _options.battles ? 1 : 0; }
+int Autoplay::exitCode() const { return _stalled || _reportLost || _played < _options.battles ? 1 : 0; }
 
 std::shared_ptr<ScreenGame> Autoplay::screen() const {
     auto* screens = _driver.screens();
@@ -111,12 +113,21 @@ std::shared_ptr<ScreenGame> Autoplay::screen() const {
 }
 
 void Autoplay::emit(const std::string& line) {
-    std::fputs(line.c_str(), _out);
-    std::fputc('\n', _out);
-    std::fflush(_out);
+    if (_reportLost) return;
+    const bool written = std::fputs(line.c_str(), _out) >= 0 && std::fputc('\n', _out) != EOF &&
+                         std::fflush(_out) == 0;
+    if (written) return;
+    // A run whose report has lost a line cannot say what it played (a full disk): it stops and
+    // fails rather than end with a report that looks whole.
+    runtime::debugLog(std::string("Autoplay: the report cannot be written (") + std::strerror(errno) +
+                      "); the run stops");
+    _reportLost = true;
+    _state = State::Done;
+    _driver.app().requestQuit();
 }
 
 void Autoplay::frame() {
+    if (_reportLost) return;
     switch (_state) {
         case State::Starting: return start();
         case State::Walking: return walk();

@@ -45,8 +45,8 @@ public:
     Autoplay& operator=(const Autoplay&) = delete;
 
     bool finished() const { return _state == State::Done; }
-    // 0 once every battle has ended with its popup; 1 after a stall or when the run stopped
-    // before the last battle.
+    // 0 once every battle has ended with its popup; 1 after a stall, when the run stopped
+    // before the last battle, or when a report line could not be written.
     int exitCode() const;
     // Closes a run that the driver stopped early (a frame limit): the summary of what was played.
     void finish();
@@ -88,6 +88,7 @@ private:
     long _played = 0;
     double _battleSeconds = 0;
     bool _stalled = false;
+    bool _reportLost = false;  // a report line could not be written
     double _wallStart = 0;
     // A gesture under way: the finger's step, the popup tap's frames.
     std::optional<BoardBot::Move> _move;
