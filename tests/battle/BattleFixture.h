@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -53,13 +54,15 @@ public:
         return parsed.ok;
     }
 
-    // A fresh profile of `side` (its spells replaced by `spells` where given) and the battle of
-    // `level`, entered through the screen manager.
-    void enterBattle(const std::string& side, int level, const std::vector<std::string>& spells = {}) {
+    // A fresh profile of `side` (its spells replaced by `spells` and its spell levels by
+    // `spellLevels` where given) and the battle of `level`, entered through the screen manager.
+    void enterBattle(const std::string& side, int level, const std::vector<std::string>& spells = {},
+                     const std::map<std::string, int>& spellLevels = {}) {
         GV::activeSlot = GV::ASSET_SLOT1;
         SaveGame::instance().newProfile(side);
         std::optional<std::string>* slots[3] = {&GV::activeSpell1, &GV::activeSpell2, &GV::activeSpell3};
         for (std::size_t i = 0; i < spells.size() && i < 3; ++i) *slots[i] = spells[i];
+        for (const auto& [key, l] : spellLevels) GV::dicPlayerSpellLevel[key] = l;
         GV::currentLevel = level;
         manager->setScreen(manager->getScreenGame());
         frames(kSwitchFrames);

@@ -337,3 +337,106 @@ TEST_F(BattleScreenTest, TheJournalKeepsOneBattle) {
 
 }  // namespace
 }  // namespace battle_test
+
+namespace battle_test {
+namespace {
+
+class TurnMarkersTest : public BattleFixture {
+public:
+    void SetUp() override {
+        BattleFixture::SetUp();
+        enterBattle("Human", 2);
+        setBoard(kQuiet);
+        POPUP::instance().remove();
+        // The build's glint has played out.
+        runSeconds(clip("BlickTurn_left")->totalTime() + 0.2);
+    }
+    // Restarted from its first frame within the last frame.
+    static bool justRestarted(const CustomClip& glint) {
+        return glint.isPlaying() && glint.currentTime() <= kStep + 1e-9;
+    }
+};
+
+TEST_F(TurnMarkersTest, OnlyATurnStartsGlintAndItPlaysFromItsFirstFrameATenthOfASecondLater) {
+    auto left = clip("BlickTurn_left"), right = clip("BlickTurn_right");
+    auto markLeft = clip("AssetTurnLeft"), markRight = clip("AssetTurnRight");
+    ASSERT_TRUE(left && right && markLeft && markRight);
+    ASSERT_FALSE(left->isPlaying());
+    struct Case {
+        int player, frame;
+        bool glints;
+    };
+    const Case cases[] = {{1, 1, true}, {2, 1, true}, {1, 0, false}, {1, 2, false}, {2, 0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("side " + std::to_string(c.player) + " frame " + std::to_string(c.frame));
+        auto& glint = c.player == 1 ? *left : *right;
+        auto& other = c.player == 1 ? *right : *left;
+        screen->setTurnFrame(c.player, c.frame);
+        EXPECT_EQ((c.player == 1 ? markLeft : markRight)->currentFrame(), c.frame);
+        runSeconds(0.05);
+        EXPECT_FALSE(glint.isPlaying());
+        runSeconds(0.05);
+        EXPECT_EQ(justRestarted(glint), c.glints);
+        EXPECT_FALSE(other.isPlaying());
+        runSeconds(glint.totalTime() + 0.1);
+    }
+    // Twice within 0.1 s: the glint starts again from its first frame at each.
+    screen->setTurnFrame(1, 1);
+    runSeconds(0.05);
+    screen->setTurnFrame(1, 1);
+    runSeconds(0.05);
+    EXPECT_TRUE(justRestarted(*left));
+    runSeconds(0.05);
+    EXPECT_TRUE(justRestarted(*left));
+}
+
+TEST_F(TurnMarkersTest, ADefaultValueReturnsForTheSideOnTurnOnlyAndOnlyForDefenceAndAttack) {
+    struct Case {
+        const char* param;
+        bool human;
+        int side;          // whose value returns (0: none)
+        const char* what;  // "defence" or "attack"
+    };
+    const Case cases[] = {
+        {"defence", true, 1, "defence"}, {"attack", true, 1, "attack"},   {"defence", false, 2, "defence"},
+        {"attack", false, 2, "attack"},  {"life", true, 0, ""},           {"", false, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.param) + (c.human ? " for the human" : " for the computer"));
+        GV::valueDefenseLeft = GV::valueDefenseRight = 40;
+        GV::valueAttackLeft = GV::valueAttackRight = 90;
+        const std::vector<std::string> texts = {text("ScreenGame_tfDefenseLeft"), text("ScreenGame_tfAttackLeft"),
+                                                text("ScreenGame_tfDefenseRight"), text("ScreenGame_tfAttackRight")};
+        const float scales[] = {clip("AssetDefenseLineLeft")->scaleX(), clip("AssetAttackLineLeft")->scaleX(),
+                                clip("AssetDefenseLineRight")->scaleX(), clip("AssetAttackLineRight")->scaleX()};
+        GV::isTurnPlayer = c.human;
+        screen->setDefaultParam(c.param);
+        runSeconds(0.25);  // the bar tween
+        const char* keys[] = {"ScreenGame_tfDefenseLeft", "ScreenGame_tfAttackLeft", "ScreenGame_tfDefenseRight",
+                              "ScreenGame_tfAttackRight"};
+        const char* lines[] = {"AssetDefenseLineLeft", "AssetAttackLineLeft", "AssetDefenseLineRight",
+                               "AssetAttackLineRight"};
+        double* values[] = {&GV::valueDefenseLeft, &GV::valueAttackLeft, &GV::valueDefenseRight, &GV::valueAttackRight};
+        const double defaults[] = {GV::valueDefaultDefenseLeft, GV::valueDefaultAttackLeft, GV::valueDefaultDefenseRight,
+                                   GV::valueDefaultAttackRight};
+        const double maxima[] = {screen->maxValueDefense(), screen->maxValueAttack(), screen->maxValueDefense(),
+                                 screen->maxValueAttack()};
+        for (int i = 0; i < 4; ++i) {
+            const int side = i < 2 ? 1 : 2;
+            const bool returns = side == c.side && std::string(c.what) == (i % 2 == 0 ? "defence" : "attack");
+            SCOPED_TRACE(keys[i]);
+            if (returns) {
+                EXPECT_DOUBLE_EQ(*values[i], defaults[i]);
+                EXPECT_EQ(text(keys[i]), std::to_string(static_cast<int>(std::lround(defaults[i]))));
+                EXPECT_NEAR(clip(lines[i])->scaleX(), (side == 1 ? 1 : -1) * defaults[i] / maxima[i], 1e-6);
+            } else {
+                EXPECT_DOUBLE_EQ(*values[i], i % 2 == 0 ? 40 : 90);
+                EXPECT_EQ(text(keys[i]), texts[static_cast<std::size_t>(i)]);
+                EXPECT_FLOAT_EQ(clip(lines[i])->scaleX(), scales[i]);
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace battle_test

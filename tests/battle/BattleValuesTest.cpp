@@ -5,6 +5,7 @@
 
 #include "screens/elements/CustomSprite.h"
 #include "singletons/MoneyManagement.h"
+#include "vo/ElementVO.h"
 #include "vo/SpellVO.h"
 
 namespace battle_test {
@@ -250,6 +251,52 @@ TEST_F(BattleValuesTest, MedalWavesBadgesTheComputersLevelsAndTheVampire) {
     EXPECT_DOUBLE_EQ(GV::valueDefenseLeft, 25 + 2.5);
     runSeconds(1.6);
     EXPECT_EQ(GV::medalShowing, 0);
+}
+
+// A spell at a level the rules give no mana for (a hand-edited profile): its slot never counts
+// as full, so it is never queued; else 0 >= 0 would queue it at every check, a cast after every
+// payment, without end.
+TEST_F(BattleValuesTest, ASlotWhoseSpellHasNoManaInTheRulesNeverQueuesIt) {
+    enterBattle("Human", 2, {"fire:random", "water:boom", "earth:random"}, {{"fire:random", 4}});
+    EXPECT_DOUBLE_EQ(screen->slot(1, 0).maxMana, 0);
+    send(1, "block_fire", 1, 3);
+    send(1, "block_attack", 1, 3);
+    screen->checkMagicFully(1);
+    EXPECT_TRUE(GV::magicStackLeft.empty());
+    EXPECT_FALSE(GV::spellActivity1);
+    EXPECT_DOUBLE_EQ(screen->slot(1, 0).mana, 0);
+    // The other slots fill and queue as ever.
+    send(1, "block_water", 12, 1);
+    ASSERT_EQ(GV::magicStackLeft.size(), 1u);
+    EXPECT_EQ(GV::magicStackLeft[0], spell("water", "boom"));
+}
+
+// A medal whose picture cannot be made (a broken layout record) still counts, brings its bonus
+// and stands its 1.5 s, so the board waits for it and goes on after it, as for any medal.
+TEST_F(BattleValuesTest, AMedalWithoutItsPictureStillEndsAndTheBoardGoesOn) {
+    enterBattle("Human", 2);
+    setBoard(kQuiet);
+    // The picture is built from the key's record, or from the texture of that name without one.
+    ASSERT_FALSE(GV::getParamByElementName("AssetMedalFire"));
+    auto broken = std::make_shared<ElementVO>();
+    broken->setId("AssetMedalFire");
+    broken->setIdTexture("NoSuchMedalPicture");
+    GV::dicScreens["AssetMedalFire"] = broken;
+    screen->checkMedal(1, "block_fire", {440, 470});
+    GV::dicScreens.erase("AssetMedalFire");
+    EXPECT_EQ(linesWith("ScreenGame.checkMedal()"), 1);
+    EXPECT_TRUE(screen->medalPictures().empty());
+    EXPECT_EQ(GV::medalShowing, 1);
+    frames(60);
+    EXPECT_DOUBLE_EQ(screen->slot(1, 0).mana, 2);  // the fire mana has landed
+    setMana(1, 1, 12);  // a full water slot that only the end-of-board check will queue
+    frames(29);
+    EXPECT_EQ(GV::medalShowing, 1);
+    EXPECT_TRUE(GV::magicStackLeft.empty());
+    frames(1);
+    EXPECT_EQ(GV::medalShowing, 0);
+    ASSERT_EQ(GV::magicStackLeft.size(), 1u);
+    EXPECT_EQ(GV::magicStackLeft[0], spell("water", "boom"));
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 // explosion when it has no move. Its rolls are scripted; every other stream draws as ever.
 #include "battle/BattleFixture.h"
 
+#include <functional>
+
+#include "game/BlockKinds.h"
 #include "managers/ManagerAI.h"
 #include "runtime/RandomStreams.h"
 
@@ -16,6 +19,9 @@ const std::vector<std::string> kLonger = {"DEFWWA", "AWDEED", "EADDFA", "EFWAWF"
 const std::vector<std::string> kTies = {"DEFWWE", "AWDEED", "EADDFA", "EFWAWF", "WDWAWD", "DDEDFE"};
 // No line and no move for anyone.
 const std::vector<std::string> kStill = {"DEFWWA", "AWDEED", "EADDFA", "EFWAWF", "WDWAWD", "DAEDFE"};
+// The quiet board's one move, a row of three water blocks at the top, and a longer one that
+// would swap the defence block at (4,1) with the frozen block below it: four in row 5.
+const std::vector<std::string> kFrozenBelow = {"DWFWWA", "AWDEED", "EADDFA", "EFWAWF", "WDWAWD", "DZDDFE"};
 
 class ComputerTest : public BattleFixture {
 public:
@@ -35,6 +41,10 @@ public:
         board().setPlayerTurn(false);
     }
     static std::string at(int row, int col) { return Puzzle::instance().getBoxByField(row, col)->typeName; }
+    static std::vector<std::string> with(std::vector<std::string> rows, int row, int col, char letter) {
+        rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] = letter;
+        return rows;
+    }
 
 private:
     std::vector<double> _rolls;
@@ -125,6 +135,63 @@ TEST_F(ComputerTest, NoSearchAndNoSwapOnceTheRightSideIsOut) {
     runSeconds(1.2);
     EXPECT_EQ(rows(), kStill);
     EXPECT_EQ(board().numDeadBox(), 0);
+}
+
+TEST_F(ComputerTest, ItNeverSwapsABlockWithAFrozenOneEvenForItsLongestLine) {
+    enterBattle("Human", 22);  // skill 1: the best move is always played
+    POPUP::instance().remove();
+    script({0, 0});
+    // As a freeze cast just now would leave the turn count: no thaw at this hand-over.
+    GV::turnFreezSave = GV::turnFreezSumm;
+    computersTurn(kFrozenBelow);
+    const auto& list = ManagerAI::instance().candidates();
+    ASSERT_FALSE(list.empty());
+    for (const auto& c : list) {
+        EXPECT_NE(c.one->typeName, BlockKinds::FREEZ);
+        EXPECT_NE(c.two->typeName, BlockKinds::FREEZ);
+    }
+    EXPECT_EQ(list.front().len, 3);
+    EXPECT_EQ(list.front().type, BlockKinds::WATER);
+    runSeconds(0.85);  // the pause, the swap and its scan
+    EXPECT_EQ(at(5, 1), BlockKinds::FREEZ);
+    EXPECT_EQ(at(4, 1), BlockKinds::DEFENCE);
+    ASSERT_FALSE(mana.empty());
+    EXPECT_EQ(mana.front().id, "block_water");
+    EXPECT_EQ(mana.front().side, 2);
+}
+
+// The board changes under the computer while it thinks (as a thaw at the hand-over changes
+// it): the turn must still go on to its attack and back to the human, never hang.
+TEST_F(ComputerTest, WhenTheBoardChangedDuringItsPauseItsTurnStillGoesOn) {
+    struct Case {
+        const char* name;
+        std::function<void()> change;  // run during the pause
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"the moving block is gone",
+         [] { Puzzle::instance().deleteBox(*Puzzle::instance().getBoxByField(4, 1)); },
+         "ManagerAI.visualTurn() the chosen blocks are gone"},
+        {"the swap no longer makes a line",
+         [this] { setBoard(with(kLonger, 5, 2, 'E')); },
+         "ManagerAI.moveComplete() the swap made no line"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        enterBattle("Human", 22);
+        POPUP::instance().remove();
+        script({0, 0});
+        computersTurn(kLonger);
+        ASSERT_EQ(ManagerAI::instance().candidates().front().len, 4);
+        runSeconds(0.25);
+        c.change();
+        EXPECT_TRUE(runUntil([] { return GV::isTurnPlayer; }, 20));
+        EXPECT_EQ(linesWith(c.logged), 1);
+        bool attacked = false;
+        for (const auto& m : mana) attacked |= m.id == "damage" && m.side == 1;
+        EXPECT_TRUE(attacked);
+        screen->resetParams();
+    }
 }
 
 }  // namespace

@@ -1,9 +1,13 @@
 // The block-changing spells on fixed boards: water to fire, attack and defence to uni, the
 // freeze, and the thaw by the turn count, by the next cast and beside a moving board.
+#include <functional>
+
 #include "SpellFixture.h"
 
 #include "game/BlockKinds.h"
 #include "game/magic/SpellAntiFreez.h"
+#include "game/magic/SpellFreez.h"
+#include "game/magic/SpellReplace.h"
 #include "game/magic/SpellSuperMana.h"
 
 namespace {
@@ -228,6 +232,46 @@ TEST_F(SpellChangeTest, TheThawChangesOnlyBlocksStillFrozenWhenItActsFollowingOn
     EXPECT_EQ(rows[3][4], 'W');  // the fallen block thawed where it lies
     EXPECT_EQ(rows[4][3], 'W');
     expectNoGhost();
+}
+
+// While the highlights fade in, one chosen block becomes another kind (as a thaw or a cascade
+// may change it) and another dies: neither cell is changed, so no kind turns into the spell's
+// and no empty cell gets a ghost block.
+TEST_F(SpellChangeTest, EachChangingSpellChangesOnlyBlocksStillOfTheKindItChose) {
+    struct Case {
+        const char* name;
+        const std::vector<std::string>* board;  // no block of the target kind
+        char target;                            // the kind of both chosen blocks
+        std::function<std::shared_ptr<Spells>()> cast;
+    };
+    const Case cases[] = {
+        {"fire replace", &kDry, 'W', [] { return SpellReplace::create(record("fire", "replace")); }},
+        {"super mana", &kPlain, 'A', [] { return SpellSuperMana::create(record("earth", "replace")); }},
+        {"freeze", &kDry, 'W', [] { return SpellFreez::create(record("water", "replace")); }},
+    };
+    GV::dicPlayerSpellLevel["fire:replace"] = 0;   // two blocks
+    GV::dicPlayerSpellLevel["earth:replace"] = 1;  // two blocks
+    GV::dicPlayerSpellLevel["water:replace"] = 0;  // two blocks
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GV::isTurnPlayer = true;
+        fillBoard(with(*c.board, {{0, 0, c.target}, {3, 3, c.target}}));
+        auto spell = c.cast();
+        ASSERT_EQ(spell->numBlocks(), 2);
+        ASSERT_TRUE(runUntil([&] { return spell->lights() == 2; }));
+        auto& turned = cellAt(0, 0);
+        turned.typeName = BlockKinds::EARTH;
+        turned.id = "block_earth";
+        turned.object->setTexture(GV::elementsCreator->getTexture(BlockKinds::EARTH));
+        Puzzle::instance().deleteBox(cellAt(3, 3));
+        runFor(0.6);  // past the end of the fade-in, when the change acts
+        EXPECT_TRUE(spell->changedCells().empty());
+        auto rows = boardRows();
+        EXPECT_EQ(rows[0][0], 'E');
+        EXPECT_EQ(rows[3][3], '.');
+        expectNoGhost();
+        settle();
+    }
 }
 
 TEST_F(SpellChangeTest, AThawWithNothingFrozenOnlyLowersTheFlag) {

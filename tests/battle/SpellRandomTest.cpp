@@ -1,6 +1,7 @@
 // The random spells on fixed boards: the fire and water rains (isolated blocks first, every
 // target flashing, the drawn ones dying with their medals), the earth drain (distinct cells of
 // the whole board), the payment, the caster's level and the intros at the armies.
+#include <cmath>
 #include <set>
 #include <sstream>
 
@@ -220,6 +221,41 @@ TEST_F(SpellRandomTest, ARecordOfAnotherBlockCastsNothingAndTheTurnGoesOnNextFra
     frames(2);
     EXPECT_EQ(handBacks(), 1);
     EXPECT_TRUE(mana.empty());
+}
+
+// A level from a hand-edited profile or a record outside 0 to 3 is read as the nearest level,
+// with its count, and logged; the cast still runs and hands on.
+TEST_F(SpellRandomTest, ASpellLevelOutsideZeroToThreeIsReadAsTheNearestLevel) {
+    struct Case {
+        const char* name;
+        int player;
+        double level;
+        int read;   // the level the cast uses
+        int count;  // the fire rain's count at that level
+    };
+    const Case cases[] = {
+        {"the human's level 7", 1, 7, 3, 5},
+        {"the human's level -1", 1, -1, 0, 1},
+        {"the computer's level 9", 2, 9, 3, 5},
+        {"the computer's level -0.5", 2, -0.5, 0, 1},
+        {"the computer's level 2.75", 2, 2.75, 2, 3},
+        {"the computer's level not a number", 2, std::nan(""), 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fillBoard(kNoAttackBoard);
+        env->clearLog();
+        auto vo = record("fire", "random");
+        GV::isTurnPlayer = c.player == 1;
+        if (c.player == 1) GV::dicPlayerSpellLevel["fire:random"] = static_cast<int>(c.level);
+        else vo->spellLevelEnemy = c.level;
+        auto spell = std::dynamic_pointer_cast<SpellRandom>(castSpell(vo));
+        ASSERT_TRUE(spell);
+        EXPECT_EQ(spell->levelSpell(), c.read);
+        EXPECT_EQ(spell->numBlocks(), c.count);
+        EXPECT_EQ(env->loggedCount("fire:random read as " + std::to_string(c.read)), 1);
+        settle();
+    }
 }
 
 }  // namespace

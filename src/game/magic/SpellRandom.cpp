@@ -2,8 +2,12 @@
 // the earth drain (distinct cells of the whole board).
 #include "game/magic/SpellRandom.h"
 
+#include <algorithm>
+
 #include "game/Puzzle.h"
+#include "gyrfal/Tween.h"
 #include "managers/ManagerPuzzle.h"
+#include "screens/elements/CustomClip.h"
 #include "singletons/SOUND_MANAGER.h"
 #include "util/NumberUtilities.h"
 #include "vo/PlayerVO.h"
@@ -91,4 +95,34 @@ void SpellRandom::calcVampireEffect() {
     }
     if (auto m = manager()) m->deleteBox(_drained);
     end();
+}
+
+void SpellRandom::stopTremorBlocks(std::size_t g) {
+    if (g >= _groups.size()) return;
+    const auto& group = _groups[g];
+    std::vector<Cell> spared;
+    for (const auto& cell : group.shown) {
+        if (!cell->object || std::find(group.drawn.begin(), group.drawn.end(), cell) != group.drawn.end()) continue;
+        cell->object->setFilter(nullptr);
+        cell->object->setPosition(cell->point.x, cell->point.y);
+        spared.push_back(cell);
+    }
+    returnScaledBlocks(spared);
+}
+
+void SpellRandom::returnScaledBlocks(const std::vector<Cell>& cells) {
+    auto self = std::static_pointer_cast<SpellRandom>(shared_from_this());
+    for (const auto& cell : cells) {
+        auto t = cell->object ? tween(cell->object, RETURN_TIME) : nullptr;
+        if (!t) continue;
+        ++_scaledBlocks;
+        t->scaleTo(1);
+        std::weak_ptr<gyrfal::Tween> weak = t;
+        t->onComplete([self, weak] { self->deleteBoxs(weak.lock()); });
+    }
+}
+
+void SpellRandom::deleteBoxs(const std::shared_ptr<gyrfal::Tween>& tween) {
+    dropTween(tween);
+    if (_scaledBlocks > 0) --_scaledBlocks;
 }

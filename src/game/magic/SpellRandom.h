@@ -32,8 +32,16 @@ private:
     void calcVampireEffect();
     void lightningBlocks(std::size_t group);
     void selectUsableBlocks(std::size_t group);
+    // Kept from the rain's first design and not called: the flashed blocks of a group that were
+    // not drawn would go back onto their cells without a filter, grow back to full size over
+    // RETURN_TIME, and those tweens be counted down.
+    void stopTremorBlocks(std::size_t group);
+    void returnScaledBlocks(const std::vector<Cell>& cells);
+    void deleteBoxs(const std::shared_ptr<gyrfal::Tween>& tween);
+    static constexpr double RETURN_TIME = 0.4;
 
     std::string _medalId;
+    int _scaledBlocks = 0;  // blocks still growing back (returnScaledBlocks)
     std::vector<Group> _groups;
     std::vector<Cell> _drained;
 };

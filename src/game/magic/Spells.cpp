@@ -164,6 +164,10 @@ std::shared_ptr<gyrfal::Tween> Spells::tween(const std::shared_ptr<gyrfal::Displ
     return _clock->tween(target, seconds);
 }
 
+void Spells::dropTween(const std::shared_ptr<gyrfal::Tween>& tween) {
+    if (tween) _clock->remove(tween.get());
+}
+
 void Spells::run(const std::shared_ptr<CustomClip>& clip) {
     if (clip) _clock->add(clip);
 }
@@ -365,7 +369,7 @@ void Spells::fadeOutAll(double seconds) {
 
 void Spells::removeTweens(const std::shared_ptr<gyrfal::Tween>& tween) {
     if (!tween) return;
-    _clock->remove(tween.get());
+    dropTween(tween);
     if (auto target = std::dynamic_pointer_cast<gyrfal::DisplayObject>(tween->target())) forget(target);
 }
 

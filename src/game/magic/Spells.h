@@ -129,6 +129,8 @@ protected:
     // --- the frame clock (the battle's owner tag) ------------------------------------------------
     void after(double seconds, std::function<void()> step);
     std::shared_ptr<gyrfal::Tween> tween(const std::shared_ptr<gyrfal::DisplayObject>& target, double seconds);
+    // An ended tween leaves the frame clock; its target stays where it is.
+    void dropTween(const std::shared_ptr<gyrfal::Tween>& tween);
     void run(const std::shared_ptr<CustomClip>& clip);
     void stopRunning(const std::shared_ptr<CustomClip>& clip);
     // Seconds of battle time (the `timer` signal), then `done`; one pause at a time.
