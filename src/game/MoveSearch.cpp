@@ -31,8 +31,7 @@ std::vector<MoveCandidate> MoveSearch::search(BoardMatrix& matrix, int side) {
             if (!isPermittedBlock(one->typeName, side)) continue;
             for (const auto& s : steps) {
                 auto two = matrix.getBoxByField(row + s[0], col + s[1]);
-                // A swap moves both blocks: neither may be closed to the side.
-                if (!two || !isPermittedBlock(two->typeName, side)) continue;
+                if (!two || (side == 1 && !isPermittedBlock(two->typeName, side))) continue;
                 searchRelated(search, one, two, out);
             }
         }

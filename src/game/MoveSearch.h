@@ -25,8 +25,8 @@ public:
     static bool isPermittedBlock(const std::string& kind, int side);
 
     // Every candidate, columns 5 to 0 and in each rows 5 to 0, neighbours below, above, right,
-    // left. A side tries only pairs whose both blocks it may move: a swap moves both, so the
-    // computer never swaps a block with a frozen one. The matrix is as before afterwards.
+    // left. Side 1 tries only pairs whose both blocks it may move; side 2 (the computer) may
+    // move a block onto any neighbour, frozen ones included. The matrix is as before afterwards.
     static std::vector<MoveCandidate> search(BoardMatrix& matrix, int side);
     // One trial: `one` and `two` exchange, the lines through `two` are recorded, they exchange back.
     static void searchRelated(LineSearch& search, const BoardMatrix::Cell& one, const BoardMatrix::Cell& two,

@@ -20,7 +20,7 @@ const std::vector<std::string> kTies = {"DEFWWE", "AWDEED", "EADDFA", "EFWAWF", 
 // No line and no move for anyone.
 const std::vector<std::string> kStill = {"DEFWWA", "AWDEED", "EADDFA", "EFWAWF", "WDWAWD", "DAEDFE"};
 // The quiet board's one move, a row of three water blocks at the top, and a longer one that
-// would swap the defence block at (4,1) with the frozen block below it: four in row 5.
+// swaps the defence block at (4,1) with the frozen block below it: four in row 5.
 const std::vector<std::string> kFrozenBelow = {"DWFWWA", "AWDEED", "EADDFA", "EFWAWF", "WDWAWD", "DZDDFE"};
 
 class ComputerTest : public BattleFixture {
@@ -137,7 +137,7 @@ TEST_F(ComputerTest, NoSearchAndNoSwapOnceTheRightSideIsOut) {
     EXPECT_EQ(board().numDeadBox(), 0);
 }
 
-TEST_F(ComputerTest, ItNeverSwapsABlockWithAFrozenOneEvenForItsLongestLine) {
+TEST_F(ComputerTest, ItMovesABlockOntoAFrozenOneForItsLongestLine) {
     enterBattle("Human", 22);  // skill 1: the best move is always played
     POPUP::instance().remove();
     script({0, 0});
@@ -146,18 +146,17 @@ TEST_F(ComputerTest, ItNeverSwapsABlockWithAFrozenOneEvenForItsLongestLine) {
     computersTurn(kFrozenBelow);
     const auto& list = ManagerAI::instance().candidates();
     ASSERT_FALSE(list.empty());
-    for (const auto& c : list) {
-        EXPECT_NE(c.one->typeName, BlockKinds::FREEZ);
-        EXPECT_NE(c.two->typeName, BlockKinds::FREEZ);
-    }
-    EXPECT_EQ(list.front().len, 3);
-    EXPECT_EQ(list.front().type, BlockKinds::WATER);
+    // The computer never picks up a frozen block, but it may move one onto it.
+    for (const auto& c : list) EXPECT_NE(c.one->typeName, BlockKinds::FREEZ);
+    EXPECT_EQ(list.front().len, 4);
+    EXPECT_EQ(list.front().type, BlockKinds::DEFENCE);
+    EXPECT_EQ(list.front().two->typeName, BlockKinds::FREEZ);
     runSeconds(0.85);  // the pause, the swap and its scan
-    EXPECT_EQ(at(5, 1), BlockKinds::FREEZ);
-    EXPECT_EQ(at(4, 1), BlockKinds::DEFENCE);
+    EXPECT_EQ(at(4, 1), BlockKinds::FREEZ);
     ASSERT_FALSE(mana.empty());
-    EXPECT_EQ(mana.front().id, "block_water");
+    EXPECT_EQ(mana.front().id, "block_defense");
     EXPECT_EQ(mana.front().side, 2);
+    EXPECT_EQ(mana.front().count, 4);
 }
 
 // The board changes under the computer while it thinks (as a thaw at the hand-over changes
