@@ -26,7 +26,7 @@ public:
     bool has(const std::string& name) const { return find(name) != nullptr; }
     bool erase(const std::string& name);
     const std::vector<std::pair<std::string, Value>>& fields() const { return _fields; }
-    std::size_t size() const { return _fields.size(); }
+    std::size_t size() const;  // defined below Value: the vector needs the complete type
     bool operator==(const Record& o) const;
 
 private:
@@ -86,6 +86,8 @@ private:
                                  std::shared_ptr<Map>, std::shared_ptr<Record>>;
     Storage _v;
 };
+
+inline std::size_t Record::size() const { return _fields.size(); }
 
 const char* typeName(Value::Type t);
 
