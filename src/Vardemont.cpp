@@ -28,6 +28,7 @@
 #include "settings/GV.h"
 #include "settings/GameSettings.h"
 #include "singletons/SOUND_MANAGER.h"
+#include "vo/ElementVO.h"
 
 std::optional<std::string> Vardemont::fatal;
 bool Vardemont::started = false;
@@ -37,6 +38,19 @@ using Events = HalcyardGameFrameworkAddonsEvents;
 
 // A picture class of the framework's library, as a copy of our own; none (logged) when the
 // library lacks it.
+// The layout's pictures that no atlas has, joined with ", " (empty when all are there). A screen
+// would otherwise come up without its buttons.
+std::string missingPictures() {
+    std::string missing;
+    int count = 0;
+    for (const auto& [key, vo] : GV::dicScreens) {
+        if (!vo || !vo->idTexture() || !GV::depositary || !GV::depositary->getTextures(*vo->idTexture()).empty()) continue;
+        if (++count <= 8) missing += (missing.empty() ? "" : ", ") + *vo->idTexture();
+    }
+    if (count > 8) missing += " and " + std::to_string(count - 8) + " more";
+    return missing;
+}
+
 framework::PicturePtr libraryPicture(HalcyardGameFrameworkAddons& facade, const std::string& className) {
     auto* library = facade.library();
     auto picture = library ? library->createBitmap(className) : nullptr;
@@ -129,6 +143,12 @@ void Vardemont::iniDepositary() {
     _bDepositaries = true;
     HalcyardGameFrameworkDepositaryManager::instance().add<ParticleMagic>(ParticleMagic::NAME);
     GV::media = std::make_shared<GameMediaDepositary>();
+    std::weak_ptr<Vardemont> self = std::static_pointer_cast<Vardemont>(shared_from_this());
+    // The game goes on while its sounds load, but not without them: the pack is one of its files.
+    GV::media->addEventListener(GameMediaDepositary::COMPLETE, [self](runtime::Event&) {
+        if (auto s = self.lock(); s && GV::media && !GV::media->loaded())
+            s->stop(std::string("the sound pack ") + GameMediaDepositary::PATH + " is missing or damaged");
+    }, this);
     GV::depositary = std::make_shared<GameAtlasDepositary>();
     runtime::debugLog(std::string("Vardemont.iniDepositary() GV.depositary.completed ") +
                       (GV::depositary->completed() ? "true" : "false"));
@@ -136,13 +156,12 @@ void Vardemont::iniDepositary() {
         initGame();
         return;
     }
-    std::weak_ptr<Vardemont> self = std::static_pointer_cast<Vardemont>(shared_from_this());
     GV::depositary->addEventListener(GameAtlasDepositary::COMPLETE, [self](runtime::Event&) {
         if (auto s = self.lock()) s->initGame();
     }, this);
     GV::depositary->addEventListener(GameAtlasDepositary::FAILED, [self](runtime::Event& e) {
         auto* why = std::any_cast<std::string>(&e.data());
-        if (auto s = self.lock()) s->stop("the game's pictures cannot be loaded" + (why ? ": " + *why : std::string()));
+        if (auto s = self.lock()) s->stop("the game's files cannot be loaded" + (why ? ": " + *why : std::string()));
     }, this);
 }
 
@@ -164,6 +183,11 @@ void Vardemont::startGame() {
         return;
     }
     GV::deserialization(LayoutTable::screenParams());
+    if (auto missing = missingPictures(); !missing.empty()) {
+        stop("the game's atlases lack " + std::to_string(missing.size()) + " of the pictures its layout needs: " +
+             missing);
+        return;
+    }
     GV::screenManager = std::make_shared<ScreensManager>();
     GV::screenManager->setScreen(GV::screenManager->getScreenMainMenu());
     started = true;

@@ -14,6 +14,7 @@
 #include "runtime/DebugLog.h"
 #include "runtime/LaunchOptions.h"
 #include "runtime/LocalStore.h"
+#include "runtime/ShippedFiles.h"
 
 #ifdef VARDEMONT_WEB
 #include <emscripten/emscripten.h>
@@ -80,6 +81,11 @@ struct Program {
         ++frame;
         if (frame % 30 == 0) app->backend().setTitle("Vardemont - frame " + std::to_string(frame));
         bool last = options.frames && frame >= *options.frames;
+        if (const auto& failure = app->failure()) {
+            std::fprintf(stderr, "vardemont: %s\n", failure->c_str());
+            exitCode = 1;
+            return false;
+        }
         // A fatal reason is only ever set through the facade, so it exists here.
         if (Vardemont::fatal && HalcyardGameFrameworkAddons::exists() && HalcyardGameFrameworkAddons::instance().isAir()) {
             std::fprintf(stderr, "vardemont: %s\n", Vardemont::fatal->c_str());
@@ -159,7 +165,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!setUp(program, std::move(web), false)) return 1;
-    program.app->loaders().setFileSource(std::make_shared<backend::WebFileSource>("assets"));
+    program.app->loaders().setFileSource(
+        std::make_shared<runtime::ShippedFileSource>(std::make_shared<backend::WebFileSource>("assets")));
     gLast = program.app->backend().now();
     program.startGame();
     emscripten_set_main_loop(webFrame, 0, 0);

@@ -10,6 +10,7 @@
 #include "runtime/FileLocalStore.h"
 #include "runtime/Guard.h"
 #include "runtime/LocalStore.h"
+#include "runtime/ShippedFiles.h"
 
 #ifndef VARDEMONT_SOURCE_DIR
 #define VARDEMONT_SOURCE_DIR "."
@@ -48,7 +49,9 @@ Application::Application(std::unique_ptr<Backend> backend, Options options)
       _options(std::move(options)),
       _capabilities(Capabilities::of(*_backend)),
       _random(_options.seed.value_or(entropySeed())),
-      _loaders(_completions, _options.files ? _options.files : std::make_shared<DirectoryFileSource>(assetsFolder())) {
+      _loaders(_completions, _options.files ? _options.files
+                                            : std::make_shared<ShippedFileSource>(
+                                                  std::make_shared<DirectoryFileSource>(assetsFolder()))) {
     gCurrent = this;
     // With the seed in the log, any run can be repeated with --seed.
     debugLog("Application: " + _capabilities.playerType + " " + _capabilities.version + ", random seed " +
@@ -79,6 +82,19 @@ Application::~Application() {
 }
 
 Application* Application::current() { return gCurrent; }
+
+void Application::fail(const std::string& reason) {
+    if (_failure) return;
+    _failure = reason;
+    debugLog("Application: the run cannot go on: " + reason);
+}
+
+void stopForLackOfMemory(const std::string& where) {
+    // Going on would leave a half-loaded game on the screen; the program ends with the reason.
+    const std::string reason = "out of memory in " + where;
+    if (gCurrent) gCurrent->fail(reason);
+    else debugLog("Application: " + reason);
+}
 
 template <class F>
 void Application::guarded(const char* step, F&& f) {

@@ -48,7 +48,7 @@ public:
         std::optional<double> fixedStep;
         enum class Stores { Memory, Files } stores = Stores::Memory;
         std::string storeDir;  // for Files; empty: the user's data folder
-        std::shared_ptr<FileSource> files;  // none: the assets folder beside the program
+        std::shared_ptr<FileSource> files;  // none: the shipped files of the assets folder beside the program
         // Sound, the sound library and web loads; none: the headless ones (silent audio that
         // keeps time, scripted web loads). Programs pass PlatformServices::create.
         std::function<PlatformServices()> services;
@@ -72,8 +72,12 @@ public:
     double time() const { return _time; }
     // Calendar time in milliseconds since the Unix epoch, from the backend (fixed when headless).
     double epochMilliseconds() const { return _backend->epochMilliseconds(); }
-    bool quitRequested() const { return _quit; }
+    bool quitRequested() const { return _quit || _failure.has_value(); }
     void requestQuit() { _quit = true; }
+    // Why the run cannot go on (memory ran out); the program ends with it and a failure code.
+    const std::optional<std::string>& failure() const { return _failure; }
+    // Records the first such reason, logged; the loop then stops.
+    void fail(const std::string& reason);
 
     // Handled with the backend's own events at the start of the next frame (scripted taps).
     void injectEvent(const BackendEvent& e) { _injected.push_back(e); }
@@ -162,6 +166,7 @@ private:
     int _nextId = 1;
     bool _active = true;
     bool _quit = false;
+    std::optional<std::string> _failure;
 };
 
 }  // namespace runtime

@@ -1,4 +1,4 @@
-// Loaders of bytes, pictures (PNG, JPEG) and XML. Each calls back exactly once, at a later
+// Loaders of bytes, pictures (PNG) and XML. Each calls back exactly once, at a later
 // completion step (never inside the call that started it), with the result or null; failures
 // are logged. Paths beginning "http://" or "https://" are web loads (WebLoader's rules).
 #pragma once

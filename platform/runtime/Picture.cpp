@@ -1,4 +1,5 @@
-// Checked PNG/JPEG decoding through stb_image.
+// Checked PNG decoding through stb_image. JPEG is refused before any decoding: every picture
+// the game ships or fetches is PNG, and stb_image's JPEG path is not safe on damaged files.
 #include "runtime/Picture.h"
 
 #include <stb/stb_image.h>
@@ -16,8 +17,12 @@ bool isJpeg(std::string_view b) {
 }  // namespace
 
 std::shared_ptr<Picture> Picture::decode(std::string_view bytes, std::string& error, int maxSide) {
-    if (!isPng(bytes) && !isJpeg(bytes)) {
-        error = "not a PNG or JPEG file";
+    if (isJpeg(bytes)) {
+        error = "a JPEG picture, which is not read (pictures are PNG)";
+        return nullptr;
+    }
+    if (!isPng(bytes)) {
+        error = "not a PNG file";
         return nullptr;
     }
     if (bytes.size() > static_cast<std::size_t>(INT32_MAX)) {

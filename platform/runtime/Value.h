@@ -29,6 +29,12 @@ public:
     std::size_t size() const;  // defined below Value: the vector needs the complete type
     bool operator==(const Record& o) const;
 
+    // Readers that have already made the names unique build a record in one step (set() looks
+    // every name up, which is slow for thousands of fields).
+    static Record fromUniqueFields(std::vector<std::pair<std::string, Value>> fields);
+    // Hands the fields over and leaves the record empty.
+    std::vector<std::pair<std::string, Value>> takeFields() { return std::move(_fields); }
+
 private:
     std::vector<std::pair<std::string, Value>> _fields;
 };

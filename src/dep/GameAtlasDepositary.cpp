@@ -27,9 +27,16 @@ GameAtlasDepositary::GameAtlasDepositary() : Base(NAME, descriptions(), pictures
 void GameAtlasDepositary::loadFonts() {
     auto& facade = HalcyardGameFrameworkAddons::instance();
     std::weak_ptr<bool> ready = _fontReady;
-    facade.asynLoadXML(FONTS, [ready](HalcyardGameFrameworkAddons::XmlPtr xml) {
+    // The game's texts need its font: a list or face that does not load is as fatal as an atlas.
+    std::weak_ptr<bool> alive = _fontReady;
+    auto fail = [this, alive](const std::string& why) {
+        if (alive.expired()) return;
+        runtime::debugLog("GameAtlasDepositary() " + why);
+        dispatchEventWith(FAILED, false, why);
+    };
+    facade.asynLoadXML(FONTS, [ready, fail](HalcyardGameFrameworkAddons::XmlPtr xml) {
         if (!xml) {
-            runtime::debugLog(std::string("GameAtlasDepositary() no font list ") + FONTS + "; texts use the default face");
+            fail(std::string("the font list ") + FONTS + " is missing or broken");
             return;
         }
         for (auto family : xml->child("fonts").children("family")) {
@@ -37,13 +44,13 @@ void GameAtlasDepositary::loadFonts() {
             std::string file = family.attribute("regular").value();
             if (name.empty() || file.empty()) continue;
             HalcyardGameFrameworkAddons::instance().asyncLoadBytes(
-                std::string("fonts/") + file, [ready, name, file](std::optional<std::string> bytes) {
+                std::string("fonts/") + file, [ready, name, file, fail](std::optional<std::string> bytes) {
                     auto* g = gyrfal::Gyrfal::current();
-                    if (!bytes || !g) {
-                        runtime::debugLog("GameAtlasDepositary() the font " + file + " did not load");
+                    if (!g) return;
+                    if (!bytes || !g->fonts().registerFont(name, std::vector<std::uint8_t>(bytes->begin(), bytes->end()))) {
+                        fail("the font " + file + " is missing or not a font");
                         return;
                     }
-                    if (!g->fonts().registerFont(name, std::vector<std::uint8_t>(bytes->begin(), bytes->end()))) return;
                     if (name != GV::FONT_DEFAULT) return;
                     g->fonts().setDefaultFamily(name);
                     if (auto r = ready.lock()) *r = true;

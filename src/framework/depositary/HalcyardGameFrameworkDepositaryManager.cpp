@@ -8,6 +8,7 @@
 #include "framework/HalcyardTraceModule.h"
 #include "framework/depositary/virtual/VirtualDisplayObject.h"
 #include "framework/host/PlainNumber.h"
+#include "runtime/NumberCast.h"
 #include "runtime/native/NativeRasterizer.h"
 #include "runtime/DebugLog.h"
 
@@ -42,7 +43,7 @@ int HalcyardGameFrameworkDepositaryManager::crashed() const {
     auto* v = facade().getLocalStore(CRASH_KEY);
     if (!v) return -1;
     auto n = v->number();
-    return n ? static_cast<int>(*n) : -1;
+    return n ? runtime::clampTo<int>(*n, -1) : -1;
 }
 
 void HalcyardGameFrameworkDepositaryManager::setCrashed(int value) { facade().setLocalStore(CRASH_KEY, value); }

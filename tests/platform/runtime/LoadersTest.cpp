@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <pugixml.hpp>
+#include <stb/stb_image_write.h>
 
 #include <filesystem>
 #include <fstream>
@@ -72,7 +73,7 @@ TEST(Loaders, WhatDoesNotDecodeGivesNull) {
         const char* logged;
     };
     const Case cases[] = {
-        {"text.png", "hello, not a picture", "not a PNG or JPEG"},
+        {"text.png", "hello, not a picture", "not a PNG"},
         {"cut.png", png.substr(0, 40), "p"},
         {"jpeg.jpg", std::string("\xFF\xD8\xFF\xE0garbage", 11), "p"},
     };
@@ -84,8 +85,26 @@ TEST(Loaders, WhatDoesNotDecodeGivesNull) {
     h.app->loaders().loadXml("broken.xml", [&](auto x) { nulls += x == nullptr; });
     h.frames(1);
     EXPECT_EQ(nulls, 4);
-    EXPECT_TRUE(log.contains("text.png: not a PNG or JPEG"));
+    EXPECT_TRUE(log.contains("text.png: not a PNG file"));
     EXPECT_TRUE(log.contains("broken.xml is not XML"));
+}
+
+TEST(Loaders, AJpegPictureIsRefusedUnread) {
+    // A good JPEG: the decoder is never reached, so a damaged one cannot write out of bounds.
+    std::string jpeg;
+    const std::uint8_t px[2 * 2 * 3] = {200, 30, 30, 200, 30, 30, 200, 30, 30, 200, 30, 30};
+    stbi_write_jpg_to_func([](void* out, void* data, int n) { static_cast<std::string*>(out)->append(static_cast<char*>(data), n); },
+                           &jpeg, 2, 2, 3, px, 90);
+    ASSERT_GT(jpeg.size(), 100u);
+    std::string error;
+    EXPECT_EQ(Picture::decode(jpeg, error), nullptr);
+    EXPECT_NE(error.find("JPEG"), std::string::npos) << error;
+    // Damaged ones, whatever their damage, get the same answer.
+    for (std::size_t cut : {3u, 20u, 150u}) {
+        error.clear();
+        EXPECT_EQ(Picture::decode(jpeg.substr(0, cut), error), nullptr);
+        EXPECT_NE(error.find("JPEG"), std::string::npos) << error;
+    }
 }
 
 TEST(Loaders, AHugePictureHeaderIsRefusedBeforeDecoding) {
