@@ -12,6 +12,7 @@
 #include "framework/host/GyrfalFrameworkHost.h"
 #include "framework/host/NativeLibrary.h"
 #include "gyrfal/Gyrfal.h"
+#include "gyrfal/ParticleConfig.h"
 #include "language/InitLanguage.h"
 #include "media/GameMediaDepositary.h"
 #include "particles/ParticleMagic.h"
@@ -180,6 +181,14 @@ void Vardemont::startGame() {
     auto parsed = GV::gamesettings->parseXML();
     if (!parsed) {
         stop("the rules file " + parsed.file + " cannot be read: " + parsed.message);
+        return;
+    }
+    // The particle depositary only logs a configuration it cannot read; the game needs it.
+    std::string error;
+    auto particles = runtime::embeddedFile(ParticleMagic::CONFIG);
+    if (!particles || !gyrfal::ParticleConfig::parse(*particles, error)) {
+        stop(std::string("the particle configuration ") + ParticleMagic::CONFIG + " cannot be read: " +
+             (particles ? error : "it is not built in"));
         return;
     }
     GV::deserialization(LayoutTable::screenParams());

@@ -70,7 +70,8 @@ std::shared_ptr<FileLocalStore> FileLocalStore::open(const std::string& director
 }
 
 void FileLocalStore::load() {
-    int fd = ::open(_path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK a pipe in the file's place would keep the start waiting for ever.
+    int fd = ::open(_path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0 && errno == ENOENT) return;  // a store never written
     std::string problem;
     std::string text;

@@ -117,7 +117,8 @@ public:
         return put(Value(static_cast<double>(u)));
     }
     bool number_float(number_float_t d, const string_t&) override {
-        // What the writer cannot write back (a number too large for a double) reads as null.
+        // The parser refuses numbers no double holds; should one come through, it reads as the
+        // null the writer would write for it.
         return put(std::isfinite(d) ? Value(d) : Value());
     }
     bool string(string_t& s) override { return put(Value(std::move(s))); }

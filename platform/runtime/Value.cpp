@@ -34,6 +34,8 @@ bool Record::erase(const std::string& name) {
 
 bool Record::operator==(const Record& o) const { return _fields == o._fields; }
 
+std::vector<std::pair<std::string, Value>> Record::takeFields() { return std::move(_fields); }
+
 Record Record::fromUniqueFields(std::vector<std::pair<std::string, Value>> fields) {
     Record r;
     r._fields = std::move(fields);

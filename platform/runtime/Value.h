@@ -33,7 +33,7 @@ public:
     // every name up, which is slow for thousands of fields).
     static Record fromUniqueFields(std::vector<std::pair<std::string, Value>> fields);
     // Hands the fields over and leaves the record empty.
-    std::vector<std::pair<std::string, Value>> takeFields() { return std::move(_fields); }
+    std::vector<std::pair<std::string, Value>> takeFields();
 
 private:
     std::vector<std::pair<std::string, Value>> _fields;

@@ -26,6 +26,7 @@ HalcyardGameFrameworkAddons& facade() { return HalcyardGameFrameworkAddons::inst
 HalcyardGameFrameworkDepositaryManager::HalcyardGameFrameworkDepositaryManager(PrivateClass) {
     // Creation step of the crash flag: a 0 left by an earlier launch means it died loading.
     int flag = crashed();
+    if (flag < -1 || flag > 2) traceSystem("Warning: the stored crash flag", static_cast<double>(flag), "is none the framework writes");
     if (flag == 0) setCrashed(1);
     else if (flag == -1) setCrashed(0);
 }

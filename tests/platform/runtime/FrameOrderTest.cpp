@@ -1,6 +1,9 @@
 // The order of work inside one frame, and the frame-timing rules the game relies on.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <new>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -216,6 +219,30 @@ TEST(FrameOrder, AFailingStepIsLoggedAndTheFrameGoesOn) {
     EXPECT_TRUE(capture.contains("boom"));
     EXPECT_TRUE(capture.contains("bad completion"));
     EXPECT_EQ(h.renderer->framesDrawn(), 2);
+}
+
+TEST(FrameOrder, RunningOutOfMemoryEndsTheRunWithTheReason) {
+    // Wherever it happens (a load arriving, a timer, the GPU frame), it is no frame error to
+    // log and pass over: a half-loaded game would stay on the screen.
+    struct Case {
+        const char* where;
+        std::function<void(testing_support::Harness&)> arm;
+    };
+    const Case cases[] = {
+        {"completions", [](auto& h) { h.app->completions().post([] { throw std::bad_alloc(); }); }},
+        {"timers", [](auto& h) { h.app->setTimeout([] { throw std::bad_alloc(); }, 0); }},
+        {"GPU frame", [](auto& h) { h.gyrfal->juggler()->delayedCall([] { throw std::bad_alloc(); }, 0); }},
+    };
+    for (const auto& c : cases) {
+        testing_support::Harness h;
+        runtime::DebugLog::Capture capture;
+        c.arm(h);
+        h.frames(2);
+        ASSERT_TRUE(h.app->failure()) << c.where;
+        EXPECT_NE(h.app->failure()->find("out of memory in"), std::string::npos) << *h.app->failure();
+        EXPECT_TRUE(h.app->quitRequested()) << c.where;
+        EXPECT_TRUE(capture.contains("the run cannot go on: out of memory")) << c.where;
+    }
 }
 
 TEST(FrameOrder, NativeClicksGoOutAtTheBackendStepBeforeTheTouch) {
