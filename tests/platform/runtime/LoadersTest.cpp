@@ -107,6 +107,21 @@ TEST(Loaders, AJpegPictureIsRefusedUnread) {
     }
 }
 
+TEST(Loaders, AnEmptyDataChunkIsLeftOutBeforeDecoding) {
+    // Found by fuzzing: the decoder copied an empty first IDAT chunk from a null buffer.
+    const std::string png = pngBytes(3, 2);
+    const std::size_t idat = png.find("IDAT") - 4;
+    const std::string withEmpty = png.substr(0, idat) + std::string("\0\0\0\0IDAT\x35\xaf\x06\x1e", 12) + png.substr(idat);
+    std::string error;
+    auto plain = Picture::decode(png, error);
+    auto picture = Picture::decode(withEmpty, error);
+    ASSERT_TRUE(plain && picture) << error;
+    EXPECT_EQ(picture->rgba, plain->rgba);
+    // A chunk that claims more than the file holds ends the walk; the decoder says what is wrong.
+    std::string cut = withEmpty.substr(0, idat + 20);
+    EXPECT_EQ(Picture::decode(cut, error), nullptr);
+}
+
 TEST(Loaders, AHugePictureHeaderIsRefusedBeforeDecoding) {
     // A valid PNG signature and IHDR claiming 100000 x 100000 pixels.
     std::string png = pngBytes(1, 1);
