@@ -14,10 +14,10 @@ runtime::Record catalogue(int entries) {
     std::vector<std::pair<std::string, runtime::Value>> games;
     for (int i = 0; i < entries; ++i) {
         runtime::Record game;
-        game.set("xml", "<game><id>g" + std::to_string(i) + "</id></game>");
+        game.set("xml", std::string("<game><id>g").append(std::to_string(i)).append("</id></game>"));
         game.set("active", i % 2 == 0);
         game.set("index", i);
-        games.emplace_back("g" + std::to_string(i), std::move(game));
+        games.emplace_back(std::string("g").append(std::to_string(i)), std::move(game));
     }
     runtime::Record root;
     root.set("games", runtime::Record::fromUniqueFields(std::move(games)));

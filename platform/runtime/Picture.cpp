@@ -23,27 +23,34 @@ std::uint32_t bigEndian(const char* p) {
     return std::uint32_t(u[0]) << 24 | std::uint32_t(u[1]) << 16 | std::uint32_t(u[2]) << 8 | u[3];
 }
 
-// stb_image copies an empty first IDAT chunk from a null buffer (undefined, if harmless in
-// practice): such chunks, which hold nothing, are left out. None when there are none; the
-// chunk walk stops at the first one that does not fit, and stb reports the damage.
-std::optional<std::string> withoutEmptyData(std::string_view b) {
-    std::vector<std::pair<std::size_t, std::size_t>> drop;  // offset, length of each empty IDAT
-    for (std::size_t at = 8; b.size() - at >= 12;) {
+// Walks the chunks up to IEND. Each must lie inside the file: stb_image reserves memory for a
+// data chunk's claimed length before it reads the chunk, so a few bytes claiming gigabytes
+// would cost gigabytes. Empty IDAT chunks, which hold nothing, are left out: stb_image copies
+// an empty first one from a null buffer. Answers the reason when a chunk does not fit, and
+// in `cleaned` the bytes without empty data chunks when there were any.
+std::optional<std::string> walkChunks(std::string_view b, std::optional<std::string>& cleaned) {
+    std::vector<std::size_t> empty;  // offsets of empty IDAT chunks
+    std::size_t at = 8;
+    for (;;) {
+        if (b.size() - at < 12) return "the file ends inside a chunk";
         const std::uint32_t length = bigEndian(b.data() + at);
-        if (length > b.size() - at - 12) break;
-        if (length == 0 && b.compare(at + 4, 4, "IDAT") == 0) drop.emplace_back(at, 12);
+        if (length > b.size() - at - 12) return "a chunk claims more bytes than the file holds";
+        const std::string_view type = b.substr(at + 4, 4);
+        if (length == 0 && type == "IDAT") empty.push_back(at);
         at += 12 + length;
+        if (type == "IEND") break;
     }
-    if (drop.empty()) return std::nullopt;
+    if (empty.empty()) return std::nullopt;
     std::string out;
     out.reserve(b.size());
     std::size_t from = 0;
-    for (auto [at, n] : drop) {
-        out.append(b.substr(from, at - from));
-        from = at + n;
+    for (std::size_t skip : empty) {
+        out.append(b.substr(from, skip - from));
+        from = skip + 12;
     }
     out.append(b.substr(from));
-    return out;
+    cleaned = std::move(out);
+    return std::nullopt;
 }
 }  // namespace
 
@@ -60,7 +67,11 @@ std::shared_ptr<Picture> Picture::decode(std::string_view bytes, std::string& er
         error = "file too large";
         return nullptr;
     }
-    const std::optional<std::string> cleaned = withoutEmptyData(bytes);
+    std::optional<std::string> cleaned;
+    if (auto damage = walkChunks(bytes, cleaned)) {
+        error = "damaged PNG: " + *damage;
+        return nullptr;
+    }
     if (cleaned) bytes = *cleaned;
     const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
     const int len = static_cast<int>(bytes.size());

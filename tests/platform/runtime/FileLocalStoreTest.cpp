@@ -317,7 +317,7 @@ TEST(StoreJson, HostileNestingIsRefused) {
 TEST(StoreJson, ARecordOfTwoHundredThousandEntriesReadsBackWhole) {
     // A catalogue of this size once took minutes to read: every name was looked up one by one.
     std::vector<std::pair<std::string, Value>> entries;
-    for (int i = 0; i < 200000; ++i) entries.emplace_back("g" + std::to_string(i), i);
+    for (int i = 0; i < 200000; ++i) entries.emplace_back(std::string("g").append(std::to_string(i)), i);
     const Record games = Record::fromUniqueFields(std::move(entries));
     const std::string text = encodeStore(games);
     ASSERT_LT(text.size(), kMaxStoreBytes);

@@ -117,9 +117,20 @@ TEST(Loaders, AnEmptyDataChunkIsLeftOutBeforeDecoding) {
     auto picture = Picture::decode(withEmpty, error);
     ASSERT_TRUE(plain && picture) << error;
     EXPECT_EQ(picture->rgba, plain->rgba);
-    // A chunk that claims more than the file holds ends the walk; the decoder says what is wrong.
-    std::string cut = withEmpty.substr(0, idat + 20);
-    EXPECT_EQ(Picture::decode(cut, error), nullptr);
+}
+
+TEST(Loaders, AChunkClaimingMoreThanTheFileHoldsIsRefusedBeforeDecoding) {
+    // Found by fuzzing: the decoder reserved the claimed length (gigabytes for a few bytes)
+    // before it found the data missing.
+    std::string png = pngBytes(3, 2);
+    const std::size_t idat = png.find("IDAT") - 4;
+    png[idat] = '\x7f', png[idat + 1] = '\xff', png[idat + 2] = '\xff', png[idat + 3] = '\xf0';
+    std::string error;
+    EXPECT_EQ(Picture::decode(png, error), nullptr);
+    EXPECT_NE(error.find("claims more bytes than the file holds"), std::string::npos) << error;
+    // A file cut inside its data is refused the same way.
+    EXPECT_EQ(Picture::decode(pngBytes(3, 2).substr(0, idat + 20), error), nullptr);
+    EXPECT_NE(error.find("damaged PNG"), std::string::npos) << error;
 }
 
 TEST(Loaders, AHugePictureHeaderIsRefusedBeforeDecoding) {
