@@ -18,6 +18,12 @@ bool isJpeg(std::string_view b) {
     return b.size() >= 3 && static_cast<unsigned char>(b[0]) == 0xFF && static_cast<unsigned char>(b[1]) == 0xD8 &&
            static_cast<unsigned char>(b[2]) == 0xFF;
 }
+// stb_image gives no reason when its inflater runs out of memory.
+const char* failureReason() {
+    const char* why = stbi_failure_reason();
+    return why ? why : "out of memory";
+}
+
 std::uint32_t bigEndian(const char* p) {
     const auto* u = reinterpret_cast<const unsigned char*>(p);
     return std::uint32_t(u[0]) << 24 | std::uint32_t(u[1]) << 16 | std::uint32_t(u[2]) << 8 | u[3];
@@ -77,7 +83,7 @@ std::shared_ptr<Picture> Picture::decode(std::string_view bytes, std::string& er
     const int len = static_cast<int>(bytes.size());
     int w = 0, h = 0, comp = 0;
     if (!stbi_info_from_memory(data, len, &w, &h, &comp)) {
-        error = std::string("unreadable picture header (") + stbi_failure_reason() + ")";
+        error = std::string("unreadable picture header (") + failureReason() + ")";
         return nullptr;
     }
     if (w <= 0 || h <= 0 || w > maxSide || h > maxSide) {
@@ -86,7 +92,7 @@ std::shared_ptr<Picture> Picture::decode(std::string_view bytes, std::string& er
     }
     stbi_uc* px = stbi_load_from_memory(data, len, &w, &h, &comp, 4);
     if (!px) {
-        error = std::string("cannot decode the picture (") + stbi_failure_reason() + ")";
+        error = std::string("cannot decode the picture (") + failureReason() + ")";
         return nullptr;
     }
     auto pic = std::make_shared<Picture>();
