@@ -205,6 +205,8 @@ void Vardemont::startGame() {
 
 void Vardemont::stop(const std::string& reason) {
     runtime::debugLog("Vardemont: the game cannot start: " + reason);
+    // Several of the game's files may fail together: the first reason is the one told.
+    if (fatal) return;
     fatal = reason;
     // In a page the player sees the error screen; the desktop program ends with the reason.
     if (!HalcyardGameFrameworkAddons::instance().isAir()) showErrorScreen();
