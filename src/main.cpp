@@ -11,9 +11,7 @@
 #include "runtime/LaunchOptions.h"
 
 #ifdef VARDEMONT_WEB
-#include "backend/web/BrowserPictures.h"
 #include "backend/web/WebBackend.h"
-#include "backend/web/WebFileSource.h"
 #else
 #include "backend/sdl/SdlBackend.h"
 #endif
@@ -57,14 +55,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vardemont: %s\n", error.c_str());
         return 1;
     }
-    auto settings = GameDriver::optionsFor(*options, false);
-    settings.app.files = std::make_shared<backend::WebFileSource>("assets");
-    settings.beforeStart = [](runtime::Application& app, std::function<void()> begin) {
-        app.loaders().setPictureDecoder(backend::browserPictureDecoder(app.completions()));
-        // The library's pictures come from beside the page before the game asks for them.
-        backend::fetchProgramFiles(app, std::move(begin));
-    };
-    auto driver = drive(std::move(web), std::move(settings), *options);
+    auto driver = drive(std::move(web), GameDriver::pageOptions(*options), *options);
     if (!driver) return 1;
     GameDriver::runInPage(std::move(driver));
     return 0;
