@@ -9,7 +9,6 @@
 #include "framework/HalcyardGameFrameworkAddons.h"
 #include "gyrfal/DisplayHost.h"
 #include "gyrfal/Gyrfal.h"
-#include "gyrfal/RecordingRenderer.h"
 #include "gyrfal/Stage.h"
 #include "gyrfal/Viewport.h"
 #include "runtime/PlatformServices.h"
@@ -40,7 +39,7 @@ GameDriver::Options GameDriver::optionsFor(const runtime::LaunchOptions& launch,
     }
     // Headless runs keep the silent, scripted services; the others get sound and the network.
     if (!headless) o.app.services = [] { return runtime::PlatformServices::create(); };
-    o.recordDraws = !headless;
+    o.draw = !headless;
     o.frames = launch.frames;
     return o;
 }
@@ -68,9 +67,7 @@ std::unique_ptr<GameDriver> GameDriver::create(std::unique_ptr<runtime::Backend>
     if (!d->_host) return nullptr;
     auto display = d->_host->gyrfal();
     display->stage()->setColor(0x000000);
-    if (!options.recordDraws)
-        if (auto* recording = dynamic_cast<gyrfal::RecordingRenderer*>(display->renderer().get()))
-            recording->setRecording(false);
+    if (!options.draw) display->setDrawing(false);
     GameDriver* self = d.get();
     d->_app->nativeDraw().add([self] { self->frameDrawn.dispatch(*self); }, self);
     // The document class on the runtime creates the main class once the program may start.

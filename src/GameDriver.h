@@ -26,8 +26,8 @@ class GameDriver {
 public:
     struct Options {
         runtime::Application::Options app;
-        // Off: a run without GL keeps no record of its draw calls (nobody looks at them).
-        bool recordDraws = true;
+        // Off: a run without GL draws nothing (nobody looks at it); the frames run as ever.
+        bool draw = true;
         // Stop after this many frames; none: until the game ends.
         std::optional<long> frames;
         // Runs once the application and its display exist and is handed the start of the

@@ -29,6 +29,7 @@
 #include "screens/ScreensManager.h"
 #include "screens/elements/ElementsCreator.h"
 #include "settings/EditionSettings.h"
+#include "settings/Assets.h"
 #include "settings/GV.h"
 #include "settings/GameSettings.h"
 #include "singletons/SOUND_MANAGER.h"
@@ -201,13 +202,17 @@ void Vardemont::startGame() {
         stop("the rules file " + parsed.file + " cannot be read: " + parsed.message);
         return;
     }
-    // The particle depositary only logs a configuration it cannot read; the game needs it.
-    std::string error;
-    auto particles = runtime::embeddedFile(ParticleMagic::CONFIG);
-    if (!particles || !gyrfal::ParticleConfig::parse(*particles, error)) {
-        stop(std::string("the particle configuration ") + ParticleMagic::CONFIG + " cannot be read: " +
-             (particles ? error : "it is not built in"));
-        return;
+    // The particle depositary and the battle's bursts only log a configuration they cannot
+    // read; the game needs them all.
+    std::vector<std::string> configs{ParticleMagic::CONFIG};
+    for (const auto& pair : Assets::particlePairs()) configs.push_back("particles/" + pair + ".pex");
+    for (const auto& file : configs) {
+        std::string error;
+        auto particles = runtime::embeddedFile(file);
+        if (!particles || !gyrfal::ParticleConfig::parse(*particles, error)) {
+            stop("the particle configuration " + file + " cannot be read: " + (particles ? error : "it is not built in"));
+            return;
+        }
     }
     GV::deserialization(LayoutTable::screenParams());
     if (auto missing = missingPictures(); !missing.empty()) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "GameDriver.h"
+#include "autoplay/Autoplay.h"
 #include "backend/headless/HeadlessBackend.h"
 #include "runtime/DebugLog.h"
 #include "runtime/LaunchOptions.h"
@@ -48,6 +49,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vardemont: cannot open the log file %s\n", options->logFile->c_str());
         return 2;
     }
+    auto autoplay = Autoplay::from(*options, error);
+    if (!error.empty()) {
+        std::fprintf(stderr, "vardemont: %s\n", error.c_str());
+        return 2;
+    }
 
 #ifdef VARDEMONT_WEB
     auto web = backend::WebBackend::create(error);
@@ -55,6 +61,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vardemont: %s\n", error.c_str());
         return 1;
     }
+    // The bot plays in headless and desktop runs; the page is played by hand.
+    (void)autoplay;
     auto driver = drive(std::move(web), GameDriver::pageOptions(*options), *options);
     if (!driver) return 1;
     GameDriver::runInPage(std::move(driver));
@@ -78,7 +86,12 @@ int main(int argc, char** argv) {
     }
     auto driver = drive(std::move(backend), GameDriver::optionsFor(*options, headless), *options);
     if (!driver) return 1;
+    std::unique_ptr<Autoplay> bot;
+    if (autoplay) bot = std::make_unique<Autoplay>(*driver, *autoplay, stdout);
     // Headless and offscreen runs step as fast as they can; a window keeps 60 frames a second.
-    return driver->run(options->mode == Mode::Window);
+    const int code = driver->run(options->mode == Mode::Window);
+    if (!bot) return code;
+    bot->finish();
+    return code ? code : bot->exitCode();
 #endif
 }

@@ -105,7 +105,7 @@ void Gyrfal::gpuFrame(double passedSeconds, const std::vector<runtime::PointerIn
     runtime::guard("Gyrfal: the stage's frame event", [&] { _stage->advanceFrame(passedSeconds); });
     _delays.run();
     _lastSize = size;
-    runtime::guard("Gyrfal: drawing", [&] { render(size); });
+    if (_drawing) runtime::guard("Gyrfal: drawing", [&] { render(size); });
 }
 
 FrameInfo Gyrfal::render(const runtime::SurfaceSize& size) {

@@ -49,6 +49,11 @@ public:
     void stop() { _started = false; }
     bool isStarted() const { return _started; }
 
+    // Off: each GPU frame still dispatches touches and runs the clock, the frame event and the
+    // delays, but draws nothing (a run that nobody looks at).
+    void setDrawing(bool on) { _drawing = on; }
+    bool drawing() const { return _drawing; }
+
     // The GPU layer could not make a context: sends ContextError now.
     void reportContextError(const std::string& reason) { dispatchEventWith(ContextError, false, reason); }
     // The renderer's extra GL checks (glGetError after each call); off for speed in play.
@@ -120,6 +125,7 @@ private:
     int _generation = 0;
     bool _contextPending = false;
     bool _errorChecking = false;
+    bool _drawing = true;
 };
 
 }  // namespace gyrfal

@@ -99,4 +99,9 @@ void Juggler::advanceTime(double seconds) {
 
 std::size_t Juggler::numObjects() const { return _entries.size(); }
 
+std::size_t Juggler::numObjectsOf(const void* owner) const {
+    return static_cast<std::size_t>(
+        std::count_if(_entries.begin(), _entries.end(), [owner](auto& e) { return e->alive && e->owner == owner; }));
+}
+
 }  // namespace gyrfal

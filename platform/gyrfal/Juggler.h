@@ -44,6 +44,8 @@ public:
     void advanceTime(double seconds) override;
     double elapsedTime() const { return _elapsed; }
     std::size_t numObjects() const;
+    // Objects on the clock that carry the owner's tag.
+    std::size_t numObjectsOf(const void* owner) const;
 
 private:
     struct Entry {

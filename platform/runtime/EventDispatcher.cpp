@@ -24,6 +24,8 @@ void EventDispatcher::removeEventListenersOf(const void* owner) {
 }
 
 bool EventDispatcher::hasEventListener(const std::string& type) const {
+    // Asked of every display object every frame (the frame event's broadcast).
+    if (_listeners.empty()) return false;
     auto it = _listeners.find(type);
     return it != _listeners.end() && it->second.numListeners() > 0;
 }

@@ -105,6 +105,25 @@ std::optional<LaunchOptions> LaunchOptions::parse(const std::vector<std::string>
             r.width = static_cast<int>(w);
             r.height = static_cast<int>(h);
             o.resizes.push_back(r);
+        } else if (a == "--autoplay" || a == "--level") {
+            long n = 0;
+            if (!value(v)) return std::nullopt;
+            if (!toLong(v, n) || n < 1) {
+                error = a + " takes a whole number from 1, not '" + v + "'";
+                return std::nullopt;
+            }
+            (a == "--autoplay" ? o.autoplay : o.level) = n;
+        } else if (a == "--side") {
+            if (!value(v)) return std::nullopt;
+            o.side = v;
+        } else if (a == "--bot-skill") {
+            double p = 0;
+            if (!value(v)) return std::nullopt;
+            if (!toDouble(v, p) || !(p >= 0 && p <= 1)) {
+                error = "--bot-skill takes a chance from 0 to 1, not '" + v + "'";
+                return std::nullopt;
+            }
+            o.botSkill = p;
         } else if (a == "--shot") {
             if (!value(v)) return std::nullopt;
             auto colon = v.find(':');
@@ -139,6 +158,11 @@ std::string LaunchOptions::usage() {
          "  --seed N            seed the random streams\n"
          "  --store-dir DIR     keep the local stores in DIR instead of the user's data folder\n"
          "  --log FILE          write the debug and trace lines to FILE\n"
+         "  --autoplay N        a bot plays N battles on a fresh profile and prints one JSON line\n"
+         "                      per battle and a summary on standard output (exit 1 on a stall)\n"
+         "  --level L           the autoplay's level (default 1)\n"
+         "  --side S            the autoplay's side: human, ork or elf (default human)\n"
+         "  --bot-skill P       the bot's chance of its best move, 0 to 1 (default 0.8)\n"
          "  --help              show this text\n";
     return s.str();
 }

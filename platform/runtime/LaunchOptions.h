@@ -32,6 +32,11 @@ struct LaunchOptions {
     std::vector<Tap> taps;
     std::vector<Shot> shots;
     std::vector<Resize> resizes;
+    // Autoplay: this many battles played by a bot (through the touch path) on a fresh profile.
+    std::optional<long> autoplay;
+    std::optional<long> level;       // the battles' level
+    std::optional<std::string> side; // the profile's side, as the user spelt it
+    std::optional<double> botSkill;  // the bot's chance of its best move, 0 to 1
     bool help = false;
 
     // Parses argv; on a bad argument answers none and puts the reason in `error`.

@@ -97,6 +97,12 @@ public:
         return has(detail::memberId(obj, method));
     }
     std::size_t numListeners() const { return _listeners.size(); }
+    // Registrations whose owner is `owner`.
+    std::size_t numListenersOf(const void* owner) const {
+        std::size_t n = 0;
+        for (auto& l : _listeners) n += l->alive && l->id.owner == owner;
+        return n;
+    }
 
     // Calls every listener registered when the dispatch began, in order. A listener removed
     // during the dispatch is not called after its removal; one added is not called by it.

@@ -6,6 +6,7 @@
 // hand-over with a life at 0, `antiFreez` from the freeze counter.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "gyrfal/Geometry.h"
@@ -26,6 +27,14 @@ public:
     // A medal of `id` ("block_fire", ..., "vampire") for side `player` at a stage point. While
     // medals show, GV::medalShowing is above 0; the last one's end calls verifyActionStacks.
     virtual void checkMedal(int player, const std::string& id, gyrfal::Point medalPoint) = 0;
+
+    // Where a particle of a block kind would land on the stage: the spell icon of its magic
+    // for mana blocks, beside the value line for attack, defence and life (uni) blocks, the
+    // left avatar for evil; none for other kinds. Only Bonus::showParticle asks.
+    virtual std::optional<gyrfal::Point> getPointManaByType(const std::string& typeBox) {
+        (void)typeBox;
+        return std::nullopt;
+    }
 
     // The battle's computer opponent and spell layer; null when there is none (the board then
     // skips the call).

@@ -107,6 +107,8 @@ public:
     IBoardHost* host() const;
     IBoardComputer* computer() const;
     const void* owner() const { return _clock.owner(); }
+    // The frame clock the board (and whatever acts on it for this battle) runs on; none once it has gone.
+    std::shared_ptr<gyrfal::Juggler> juggler() const { return _clock.juggler(); }
     // The board's own entries still on the frame clock.
     std::size_t pendingSteps() const { return _clock.pending(); }
     bool removed() const { return _removed; }

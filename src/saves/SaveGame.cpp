@@ -273,3 +273,39 @@ void SaveGame::loadSound(SoundVolumes& volumes) {
     apply("soundVolume", &SoundVolumes::setCurrentVolumeSound);
     apply("musicVolume", &SoundVolumes::setCurrentVolumeMusic);
 }
+
+void SaveGame::newProfile(const std::string& side) {
+    if (!GV::gamesettings) {
+        runtime::debugLog("SaveGame.newProfile() no rules: no profile made");
+        return;
+    }
+    GV::playerClassID = side;
+    auto& rules = *GV::gamesettings;
+    auto& spells = SpellProxy::instance();
+
+    GV::resetGameSettings();
+    GV::coins = rules.getPropertyPlayerByID(side, "coins");
+    GV::activeSpell1 = rules.getSpellPlayerActive(side, 0);
+    GV::activeSpell2 = rules.getSpellPlayerActive(side, 1);
+    GV::activeSpell3 = rules.getSpellPlayerActive(side, 2);
+    GV::medalAttackLevel = rules.getMedalPlayerLevel(side, "attack");
+    GV::medalBlockLevel = rules.getMedalPlayerLevel(side, "block");
+    GV::medalEarthLevel = rules.getMedalPlayerLevel(side, "earth");
+    GV::medalFireLevel = rules.getMedalPlayerLevel(side, "fire");
+    GV::medalWaterLevel = rules.getMedalPlayerLevel(side, "water");
+    GV::medalVampireLevel = static_cast<int>(rules.getMedalPlayerLevel(side, "vampire"));
+    GV::dicPlayerSpellLevel.clear();
+    for (int id = 0; id < SpellProxy::SPELL_COUNT; ++id)
+        if (auto key = spells.getNameSpellByID(id)) GV::dicPlayerSpellLevel[*key] = 0;
+    // New lists, so that no other slot's scores or counts come along.
+    const auto levels = static_cast<std::size_t>(std::max(0.0, rules.getTotalLevels()));
+    GV::arrScore.assign(levels, 0.0);
+    GV::arrWalkthrough.assign(levels, 0.0);
+    for (const auto* active : {&GV::activeSpell1, &GV::activeSpell2, &GV::activeSpell3}) {
+        if (!*active) continue;
+        auto parts = spells.getParseSpellInfo(**active);
+        if (parts.size() < 2) continue;
+        GV::dicPlayerSpellLevel[**active] = static_cast<int>(rules.getSpellPlayerLevel(side, parts[0], parts[1]));
+    }
+    saveProfile();
+}

@@ -14,6 +14,9 @@ public:
 
     // Writes GV's profile under GV::activeSlot (nothing without an active slot or store).
     void saveProfile();
+    // A new profile of `side` in GV::activeSlot: the reset profile (saved), then the side's
+    // coins, default spells and start levels of spells and medals, saved again. Needs the rules.
+    void newProfile(const std::string& side);
     // Copies the slot record of `name` into GV. False, with GV unchanged, when the store has no
     // record under `name` or what it holds is not a record (an empty slot either way).
     bool loadProfile(const std::string& name);

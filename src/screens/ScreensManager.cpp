@@ -15,6 +15,7 @@
 #include "screens/IScreens.h"
 #include "screens/MoreGames.h"
 #include "screens/ScreenCredits.h"
+#include "screens/ScreenGame.h"
 #include "screens/ScreenMainMenu.h"
 #include "screens/ScreenMap.h"
 #include "screens/ScreenMedals.h"
@@ -34,11 +35,10 @@ ScreensManager::ScreensManager() {
     }
 
     _textfieldCreator = std::make_shared<TextfieldCreator>();
-    // Built once, in this order; the main menu's base makes the HUD layer. A screen still to
-    // come takes its marked slot when its class joins the program.
+    // Built once, in this order; the main menu's base makes the HUD layer.
     _screenMainMenu = std::make_shared<ScreenMainMenu>(*this);
     _moreGames = std::make_shared<MoreGames>(*this);
-    // slot: _screenGame = std::make_shared<ScreenGame>(*this);
+    _screenGame = std::make_shared<ScreenGame>(*this);
     _screenSlot = std::make_shared<ScreenSlots>(*this);
     _screenSelectClass = std::make_shared<ScreenSelectClass>(*this);
     _screenMap = std::make_shared<ScreenMap>(*this);

@@ -46,7 +46,7 @@ public:
     std::shared_ptr<IScreens> getScreenMedals() const { return _screenMedals; }
     std::shared_ptr<IScreens> getScreenCredits() const { return _screenCredits; }
     std::shared_ptr<IScreens> getScreenVictory() const { return _screenVictory; }
-    // Puts a battle screen in its place (tests stand one in for a program without it).
+    // Puts another battle screen in its place (tests stand one in, or none).
     void setScreenGame(std::shared_ptr<IScreens> screen) { _screenGame = std::move(screen); }
 
     // The HUD layer: made, put on top of the stage and set up on the first call.
@@ -81,8 +81,8 @@ private:
     std::shared_ptr<IScreens> _pending;  // asked for while a switch ran
     bool _switching = false;
 
-    // Screens, in the order they are built. A slot stays empty until its class joins the
-    // program; its getter answers none and setScreen refuses it.
+    // Screens, in the order they are built. A slot a test has emptied answers none, and
+    // setScreen refuses it.
     std::shared_ptr<IScreens> _screenMainMenu;
     std::shared_ptr<IScreens> _moreGames;
     std::shared_ptr<IScreens> _screenGame;         // the battle

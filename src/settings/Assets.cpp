@@ -1,8 +1,13 @@
 // Embedded rules files by registered name, parsed with pugixml and cached.
 #include "settings/Assets.h"
 
-#include "runtime/Embedded.h"
+#include <algorithm>
+
+#include "framework/host/GyrfalHost.h"
+#include "framework/host/PictureOps.h"
+#include "particles/ParticleConfig.h"
 #include "runtime/DebugLog.h"
+#include "runtime/Embedded.h"
 #include "util/GameState.h"
 
 namespace {
@@ -51,4 +56,39 @@ std::optional<std::string> Assets::getSound(const std::string& name) {
     return std::nullopt;
 }
 
-void Assets::clearCache() { _settings.clear(); }
+const std::vector<std::string>& Assets::particlePairs() {
+    static const std::vector<std::string> names = {"MagicMana", "MagicManaRed", "MagicManaGreen", "MagicManaBlue",
+                                                   "Attack",    "Defense",      "Live",           "Evil"};
+    return names;
+}
+
+std::shared_ptr<ParticleConfig> Assets::getConfigParticleByName(const std::string& name) {
+    auto& cached = _particles[name];
+    if (cached && cached->texture() && !cached->texture()->disposed()) return cached;
+    auto fail = [&](const std::string& why) -> std::shared_ptr<ParticleConfig> {
+        runtime::debugLog("Assets.getConfigParticleByName() " + name + ": " + why);
+        _particles.erase(name);
+        return nullptr;
+    };
+    const auto& names = particlePairs();
+    if (std::find(names.begin(), names.end(), name) == names.end()) return fail("no particle pair of this name");
+    const std::string base = "particles/" + name;
+    auto text = runtime::embeddedFile(base + ".pex");
+    if (!text) return fail("the configuration " + name + "Config is missing");
+    std::string error;
+    auto picture = framework::decodeEmbeddedPicture(base + ".png", error);
+    if (!picture) return fail("the picture " + name + "Particle " + (error.empty() ? "is missing" : error));
+    auto texture = framework::makeTexture(*picture, 1);
+    framework::release(*picture);
+    if (!texture) return fail("the picture " + name + "Particle is empty");
+    auto pair = std::make_shared<ParticleConfig>();
+    pair->setConfig(std::string(*text));
+    pair->setTexture(std::move(texture));
+    cached = pair;
+    return pair;
+}
+
+void Assets::clearCache() {
+    _settings.clear();
+    _particles.clear();
+}

@@ -6,8 +6,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <pugixml.hpp>
+
+class ParticleConfig;
 
 class Assets {
 public:
@@ -37,9 +40,18 @@ public:
     static std::optional<std::string> getSound(const std::string& name);
     static void prepareSounds() {}
 
-    // Drops every cached document (its part of the one reset).
+    // The embedded particle pairs: a particle-designer configuration registered as name +
+    // "Config" and its particle picture as name + "Particle".
+    static const std::vector<std::string>& particlePairs();
+    // The pair of that name with its picture as a texture, made on first use and cached (the
+    // texture is made again if it has been disposed). Null, with a log line, for a name that is
+    // not registered or files that are missing or do not decode.
+    static std::shared_ptr<ParticleConfig> getConfigParticleByName(const std::string& name);
+
+    // Drops every cached document and particle pair (its part of the one reset).
     static void clearCache();
 
 private:
     static inline std::map<std::string, std::shared_ptr<const pugi::xml_document>> _settings;
+    static inline std::map<std::string, std::shared_ptr<ParticleConfig>> _particles;
 };

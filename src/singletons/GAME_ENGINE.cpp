@@ -20,6 +20,7 @@ void GAME_ENGINE::gotoMoreGame() {
 void GAME_ENGINE::sendAchiev(const std::string& name) {
     runtime::debugLog("GAME_ENGINE.sendAchiev(id) " + name);
     Preloader::unlockMedal(name);
+    achievementSent.dispatch(name);
 }
 
 void GAME_ENGINE::gotoLogo() {

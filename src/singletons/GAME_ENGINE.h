@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "signal/Signal.h"
 #include "util/GameState.h"
 
 class GAME_ENGINE : public GameSingleton<GAME_ENGINE> {
@@ -27,6 +28,8 @@ public:
     void gotoTopScore();
     void gotoMoreGame();
     void sendAchiev(const std::string& name);
+    // Each achievement name sent, after it has gone out (the battle's journal listens).
+    signals::Signal<std::string> achievementSent;
     void gotoLogo();
     void gotoGooglePlay();
     void gotoApple();

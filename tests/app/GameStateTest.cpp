@@ -14,6 +14,7 @@
 #include "framework/HalcyardTraceModule.h"
 #include "framework/depositary/HalcyardGameFrameworkDepositaryManager.h"
 #include "framework/extensions/FrameworkModules.h"
+#include "game/Bonus.h"
 #include "game/GameStat.h"
 #include "particles/Particles.h"
 #include "proxy/MedalProxy.h"
@@ -50,6 +51,7 @@ TEST(GameStateTest, EveryGameSingletonGoesWithTheOneReset) {
         SINGLETON(SpellProxy),
         SINGLETON(ShopProxy),
         SINGLETON(Particles),
+        SINGLETON(Bonus),
         SINGLETON(GameStat),
         SINGLETON(EditionSettings),
         SINGLETON(HalcyardTraceModule),

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -130,6 +132,28 @@ public:
         b.finishAttackClaster.add(hear("finishAttackClaster"), this);
     }
     double clock() const { return manager->juggler()->elapsedTime(); }
+
+    // Picture runs: the frame as drawn, also written to build/pictures/ for a person to look at.
+    using Pixels = std::vector<std::uint8_t>;
+    Pixels shoot(const std::string& file) {
+        Pixels px;
+        int w = 0, h = 0;
+        EXPECT_TRUE(backend->readPixels(px, w, h));
+        EXPECT_EQ(w, 1024);
+        std::filesystem::create_directories("build/pictures");
+        EXPECT_TRUE(runtime::writePng("build/pictures/" + file, px, w, h));
+        return px;
+    }
+    // Pixels of the design rectangle that differ clearly between two shots.
+    static int changed(const Pixels& a, const Pixels& b, gyrfal::Rectangle r) {
+        int n = 0;
+        for (int y = static_cast<int>(r.y); y < static_cast<int>(r.bottom()); ++y)
+            for (int x = static_cast<int>(r.x); x < static_cast<int>(r.right()); ++x) {
+                const std::size_t i = (static_cast<std::size_t>(y) * 1024 + x) * 4;
+                n += std::abs(a[i] - b[i]) + std::abs(a[i + 1] - b[i + 1]) + std::abs(a[i + 2] - b[i + 2]) > 60;
+            }
+        return n;
+    }
 
     int nextTurns = 0;
     std::vector<double> nextTurnTimes;

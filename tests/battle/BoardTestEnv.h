@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -32,6 +33,13 @@ namespace battle_test {
 // A: attack, D: defence, F: fire, W: water, E: earth, V: evil, U: uni, Z: frozen, .: empty.
 std::string kindOf(char letter);
 char letterOf(const std::string& kind);
+// The battle screen's start values that the board reads (block values from the parsed rules,
+// every drawn kind but evil weighted alike).
+void setBoardValues();
+// The battle's board (Puzzle) refilled with the kinds of `rows` (six texts of six letters), and
+// read back as rows of letters.
+void fillBoard(const std::vector<std::string>& rows);
+std::vector<std::string> boardRows();
 
 // Records every call the board makes up into the battle. The medals it is asked for show as
 // the battle screen shows them: the counter up at once, down again after `medalSeconds`, the
@@ -48,6 +56,10 @@ public:
     void setDefaultParam(const std::string& param) override { defaultParams.push_back(param); }
     void checkMagicFully(int player) override { magicChecks.push_back(player); }
     void checkMedal(int player, const std::string& id, gyrfal::Point medalPoint) override;
+    std::optional<gyrfal::Point> getPointManaByType(const std::string& typeBox) override {
+        pointKinds.push_back(typeBox);
+        return manaPoint;
+    }
     IBoardComputer* boardComputer() override { return this; }
     IBoardSpells* boardSpells() override { return this; }
 
@@ -60,6 +72,9 @@ public:
     std::vector<std::string> defaultParams;
     std::vector<int> magicChecks;
     std::vector<Medal> medals;
+    // The kinds asked for a particle's landing point, and the point answered.
+    std::vector<std::string> pointKinds;
+    std::optional<gyrfal::Point> manaPoint;
     int computerTurns = 0;
     int hintsOff = 0;
     int removals = 0;

@@ -263,6 +263,10 @@ const Row kRows[] = {
          auto pex = runtime::embeddedFile(ParticleMagic::CONFIG);
          runtime::overrideEmbeddedFile(ParticleMagic::CONFIG, std::string(pex->substr(0, pex->size() / 2)));
      }, true, {"the particle configuration particles/magic1.pex cannot be read"}, nullptr},
+    {"BattleParticleFileTruncated", [](Install&) {
+         auto pex = runtime::embeddedFile("particles/Attack.pex");
+         runtime::overrideEmbeddedFile("particles/Attack.pex", std::string(pex->substr(0, pex->size() / 2)));
+     }, true, {"the particle configuration particles/Attack.pex cannot be read"}, nullptr},
 };
 
 void PrintTo(const Row& row, std::ostream* os) { *os << row.name; }
@@ -288,7 +292,7 @@ protected:
                                         std::make_shared<runtime::DirectoryFileSource>(in.assets.string()));
         options.app.stores = runtime::Application::Options::Stores::Files;
         options.app.storeDir = in.stores.string();
-        options.recordDraws = false;
+        options.draw = false;
         const std::string catalogue = in.catalogue;
         // The built-in asset host is a placeholder, which is never asked.
         if (!catalogue.empty()) EditionSettings::overrideForTests({{"assetHost", "https://assets.vardemont.test"}});

@@ -58,14 +58,21 @@ EOF
 rm "$sound/share/vardemont/assets/dep/snd/sound.pack"
 mv "$sound/pack" "$sound/share/vardemont/assets/dep/snd/sound.pack"
 
+# No sound pack at all: a whole battle is played, silent.
+silent="$(install silent)"
+rm "$silent/share/vardemont/assets/dep/snd/sound.pack"
+
 store="$(install store)"
 mkdir -p "$store/store"
 printf '{"cookie": {"key_AssetSlot1": {"coins": 12' >"$store/store/Vardemont.json"
 
 for row in "$font" "$sound" "$store"; do play "$row" & done
+SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null timeout 600 "$silent/bin/vardemont" --headless --autoplay 1 --level 1 \
+  --seed 4 --store-dir "$silent/store" --log "$silent/log.txt" 2>"$silent/stderr.txt" >"$silent/stdout.txt"
+echo $? >"$silent/rc"
 wait
 
-for row in "$font" "$sound" "$store"; do
+for row in "$font" "$sound" "$silent" "$store"; do
   name="$(basename "$row")"
   check "$name: no sanitizer report or abort" '! grep -q -E "Sanitizer|free\(\)|Aborted|runtime error" "$row/stderr.txt"'
 done
@@ -81,6 +88,9 @@ check "sound: the log names the damaged file and why" \
 check "sound: the log says the game runs silent" \
   'grep -q "the sound library dep/snd/sound.pack did not load; the game runs silent" "$sound/log.txt"'
 check "sound: the main menu came up" 'grep -q "^start UI$" "$sound/log.txt"'
+check "silent: exit code 0" '[ "$(cat "$silent/rc")" = 0 ]'
+check "silent: the log names the missing file" 'grep -q "cannot read dep/snd/sound.pack" "$silent/log.txt"'
+check "silent: the battle was played to its end" 'grep -q "\"summary\".*\"battles\":1" "$silent/stdout.txt"'
 check "store: exit code 0" '[ "$(cat "$store/rc")" = 0 ]'
 check "store: the damaged save is kept aside" \
   '[ "$(cat "$store"/store/Vardemont.json.corrupt-* 2>/dev/null)" = "{\"cookie\": {\"key_AssetSlot1\": {\"coins\": 12" ]'

@@ -1,6 +1,6 @@
 // Shared set-up of the campaign tests (slots, side selection, map, popups): the screen tests'
-// run with the shipped rules parsed, the battle's score counters cleared, a stand-in battle
-// screen that records what is asked of it, and helpers for slot records in the store.
+// run with the shipped rules parsed, the battle's score counters cleared, a stand-in in place of
+// the battle screen that records what is asked of it, and helpers for slot records in the store.
 #pragma once
 
 #include "ScreensTestEnv.h"
@@ -52,7 +52,7 @@ public:
     }
 
     // A run of the build up to the main menu with the shipped rules, and the battle stand-in
-    // in the battle screen's place when the program has none.
+    // in the battle screen's place.
     bool begin(Build build, const std::map<std::string, runtime::Value>& stored = {}, bool gl = false) {
         GameState::resetAll();
         MoneyManagement::instance().reset();
@@ -62,10 +62,9 @@ public:
         GV::gamesettings = std::make_shared<GameSettings>();
         auto parsed = GV::gamesettings->parseXML();
         EXPECT_TRUE(parsed.ok) << parsed.file << ": " << parsed.message;
-        if (!manager->getScreenGame()) {
-            battle = std::make_shared<StandInBattle>();
-            manager->setScreenGame(battle);
-        }
+        // The campaign is watched, not the battles: a stand-in takes the battle screen's place.
+        battle = std::make_shared<StandInBattle>();
+        manager->setScreenGame(battle);
         return parsed.ok;
     }
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Regenerates the sound library (assets/dep/snd/sound.pack) and the particle configuration
-# "magic1" (data/particles/); the listening sheet goes to build/sound/listen/.
+# Regenerates the sound library (assets/dep/snd/sound.pack), the particle configuration "magic1"
+# and the block bursts' particle pairs (data/particles/); the listening sheet goes to
+# build/sound/listen/.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 PY=/usr/bin/python3
