@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 export NODE_PATH := /usr/share/nodejs
 
-.PHONY: run test deps build release dev web assets bench clean
+.PHONY: run test deps build release dev web fuzz assets bench clean
 
 deps:
 	@scripts/install-deps
@@ -21,6 +21,11 @@ run: release
 web: deps
 	@cmake --preset web >/dev/null
 	@cmake --build build/web -j $(JOBS)
+
+# The fuzz targets (clang, libFuzzer): `scripts/fuzz NAME SECONDS` runs one.
+fuzz: deps
+	@cmake --preset fuzz >/dev/null
+	@cmake --build build/fuzz -j $(JOBS)
 
 test: dev web
 	@scripts/run-tests

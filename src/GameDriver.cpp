@@ -20,6 +20,10 @@
 
 #ifdef VARDEMONT_WEB
 #include <emscripten/emscripten.h>
+
+#include "backend/web/BrowserPictures.h"
+#include "backend/web/WebFileSource.h"
+#include "runtime/ShippedFiles.h"
 #endif
 
 GameDriver::Options GameDriver::optionsFor(const runtime::LaunchOptions& launch, bool headless) {
@@ -39,6 +43,19 @@ GameDriver::Options GameDriver::optionsFor(const runtime::LaunchOptions& launch,
     o.frames = launch.frames;
     return o;
 }
+
+#ifdef VARDEMONT_WEB
+GameDriver::Options GameDriver::pageOptions(const runtime::LaunchOptions& launch) {
+    Options o = optionsFor(launch, false);
+    o.app.files = std::make_shared<runtime::ShippedFileSource>(std::make_shared<backend::WebFileSource>("assets"));
+    o.beforeStart = [](runtime::Application& app, std::function<void()> begin) {
+        app.loaders().setPictureDecoder(backend::browserPictureDecoder(app.completions()));
+        // The library's pictures come from beside the page before the game asks for them.
+        backend::fetchProgramFiles(app, std::move(begin));
+    };
+    return o;
+}
+#endif
 
 std::unique_ptr<GameDriver> GameDriver::create(std::unique_ptr<runtime::Backend> backend, Options options,
                                                std::string& error) {
@@ -75,6 +92,11 @@ bool GameDriver::step() {
     _app->runFrame();
     ++_frame;
     if (_frame % 30 == 0) _app->backend().setTitle("Vardemont - frame " + std::to_string(_frame));
+    if (const auto failure = _app->failure()) {
+        std::fprintf(stderr, "vardemont: %s\n", failure->c_str());
+        _exitCode = 1;
+        return false;
+    }
     // A fatal reason is only ever set through the facade, so it exists here.
     if (Vardemont::fatal && HalcyardGameFrameworkAddons::exists() && HalcyardGameFrameworkAddons::instance().isAir()) {
         std::fprintf(stderr, "vardemont: %s\n", Vardemont::fatal->c_str());

@@ -38,6 +38,12 @@ public:
     // The options of a launch from the command line; `headless` runs keep memory stores (unless
     // a store folder is given) and the silent, scripted services.
     static Options optionsFor(const runtime::LaunchOptions& launch, bool headless);
+#ifdef VARDEMONT_WEB
+    // The same for the page: its files come from beside it, each checked against the shipped
+    // digests as the desktop's are, pictures are decoded by the browser, and the library's
+    // pictures are fetched before the game begins.
+    static Options pageOptions(const runtime::LaunchOptions& launch);
+#endif
 
     // The application over `backend` with its display, and the game begun through the start
     // chain. None, with the reason, when the display cannot draw on the backend.
@@ -50,8 +56,8 @@ public:
 
     // One frame: `frameBegins`, then the application's frame (`frameDrawn` once both layers
     // are drawn). False once the program should stop: quit asked for, the frame limit reached,
-    // or the installed game unable to start (then the reason is on standard error and
-    // exitCode() is 1).
+    // the run failed (out of memory) or the installed game unable to start (then the reason is
+    // on standard error and exitCode() is 1).
     bool step();
     // Steps until the program should stop and answers its exit code. A window keeps 60 frames a
     // second; other runs step as fast as they can.

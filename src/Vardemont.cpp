@@ -14,6 +14,7 @@
 #include "framework/host/GyrfalFrameworkHost.h"
 #include "framework/host/NativeLibrary.h"
 #include "gyrfal/Gyrfal.h"
+#include "gyrfal/ParticleConfig.h"
 #include "language/InitLanguage.h"
 #include "media/GameMediaDepositary.h"
 #include "particles/ParticleMagic.h"
@@ -28,10 +29,12 @@
 #include "screens/ScreensManager.h"
 #include "screens/elements/ElementsCreator.h"
 #include "settings/EditionSettings.h"
+#include "settings/Assets.h"
 #include "settings/GV.h"
 #include "settings/GameSettings.h"
 #include "singletons/SOUND_MANAGER.h"
 #include "util/GameState.h"
+#include "vo/ElementVO.h"
 
 std::optional<std::string> Vardemont::fatal;
 bool Vardemont::started = false;
@@ -43,6 +46,19 @@ const GameState::Member joins{"Vardemont", [] {
                               }};
 
 using Events = HalcyardGameFrameworkAddonsEvents;
+
+// The layout's pictures that no atlas has, joined with ", " (empty when all are there). A screen
+// would otherwise come up without its buttons.
+std::string missingPictures() {
+    std::string missing;
+    int count = 0;
+    for (const auto& [key, vo] : GV::dicScreens) {
+        if (!vo || !vo->idTexture() || !GV::depositary || !GV::depositary->getTextures(*vo->idTexture()).empty()) continue;
+        if (++count <= 8) missing += (missing.empty() ? "" : ", ") + *vo->idTexture();
+    }
+    if (count > 8) missing += " and " + std::to_string(count - 8) + " more";
+    return missing;
+}
 
 // A picture class of the framework's library, as a copy of our own; none (logged) when the
 // library lacks it.
@@ -162,7 +178,7 @@ void Vardemont::watchAtlasSet() {
     }, this);
     GV::depositary->addEventListener(GameAtlasDepositary::FAILED, [self](runtime::Event& e) {
         auto* why = std::any_cast<std::string>(&e.data());
-        if (auto s = self.lock()) s->stop("the game's pictures cannot be loaded" + (why ? ": " + *why : std::string()));
+        if (auto s = self.lock()) s->stop("the game's files cannot be loaded" + (why ? ": " + *why : std::string()));
     }, this);
 }
 
@@ -186,7 +202,24 @@ void Vardemont::startGame() {
         stop("the rules file " + parsed.file + " cannot be read: " + parsed.message);
         return;
     }
+    // The particle depositary and the battle's bursts only log a configuration they cannot
+    // read; the game needs them all.
+    std::vector<std::string> configs{ParticleMagic::CONFIG};
+    for (const auto& pair : Assets::particlePairs()) configs.push_back("particles/" + pair + ".pex");
+    for (const auto& file : configs) {
+        std::string error;
+        auto particles = runtime::embeddedFile(file);
+        if (!particles || !gyrfal::ParticleConfig::parse(*particles, error)) {
+            stop("the particle configuration " + file + " cannot be read: " + (particles ? error : "it is not built in"));
+            return;
+        }
+    }
     GV::deserialization(LayoutTable::screenParams());
+    if (auto missing = missingPictures(); !missing.empty()) {
+        stop("the game's atlases lack " + std::to_string(missing.size()) + " of the pictures its layout needs: " +
+             missing);
+        return;
+    }
     GV::screenManager = std::make_shared<ScreensManager>();
     GV::screenManager->setScreen(GV::screenManager->getScreenMainMenu());
     started = true;
@@ -195,6 +228,8 @@ void Vardemont::startGame() {
 
 void Vardemont::stop(const std::string& reason) {
     runtime::debugLog("Vardemont: the game cannot start: " + reason);
+    // Several of the game's files may fail together: the first reason is the one told.
+    if (fatal) return;
     fatal = reason;
     // In a page the player sees the error screen; the desktop program ends with the reason.
     if (!HalcyardGameFrameworkAddons::instance().isAir()) showErrorScreen();

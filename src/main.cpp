@@ -12,9 +12,7 @@
 #include "runtime/LaunchOptions.h"
 
 #ifdef VARDEMONT_WEB
-#include "backend/web/BrowserPictures.h"
 #include "backend/web/WebBackend.h"
-#include "backend/web/WebFileSource.h"
 #else
 #include "backend/sdl/SdlBackend.h"
 #endif
@@ -65,14 +63,7 @@ int main(int argc, char** argv) {
     }
     // The bot plays in headless and desktop runs; the page is played by hand.
     (void)autoplay;
-    auto settings = GameDriver::optionsFor(*options, false);
-    settings.app.files = std::make_shared<backend::WebFileSource>("assets");
-    settings.beforeStart = [](runtime::Application& app, std::function<void()> begin) {
-        app.loaders().setPictureDecoder(backend::browserPictureDecoder(app.completions()));
-        // The library's pictures come from beside the page before the game asks for them.
-        backend::fetchProgramFiles(app, std::move(begin));
-    };
-    auto driver = drive(std::move(web), std::move(settings), *options);
+    auto driver = drive(std::move(web), GameDriver::pageOptions(*options), *options);
     if (!driver) return 1;
     GameDriver::runInPage(std::move(driver));
     return 0;

@@ -2,6 +2,7 @@
 #include "gyrfal/ParticleConfig.h"
 
 #include "runtime/Base64.h"
+#include "runtime/NumberCast.h"
 #include "runtime/Picture.h"
 
 #include <pugixml.hpp>
@@ -35,10 +36,10 @@ struct Element {
 };
 
 Setter f(float ParticleConfig::*field, double factor = 1) {
-    return [field, factor](ParticleConfig& c, double v) { c.*field = static_cast<float>(v * factor); };
+    return [field, factor](ParticleConfig& c, double v) { c.*field = runtime::clampTo<float>(v * factor); };
 }
 Setter col(ParticleColor ParticleConfig::*color, float ParticleColor::*channel) {
-    return [color, channel](ParticleConfig& c, double v) { (c.*color).*channel = static_cast<float>(v); };
+    return [color, channel](ParticleConfig& c, double v) { (c.*color).*channel = runtime::clampTo<float>(v); };
 }
 std::vector<Attr> value(Setter s) { return {{"value", std::move(s)}}; }
 std::vector<Attr> point(float ParticleConfig::*x, float ParticleConfig::*y) { return {{"x", f(x)}, {"y", f(y)}}; }
@@ -92,8 +93,8 @@ const std::vector<Element>& table() {
         {"rotationStartVariance", value(f(&C::rotationStartVariance, kDegrees))},
         {"rotationEnd", value(f(&C::rotationEnd, kDegrees))},
         {"rotationEndVariance", value(f(&C::rotationEndVariance, kDegrees))},
-        {"blendFuncSource", value([](C& c, double v) { c.blendSource = static_cast<int>(v); })},
-        {"blendFuncDestination", value([](C& c, double v) { c.blendDestination = static_cast<int>(v); })},
+        {"blendFuncSource", value([](C& c, double v) { c.blendSource = runtime::clampTo<int>(v); })},
+        {"blendFuncDestination", value([](C& c, double v) { c.blendDestination = runtime::clampTo<int>(v); })},
     };
     return t;
 }

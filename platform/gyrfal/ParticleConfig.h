@@ -60,7 +60,7 @@ struct ParticleConfig {
     // Normal or add, from the blend factors (one / one and source-alpha / one are additive).
     BlendMode blendMode() const;
 
-    // Decodes an embedded texture (base64; gzip, zlib or plain; PNG or JPEG) to RGBA. Refuses,
+    // Decodes an embedded texture (base64; gzip, zlib or plain; PNG) to RGBA. Refuses,
     // with the reason, oversized data, pictures over 2048 pixels a side and broken bytes.
     static bool decodeTexture(std::string_view base64, std::vector<std::uint8_t>& rgba, int& width, int& height,
                               std::string& error);

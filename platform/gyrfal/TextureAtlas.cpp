@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "runtime/DebugLog.h"
+#include "runtime/NumberCast.h"
 
 namespace gyrfal {
 
@@ -20,7 +21,7 @@ std::string lower(const std::string& s) {
 
 float number(const pugi::xml_node& n, const char* name) {
     double v = n.attribute(name).as_double(0);
-    return std::isfinite(v) ? static_cast<float>(v) : 0.0f;
+    return std::isfinite(v) ? runtime::clampTo<float>(v) : 0.0f;
 }
 }  // namespace
 
@@ -36,7 +37,13 @@ std::shared_ptr<TextureAtlas> TextureAtlas::create(std::shared_ptr<Texture> text
         runtime::debugLog(std::string("TextureAtlas.create: the atlas XML does not parse: ") + result.description());
         return nullptr;
     }
-    return create(std::move(texture), doc.document_element());
+    auto atlas = create(std::move(texture), doc.document_element());
+    // A description that parses but names nothing usable is as broken as one that does not parse.
+    if (atlas && atlas->numRegions() == 0) {
+        runtime::debugLog("TextureAtlas.create: the atlas XML gives no usable region");
+        return nullptr;
+    }
+    return atlas;
 }
 
 std::shared_ptr<TextureAtlas> TextureAtlas::create(std::shared_ptr<Texture> texture, const pugi::xml_node& atlasRoot) {

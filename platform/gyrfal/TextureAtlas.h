@@ -22,7 +22,7 @@ class TextureAtlas {
 public:
     // Regions from the XML's SubTexture elements, divided by the texture's scale. Entries
     // without a name or outside the texture are left out (and logged). Null when the text is
-    // not XML or there is no texture.
+    // not XML, gives no usable region, or there is no texture.
     static std::shared_ptr<TextureAtlas> create(std::shared_ptr<Texture> texture, const std::string& xmlText);
     static std::shared_ptr<TextureAtlas> create(std::shared_ptr<Texture> texture, const pugi::xml_node& atlasRoot);
     // An atlas with no regions yet.

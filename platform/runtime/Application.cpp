@@ -2,6 +2,7 @@
 #include "runtime/Application.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <filesystem>
 #include <random>
@@ -11,6 +12,7 @@
 #include "runtime/Guard.h"
 #include "runtime/Heap.h"
 #include "runtime/LocalStore.h"
+#include "runtime/ShippedFiles.h"
 
 #ifndef VARDEMONT_SOURCE_DIR
 #define VARDEMONT_SOURCE_DIR "."
@@ -19,7 +21,8 @@
 namespace runtime {
 
 namespace {
-Application* gCurrent = nullptr;
+// Read by worker threads that run out of memory.
+std::atomic<Application*> gCurrent{nullptr};
 
 std::uint64_t entropySeed() {
     std::random_device rd;
@@ -49,7 +52,9 @@ Application::Application(std::unique_ptr<Backend> backend, Options options)
       _options(std::move(options)),
       _capabilities(Capabilities::of(*_backend)),
       _random(_options.seed.value_or(entropySeed())),
-      _loaders(_completions, _options.files ? _options.files : std::make_shared<DirectoryFileSource>(assetsFolder())) {
+      _loaders(_completions, _options.files ? _options.files
+                                            : std::make_shared<ShippedFileSource>(
+                                                  std::make_shared<DirectoryFileSource>(assetsFolder()))) {
     gCurrent = this;
     keepBigBlocksApart();
     // With the seed in the log, any run can be repeated with --seed.
@@ -77,10 +82,32 @@ Application::Application(std::unique_ptr<Backend> backend, Options options)
 }
 
 Application::~Application() {
-    if (gCurrent == this) gCurrent = nullptr;
+    Application* self = this;
+    gCurrent.compare_exchange_strong(self, nullptr);
 }
 
 Application* Application::current() { return gCurrent; }
+
+void Application::fail(const std::string& reason) {
+    {
+        std::lock_guard<std::mutex> lock(_failureMutex);
+        if (_failure) return;
+        _failure = reason;
+    }
+    debugLog("Application: the run cannot go on: " + reason);
+}
+
+std::optional<std::string> Application::failure() const {
+    std::lock_guard<std::mutex> lock(_failureMutex);
+    return _failure;
+}
+
+void stopForLackOfMemory(const std::string& where) {
+    // Going on would leave a half-loaded game on the screen; the program ends with the reason.
+    const std::string reason = "out of memory in " + where;
+    if (Application* app = gCurrent.load()) app->fail(reason);
+    else debugLog("Application: " + reason);
+}
 
 template <class F>
 void Application::guarded(const char* step, F&& f) {

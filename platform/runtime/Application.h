@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -52,7 +53,7 @@ public:
         std::optional<double> fixedStep;
         enum class Stores { Memory, Files } stores = Stores::Memory;
         std::string storeDir;  // for Files; empty: the user's data folder
-        std::shared_ptr<FileSource> files;  // none: the assets folder beside the program
+        std::shared_ptr<FileSource> files;  // none: the shipped files of the assets folder beside the program
         // Sound, the sound library and web loads; none: the headless ones (silent audio that
         // keeps time, scripted web loads). Programs pass PlatformServices::create.
         std::function<PlatformServices()> services;
@@ -76,8 +77,13 @@ public:
     double time() const { return _time; }
     // Calendar time in milliseconds since the Unix epoch, from the backend (fixed when headless).
     double epochMilliseconds() const { return _backend->epochMilliseconds(); }
-    bool quitRequested() const { return _quit; }
+    bool quitRequested() const { return _quit || failure().has_value(); }
     void requestQuit() { _quit = true; }
+    // Why the run cannot go on (memory ran out); the program ends with it and a failure code.
+    std::optional<std::string> failure() const;
+    // Records the first such reason, logged; the loop then stops. Safe from any thread (a
+    // worker that runs out of memory stops the run too).
+    void fail(const std::string& reason);
 
     // Handled with the backend's own events at the start of the next frame (scripted taps).
     void injectEvent(const BackendEvent& e) { _injected.push_back(e); }
@@ -169,6 +175,8 @@ private:
     bool _active = true;
     bool _shown = true;
     bool _quit = false;
+    mutable std::mutex _failureMutex;
+    std::optional<std::string> _failure;
 };
 
 }  // namespace runtime

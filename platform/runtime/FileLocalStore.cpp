@@ -1,7 +1,8 @@
-// Reading, atomic writing and corrupt-file handling of the desktop store.
+// Reading, atomic writing and the keeping aside of unreadable files of the desktop store.
 #include "runtime/FileLocalStore.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,7 +13,6 @@
 #include <filesystem>
 
 #include "runtime/DebugLog.h"
-#include "runtime/FileSource.h"
 #include "runtime/StoreJson.h"
 
 namespace runtime {
@@ -70,31 +70,98 @@ std::shared_ptr<FileLocalStore> FileLocalStore::open(const std::string& director
 }
 
 void FileLocalStore::load() {
+    // Without O_NONBLOCK a pipe in the file's place would keep the start waiting for ever.
+    int fd = ::open(_path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0 && errno == ENOENT) return;  // a store never written
+    std::string problem;
+    std::string text;
+    struct stat st {};
+    if (fd < 0) {
+        problem = std::string("cannot be read: ") + std::strerror(errno);
+    } else if (::fstat(fd, &st) != 0) {
+        problem = std::string("cannot be read: ") + std::strerror(errno);
+    } else if (!S_ISREG(st.st_mode)) {
+        problem = "is not a file";
+    } else if (static_cast<std::uintmax_t>(st.st_size) > kMaxStoreBytes) {
+        // Read no further: a huge file would stall the start for minutes.
+        problem = "is damaged (" + std::to_string(st.st_size) + " bytes, more than the " +
+                  std::to_string(kMaxStoreBytes) + " a store may hold)";
+    } else {
+        text.resize(static_cast<std::size_t>(st.st_size));
+        std::size_t done = 0;
+        while (problem.empty() && done < text.size()) {
+            ssize_t n = ::read(fd, text.data() + done, text.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) problem = std::string("cannot be read: ") + std::strerror(errno);
+            else if (n == 0) text.resize(done);  // shrank while we read
+            else done += static_cast<std::size_t>(n);
+        }
+    }
+    if (fd >= 0) ::close(fd);
+    if (problem.empty()) {
+        std::string error;
+        if (auto tree = decodeStore(text, error)) {
+            _data = std::move(*tree);
+            _bytes = text.size();
+            return;
+        }
+        problem = "is damaged (" + error + ")";
+    }
+    moveAside(problem);
+}
+
+std::string FileLocalStore::asideName() const {
     std::error_code ec;
-    if (!fs::exists(_path, ec)) return;
-    auto text = DirectoryFileSource::readFile(_path);
-    if (!text) {
-        debugLog("FileLocalStore.load: cannot read " + _path + "; the store starts empty");
-        return;
-    }
-    std::string error;
-    auto tree = decodeStore(*text, error);
-    if (tree) {
-        _data = std::move(*tree);
-        _bytes = text->size();
-        return;
-    }
-    // Keep the broken file for a person to look at; never write over it.
     std::string aside = _path + ".corrupt-" + timestamp();
-    for (int i = 1; fs::exists(aside, ec); ++i) aside = _path + ".corrupt-" + timestamp() + "-" + std::to_string(i);
+    for (int i = 1; fs::exists(aside, ec) || fs::is_symlink(aside, ec); ++i)
+        aside = _path + ".corrupt-" + timestamp() + "-" + std::to_string(i);
+    return aside;
+}
+
+void FileLocalStore::moveAside(const std::string& problem) {
+    // Keep it for a person to look at; never write over it.
+    const std::string aside = asideName();
+    std::error_code ec;
     fs::rename(_path, aside, ec);
-    debugLog("FileLocalStore.load: " + _path + " is damaged (" + error + "); kept as " + aside +
-             (ec ? " (the rename failed: " + ec.message() + ")" : std::string()) + ", the store starts empty");
+    if (ec) {
+        _refusal = _path + " " + problem + " and could not be moved aside (" + ec.message() + ")";
+        debugLog("FileLocalStore.load: " + *_refusal + "; the store starts empty and is not written this run");
+        return;
+    }
+    debugLog("FileLocalStore.load: " + _path + " " + problem + "; kept as " + aside + ", the store starts empty");
+}
+
+void FileLocalStore::keepCopy(const std::string& reason) {
+    if (_copyKept) return;
+    _copyKept = true;
+    std::error_code ec;
+    if (!fs::exists(_path, ec)) {
+        debugLog("FileLocalStore.keepCopy: " + _path + ": " + reason + "; there is no stored copy to keep");
+        return;
+    }
+    const std::string aside = asideName();
+    fs::copy_file(_path, aside, ec);
+    if (ec) {
+        _refusal = _path + " holds what the game does not expect (" + reason + ") and no copy could be kept (" +
+                   ec.message() + ")";
+        debugLog("FileLocalStore.keepCopy: " + *_refusal + "; it is not written this run");
+        return;
+    }
+    debugLog("FileLocalStore.keepCopy: " + _path + ": " + reason + "; a copy is kept as " + aside);
 }
 
 bool FileLocalStore::flush() {
     ++_writes;
+    if (_refusal) {
+        debugLog("FileLocalStore.flush: not written, since " + *_refusal);
+        return false;
+    }
     const std::string text = encodeStore(_data);
+    if (text.size() > kMaxStoreBytes) {
+        debugLog("FileLocalStore.flush: " + _path + " would take " + std::to_string(text.size()) +
+                 " bytes, more than a store may hold; not written, the previous copy stays");
+        return false;
+    }
     const std::string temp = _path + ".tmp";
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) {

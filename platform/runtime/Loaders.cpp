@@ -4,8 +4,10 @@
 #include <pugixml.hpp>
 
 #include <cctype>
+#include <new>
 
 #include "runtime/DebugLog.h"
+#include "runtime/Guard.h"
 
 namespace runtime {
 
@@ -76,20 +78,40 @@ void Loaders::decodePicture(std::shared_ptr<const std::string> bytes, PictureDon
         ticket = _nextTicket++;
     }
     _workers->run([this, ticket, bytes = std::move(bytes), done = std::move(done)]() mutable {
-        auto error = std::make_shared<std::string>();
-        std::shared_ptr<Picture> picture = bytes ? Picture::decode(*bytes, *error) : nullptr;
-        if (!bytes) *error = "no bytes";
+        // However the job ends, it is no longer running: awaitDecodes must not wait for it.
+        struct Ended {
+            Loaders& loaders;
+            ~Ended() {
+                std::lock_guard<std::mutex> lock(loaders._decodingMutex);
+                --loaders._decoding;
+                loaders._decoded.notify_all();
+            }
+        } ended{*this};
+        std::string error;
+        std::shared_ptr<Picture> picture;
+        bool outOfMemory = false;
+        try {
+            picture = bytes ? Picture::decode(*bytes, error) : nullptr;
+            if (!bytes) error = "no bytes";
+        } catch (const std::bad_alloc&) {
+            // Escaping a worker would end the program without a word; the game thread stops
+            // the run with the reason instead.
+            picture.reset();
+            outOfMemory = true;
+        }
         bytes.reset();  // the file's bytes go as soon as its pixels are there
         {
             std::lock_guard<std::mutex> lock(_decodingMutex);
-            _answers[ticket] = [picture = std::move(picture), error, done = std::move(done)]() mutable {
-                done(std::move(picture), *error);
+            _answers[ticket] = [picture = std::move(picture), error = std::move(error), outOfMemory,
+                                done = std::move(done)]() mutable {
+                if (outOfMemory) {
+                    stopForLackOfMemory("Loaders: decoding a picture");
+                    error = "out of memory";
+                }
+                done(std::move(picture), error);
             };
         }
         _queue.post([this] { answerInOrder(); });
-        std::lock_guard<std::mutex> lock(_decodingMutex);
-        --_decoding;
-        _decoded.notify_all();
     });
 #endif
 }

@@ -1,4 +1,4 @@
-// Loaders of bytes, pictures (PNG, JPEG) and XML. Each calls back exactly once, at a later
+// Loaders of bytes, pictures (PNG) and XML. Each calls back exactly once, at a later
 // completion step (never inside the call that started it), with the result or null; failures
 // are logged. Paths beginning "http://" or "https://" are web loads (WebLoader's rules).
 #pragma once
@@ -26,7 +26,7 @@ class Loaders {
 public:
     // The picture, or null with the reason.
     using PictureDone = std::function<void(std::shared_ptr<Picture> picture, const std::string& error)>;
-    // Decodes PNG or JPEG bytes and calls `done` once at a later completion step.
+    // Decodes PNG bytes (anything else is refused) and calls `done` once at a later completion step.
     using PictureDecoder = std::function<void(std::shared_ptr<const std::string> bytes, PictureDone done)>;
 
     Loaders(CompletionQueue& queue, std::shared_ptr<FileSource> files) : _queue(queue), _files(std::move(files)) {}

@@ -3,6 +3,8 @@
 
 #include <map>
 
+#include "runtime/DebugLog.h"
+
 namespace runtime {
 
 namespace {
@@ -44,6 +46,12 @@ bool MemoryLocalStore::flush() {
     _stored = true;
     _bytes = roughSize(_storedData);
     return true;
+}
+
+void MemoryLocalStore::keepCopy(const std::string& reason) {
+    if (!_copies.empty()) return;
+    _copies.push_back(_stored ? _storedData : _data);
+    debugLog("MemoryLocalStore.keepCopy: " + _name + ": " + reason + "; a copy is kept");
 }
 
 void MemoryLocalStore::clear() {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "runtime/Value.h"
 
@@ -25,6 +26,10 @@ public:
     virtual std::size_t size() const = 0;
     // Empties the tree and the stored copy.
     virtual void clear() = 0;
+    // The game found a shape it does not expect in the stored tree and is about to replace it:
+    // the stored copy is kept aside first (once a run; logged with `reason`). When no copy can
+    // be made, later writes are refused so that the stored copy is never written over.
+    virtual void keepCopy(const std::string& reason) = 0;
 
 protected:
     explicit LocalStore(std::string name) : _name(std::move(name)) {}
@@ -39,14 +44,18 @@ public:
     bool flush() override;
     std::size_t size() const override { return _stored ? _bytes : 0; }
     void clear() override;
+    void keepCopy(const std::string& reason) override;
 
     int writes() const { return _writes; }
+    // The copies keepCopy kept, oldest first.
+    const std::vector<Record>& copies() const { return _copies; }
     // Makes the next flushes fail, as a full disk would.
     void setRefuseWrites(bool refuse) { _refuse = refuse; }
     const Record& stored() const { return _storedData; }
 
 private:
     Record _storedData;
+    std::vector<Record> _copies;
     bool _stored = false;
     std::size_t _bytes = 0;
     int _writes = 0;

@@ -16,10 +16,11 @@ struct Picture {
     // The largest side a GPU could hold.
     static constexpr int kMaxSide = 16384;
 
-    // PNG or JPEG bytes. The header is checked before anything is decoded, and pictures with a
-    // side over `maxSide` are refused. Null (with the reason in `error`) on failure.
+    // PNG bytes (JPEG and anything else is refused unread). The header is checked before
+    // anything is decoded, and pictures with a side over `maxSide` are refused. Null (with the
+    // reason in `error`) on failure.
     static std::shared_ptr<Picture> decode(std::string_view bytes, std::string& error, int maxSide = kMaxSide);
-    // The size a PNG or JPEG says in its header, nothing decoded; false when it cannot be read.
+    // The size a PNG says in its header, nothing decoded; false when it cannot be read.
     static bool size(std::string_view bytes, int& width, int& height);
 };
 

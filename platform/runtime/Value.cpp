@@ -34,6 +34,14 @@ bool Record::erase(const std::string& name) {
 
 bool Record::operator==(const Record& o) const { return _fields == o._fields; }
 
+std::vector<std::pair<std::string, Value>> Record::takeFields() { return std::move(_fields); }
+
+Record Record::fromUniqueFields(std::vector<std::pair<std::string, Value>> fields) {
+    Record r;
+    r._fields = std::move(fields);
+    return r;
+}
+
 Value& Value::operator=(const Value& o) {
     if (this == &o) return *this;
     switch (o.type()) {

@@ -26,8 +26,14 @@ public:
     bool has(const std::string& name) const { return find(name) != nullptr; }
     bool erase(const std::string& name);
     const std::vector<std::pair<std::string, Value>>& fields() const { return _fields; }
-    std::size_t size() const { return _fields.size(); }
+    std::size_t size() const;  // defined below Value: the vector needs the complete type
     bool operator==(const Record& o) const;
+
+    // Readers that have already made the names unique build a record in one step (set() looks
+    // every name up, which is slow for thousands of fields).
+    static Record fromUniqueFields(std::vector<std::pair<std::string, Value>> fields);
+    // Hands the fields over and leaves the record empty.
+    std::vector<std::pair<std::string, Value>> takeFields();
 
 private:
     std::vector<std::pair<std::string, Value>> _fields;
@@ -86,6 +92,8 @@ private:
                                  std::shared_ptr<Map>, std::shared_ptr<Record>>;
     Storage _v;
 };
+
+inline std::size_t Record::size() const { return _fields.size(); }
 
 const char* typeName(Value::Type t);
 

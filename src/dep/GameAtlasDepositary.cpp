@@ -27,9 +27,16 @@ GameAtlasDepositary::GameAtlasDepositary() : Base(NAME, descriptions(), pictures
 void GameAtlasDepositary::loadFonts() {
     auto& facade = HalcyardGameFrameworkAddons::instance();
     std::weak_ptr<bool> ready = _fontReady;
-    facade.asynLoadXML(FONTS, [ready](HalcyardGameFrameworkAddons::XmlPtr xml) {
+    // The game's texts need its font: a list or face that does not load is as fatal as an atlas.
+    std::weak_ptr<bool> alive = _fontReady;
+    auto fail = [this, alive](const std::string& why) {
+        if (alive.expired()) return;
+        runtime::debugLog("GameAtlasDepositary() " + why);
+        dispatchEventWith(FAILED, false, why);
+    };
+    facade.asynLoadXML(FONTS, [ready, fail](HalcyardGameFrameworkAddons::XmlPtr xml) {
         if (!xml) {
-            runtime::debugLog(std::string("GameAtlasDepositary() no font list ") + FONTS + "; texts use the default face");
+            fail(std::string("the font list ") + FONTS + " is missing or broken");
             return;
         }
         for (auto family : xml->child("fonts").children("family")) {
@@ -37,21 +44,24 @@ void GameAtlasDepositary::loadFonts() {
             std::string regular = family.attribute("regular").value();
             std::string bold = family.attribute("bold").value();
             if (name.empty() || regular.empty()) continue;
-            // The game font is ready once its faces have all come (or failed): its regular one
-            // registered and made the default, its bold one settled.
+            // The game font is ready once its faces have all come: its regular one registered
+            // and made the default, its bold one registered.
             auto waiting = std::make_shared<int>(bold.empty() ? 1 : 2);
-            auto regularDone = std::make_shared<bool>(false);
-            auto settle = [ready, name, waiting, regularDone] {
-                if (--*waiting > 0 || !*regularDone || name != GV::FONT_DEFAULT) return;
+            auto settle = [ready, name, waiting] {
+                if (--*waiting > 0 || name != GV::FONT_DEFAULT) return;
                 if (auto r = ready.lock()) *r = true;
             };
-            loadFace(name, regular, false, [name, regularDone, settle](bool ok) {
-                if (ok && name == GV::FONT_DEFAULT)
+            loadFace(name, regular, false, [name, regular, settle, fail](bool ok) {
+                if (!ok) return fail("the font " + regular + " is missing or not a font");
+                if (name == GV::FONT_DEFAULT)
                     if (auto* g = gyrfal::Gyrfal::current()) g->fonts().setDefaultFamily(name);
-                *regularDone = ok;
                 settle();
             });
-            if (!bold.empty()) loadFace(name, bold, true, [settle](bool) { settle(); });
+            if (!bold.empty())
+                loadFace(name, bold, true, [bold, settle, fail](bool ok) {
+                    if (!ok) return fail("the font " + bold + " is missing or not a font");
+                    settle();
+                });
         }
     });
 }
@@ -59,10 +69,10 @@ void GameAtlasDepositary::loadFonts() {
 void GameAtlasDepositary::loadFace(const std::string& family, const std::string& file, bool bold,
                                    std::function<void(bool)> done) {
     HalcyardGameFrameworkAddons::instance().asyncLoadBytes(
-        std::string("fonts/") + file, [family, file, bold, done](std::optional<std::string> bytes) {
+        std::string("fonts/") + file, [family, bold, done](std::optional<std::string> bytes) {
             auto* g = gyrfal::Gyrfal::current();
-            if (!bytes || !g) {
-                runtime::debugLog("GameAtlasDepositary() the font " + file + " did not load");
+            if (!g) return;
+            if (!bytes) {
                 done(false);
                 return;
             }

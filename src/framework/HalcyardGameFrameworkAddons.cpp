@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <new>
 #include <sstream>
 #include <utility>
 
@@ -601,7 +602,7 @@ void HalcyardGameFrameworkAddons::asyncLoadImage(const std::string& path,
             callback(nullptr);
             return;
         }
-        // Pictures only: PNG and JPEG are decoded, anything else (code above all) is refused.
+        // Pictures only: PNG is decoded, anything else (code above all) is refused.
         // The host decodes away from the game thread; its answer comes at a later step.
         host->decodePicture(std::move(bytes), [callback, path](PicturePtr decoded, const std::string& error) {
             if (!decoded) {
@@ -613,6 +614,8 @@ void HalcyardGameFrameworkAddons::asyncLoadImage(const std::string& path,
             traceSystem("asyncLoadImage", path);
             try {
                 callback(picture);
+            } catch (const std::bad_alloc&) {
+                throw;  // not a failed hand-over: the application stops with it
             } catch (const std::exception& e) {
                 // The caller hears of its failed hand-over as of a missing picture.
                 traceSystem("Error asyncLoadImage. ", e.what(), path);

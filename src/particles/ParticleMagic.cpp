@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr const char* kConfig = "particles/magic1.pex";
+constexpr const char* kConfig = ParticleMagic::CONFIG;
 constexpr const char* kTexture = "particles/magic1.png";
 constexpr double kPi = std::numbers::pi;
 

@@ -17,6 +17,8 @@ class DisplayObject;
 class ParticleMagic : public HalcyardGameFrameworkAbstractParticleDepositary {
 public:
     static constexpr const char* NAME = "magic1";
+    // The built-in configuration the systems are made from.
+    static constexpr const char* CONFIG = "particles/magic1.pex";
     using Completion = std::function<void()>;
 
     ParticleMagic();

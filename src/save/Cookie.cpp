@@ -1,6 +1,8 @@
 // The "cookie" object of a local store and its "key_" entries.
 #include "save/Cookie.h"
 
+#include <utility>
+
 #include "runtime/DebugLog.h"
 
 namespace {
@@ -8,7 +10,17 @@ const char* const kObject = "cookie";
 std::string entry(const std::string& key) { return "key_" + key; }
 }  // namespace
 
-Cookie::Cookie(const std::string& name) : _name(name), _store(runtime::openLocalStore(name)) {}
+Cookie::Cookie(const std::string& name) : _name(name), _store(runtime::openLocalStore(name)) {
+    // A "cookie" of another shape would be replaced whole by the next write: keep its copy first.
+    const runtime::Value* v = _store ? std::as_const(*_store).data().find(kObject) : nullptr;
+    if (v && !v->isRecord())
+        keepStoredCopy(std::string("the stored \"cookie\" is ") + runtime::typeName(v->type()) + ", not a record");
+}
+
+void Cookie::keepStoredCopy(const std::string& reason) {
+    runtime::debugLog("Cookie " + _name + ": " + reason + "; the stored copy is kept before it is replaced");
+    if (_store) _store->keepCopy(reason);
+}
 
 runtime::Record* Cookie::cookie() {
     runtime::Value* v = _store ? _store->data().find(kObject) : nullptr;

@@ -35,6 +35,10 @@ public:
     std::size_t getSize() const;
     bool isExist() const { return getSize() != 0; }
 
+    // Something stored has a shape the game does not expect and the next write replaces it:
+    // the store keeps a copy aside first (once a run), and the log says why.
+    void keepStoredCopy(const std::string& reason);
+
 private:
     runtime::Record* cookie();
     const runtime::Record* cookie() const;

@@ -168,6 +168,7 @@ bool SaveGame::loadProfile(const std::string& name) {
     if (!rp) {
         runtime::debugLog("SaveGame.loadProfile() " + name + ": the stored slot is " +
                       runtime::typeName(stored.type()) + ", not a record; read as an empty slot");
+        GV::saveCookie->keepStoredCopy("the slot " + name + " is " + runtime::typeName(stored.type()) + ", not a record");
         return false;
     }
     const runtime::Record& r = *rp;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <new>
 
 #include "gyrfal/DisplayObjectContainer.h"
 #include "gyrfal/Gyrfal.h"
@@ -152,6 +153,8 @@ void ScreensManager::runPending() {
 void ScreensManager::guarded(const char* operation, IScreens& screen, void (IScreens::*op)()) {
     try {
         (screen.*op)();
+    } catch (const std::bad_alloc&) {
+        throw;  // not a screen's error: the application stops with it
     } catch (const std::exception& e) {
         runtime::debugLog(std::string("ScreensManager.setScreen() ") + operation + " of " +
                           screen.id().value_or("(no id)") + " failed: " + e.what());

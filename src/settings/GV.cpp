@@ -8,6 +8,7 @@
 #include "proxy/TimerProxy.h"
 #include "proxy/TouchProxy.h"
 #include "runtime/DebugLog.h"
+#include "runtime/NumberCast.h"
 #include "saves/SaveGame.h"
 #include "settings/GameSettings.h"
 #include "signals/GameSignals.h"
@@ -62,7 +63,7 @@ std::shared_ptr<VoTextField> styleOf(const runtime::Value& v) {
     gyrfal::Point xy{0, 0};
     for (const auto& [name, field] : r->fields()) {
         if (name == "x" || name == "y") {
-            (name == "x" ? xy.x : xy.y) = static_cast<float>(numberOrZero(field));
+            (name == "x" ? xy.x : xy.y) = runtime::clampTo<float>(numberOrZero(field));
             style->setXy(xy);
         } else if (name == "name") {
             style->setName(textOrNone(field));
@@ -73,9 +74,10 @@ std::shared_ptr<VoTextField> styleOf(const runtime::Value& v) {
         } else if (name == "align") {
             style->setAlign(textOrNone(field).value_or(""));
         } else if (name == "size") {
-            style->setSize(static_cast<std::int32_t>(numberOrZero(field)));
+            style->setSize(runtime::clampTo<std::int32_t>(numberOrZero(field)));
         } else if (name == "color") {
-            style->setColor(static_cast<std::uint32_t>(numberOrZero(field)));
+            // A colour wraps into 32 bits as the table's unsigned integers do (-1 is 0xFFFFFFFF).
+            style->setColor(static_cast<std::uint32_t>(runtime::clampTo<std::int64_t>(numberOrZero(field))));
         } else if (name == "bold") {
             style->setBold(field.flag().value_or(false));
         } else if (name == "leading") {

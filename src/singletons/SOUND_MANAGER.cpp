@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 #include <exception>
+#include <new>
 #include <map>
 #include <memory>
 #include <optional>
@@ -118,6 +119,8 @@ void SOUND_MANAGER::soundPlay(const std::string& id) {
         }
         // Level clips 1 to 21 also get the level sound (22 does not: the bound is 21).
         if (auto n = leadingNumber(id); n && *n >= 1 && *n <= 21) playEffect("SoundSelectLevel", 0, 0);
+    } catch (const std::bad_alloc&) {
+        throw;  // not a missing sound: the application stops with it
     } catch (const std::exception&) {
         runtime::debugLog("SOUND_MANAGER.soundManager(" + id + ") not found");
     }

@@ -7,6 +7,9 @@
 
 #include <pugixml.hpp>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "LayoutTable.h"
@@ -46,18 +49,34 @@ std::shared_ptr<runtime::MemoryFileSource> boardAtlases() {
         pugi::xml_document atlas;
         auto root = atlas.append_child("TextureAtlas");
         root.append_attribute("imagePath") = (std::string(name) + ".png").c_str();
-        for (auto sub : shipped.child("TextureAtlas").children("SubTexture")) {
-            const std::string n = sub.attribute("name").value();
-            if (n.rfind("AssetPuzzleBox", 0) != 0 && n.rfind("AssetSelectBox", 0) != 0) continue;
+        auto keep = [&](const pugi::xml_node& sub) {
             auto copy = root.append_copy(sub);
             copy.attribute("x") = 0;
             copy.attribute("y") = 0;
+        };
+        for (auto sub : shipped.child("TextureAtlas").children("SubTexture")) {
+            const std::string n = sub.attribute("name").value();
+            if (n.rfind("AssetPuzzleBox", 0) == 0 || n.rfind("AssetSelectBox", 0) == 0) keep(sub);
+        }
+        // An atlas that names nothing is a broken one: one without the board's pictures keeps
+        // its first.
+        if (!root.child("SubTexture")) {
+            keep(shipped.child("TextureAtlas").child("SubTexture"));
+            auto kept = root.child("SubTexture");
+            for (const char* a : {"frameX", "frameY", "frameWidth", "frameHeight"}) kept.remove_attribute(a);
+            kept.attribute("width") = 8;
+            kept.attribute("height") = 8;
         }
         std::ostringstream xml;
         atlas.save(xml);
         files->add(std::string("dep/xml/") + name + ".xml", xml.str());
         files->add(std::string("dep/png/x2/") + name + ".png", testing_support::solidPng(80, 80, 0xff4060a0));
         files->add(std::string("dep/png/x1/") + name + ".png", testing_support::solidPng(40, 40, 0xff4060a0));
+    }
+    // The game's font comes with its pictures.
+    for (const auto& e : std::filesystem::directory_iterator(std::string(VARDEMONT_SOURCE_DIR) + "/assets/fonts")) {
+        std::ifstream in(e.path(), std::ios::binary);
+        files->add("fonts/" + e.path().filename().string(), std::string(std::istreambuf_iterator<char>(in), {}));
     }
     return files;
 }
@@ -109,7 +128,11 @@ void BoardTest::SetUp() {
     GV::deserialization(LayoutTable::screenParams());
     GV::depositary = std::make_shared<GameAtlasDepositary>();
     testing_support::runUntil([&] { game->app->runFrame(); }, [&] { return GV::depositary->completed(); });
-    ASSERT_TRUE(GV::depositary->completed());
+    ASSERT_TRUE(GV::depositary->completed()) << [&] {
+        std::string log;  // why not
+        for (const auto& line : capture->lines()) log += line + "\n";
+        return log;
+    }();
     GV::elementsCreator = std::make_shared<ElementsCreator>();
     GV::gamesettings = std::make_shared<GameSettings>();
     auto parsed = GV::gamesettings->parseXML();

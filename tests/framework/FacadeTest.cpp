@@ -154,6 +154,19 @@ TEST_F(FacadeTest, APictureWhoseHandOverFailsIsAnsweredAgainWithNone) {
     EXPECT_TRUE(logged("Error asyncLoadImage.  no room for it ok.png"));
 }
 
+TEST_F(FacadeTest, RunningOutOfMemoryInTheHandOverIsNoMissingPicture) {
+    iniFacade();
+    host->files["app:/ok.png"] = fakes::pngBytes(3, 2, 0xff112233);
+    std::vector<bool> answers;
+    facade().asyncLoadImage("ok.png", [&](framework::PicturePtr p) {
+        answers.push_back(p != nullptr);
+        throw std::bad_alloc();
+    });
+    // It reaches the frame loop, which ends the run; nobody is told of a missing picture.
+    EXPECT_THROW(frames(3), std::bad_alloc);
+    EXPECT_EQ(answers, (std::vector<bool>{true}));
+}
+
 TEST_F(FacadeTest, XmlByPathesTriesFromTheFront) {
     iniFacade();
     host->files["app:/second.xml"] = "<second/>";

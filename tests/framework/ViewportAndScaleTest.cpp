@@ -194,6 +194,15 @@ TEST_F(CrashFlagTest, ALaunchThatDiesLoadingMarksTheNextAsCrashedForGood) {
     EXPECT_TRUE(manager().isCrashed());
 }
 
+TEST_F(CrashFlagTest, AStoredFlagFarOutsideTheIntRangeIsNoCrash) {
+    iniFacade();
+    createContext();
+    for (double hostile : {1e300, -1e300, 4294967297.0}) {
+        facade().setLocalStore("_crash", hostile);
+        EXPECT_FALSE(manager().isCrashed()) << hostile;
+    }
+}
+
 TEST_F(CrashFlagTest, AnAndroidDeviceWhoseFirstLaunchCrashedUsesHalfSize) {
     host->version = "AND 4,0";
     host->screen = {2048, 1536};

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "GameTestEnv.h"
 #include "runtime/FileLocalStore.h"
@@ -203,6 +204,9 @@ TEST_F(SaveSlots, SlotThatIsNotARecordReadsAsEmpty) {
         EXPECT_EQ(GV::playerClassID, "Ork");
     }
     EXPECT_TRUE(logHas("not a record; read as an empty slot"));
+    // A save into it will replace it: the store keeps a copy first (the first one found).
+    ASSERT_EQ(store->copies().size(), 1u);
+    EXPECT_TRUE(store->copies()[0].find("cookie")->record()->find("key_AssetSlot2")->isText());
     EXPECT_FALSE(saves().loadProfile("AssetSlot3"));
     EXPECT_FALSE(saves().hasProfile("AssetSlot3"));
 }
@@ -359,15 +363,44 @@ TEST_F(Store, EntriesLiveInOneCookieObjectAndEveryChangeIsWritten) {
     EXPECT_FALSE(c.isExist());
 }
 
-TEST_F(Store, CorruptCookieObjectReadsAsEmpty) {
-    auto mem = runtime::openLocalStore("Vardemont");
+TEST_F(Store, ACookieOfAnotherShapeIsKeptAsideBeforeTheFirstWriteReplacesIt) {
+    auto mem = std::static_pointer_cast<runtime::MemoryLocalStore>(runtime::openLocalStore("Vardemont"));
     mem->data().set("cookie", "garbage");
     Cookie c("Vardemont");
+    ASSERT_EQ(mem->copies().size(), 1u);
+    EXPECT_EQ(*mem->copies()[0].find("cookie")->text(), "garbage");
+    EXPECT_TRUE(logHas("the stored \"cookie\" is text, not a record"));
     EXPECT_FALSE(c.isKeyExist("AssetSlot1"));
     c.put("AssetSlot1", 1);
     EXPECT_TRUE(c.isKeyExist("AssetSlot1"));
     EXPECT_TRUE(logHas("is not a record"));
     EXPECT_EQ(Cookie().getName(), "tempCookie");
+}
+
+TEST_F(Store, OnDiskTheFileOfAnotherShapeIsCopiedBesideItWithItsSlots) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("vardemont-shape-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    // Hand-edited: the slots sit in a list instead of a record.
+    const std::string edited = R"({"cookie": [{"key_AssetSlot1": {"coins": 900}}]})";
+    std::ofstream(dir / "Vardemont.json") << edited;
+    runtime::setStoreOpener(runtime::fileStoreOpener(dir.string()));
+    {
+        Cookie c("Vardemont");
+        c.put("sound", 1);
+    }
+    int copies = 0;
+    for (auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().rfind("Vardemont.json.corrupt-", 0) == 0) {
+            ++copies;
+            std::ifstream in(e.path());
+            EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), edited);
+        }
+    EXPECT_EQ(copies, 1);
+    EXPECT_TRUE(logHas("a copy is kept as"));
+    runtime::setStoreOpener({});
+    fs::remove_all(dir);
 }
 
 }  // namespace

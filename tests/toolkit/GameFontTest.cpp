@@ -3,6 +3,8 @@
 // a family's bold face beside its regular one.
 #include <gtest/gtest.h>
 
+#include <any>
+
 #include "ToolkitEnv.h"
 #include "dep/GameAtlasDepositary.h"
 #include "gyrfal/Gyrfal.h"
@@ -60,9 +62,14 @@ TEST_F(GameFontTest, TheBoldFaceOfTheListIsRegisteredForBoldTexts) {
         files->add(GameAtlasDepositary::FONTS, "<fonts><family name=\"" + GV::FONT_DEFAULT +
                                                    "\" regular=\"face.otf\" bold=\"" + c.boldFile + "\"/></fonts>");
         auto depositary = std::make_shared<GameAtlasDepositary>();
+        std::string failed;
+        depositary->addEventListener(GameAtlasDepositary::FAILED, [&](runtime::Event& e) {
+            if (auto* why = std::any_cast<std::string>(&e.data())) failed = *why;
+        });
         frames(30);
-        // A bold face that does not come leaves bold texts to the widened regular face.
-        EXPECT_TRUE(depositary->fontReady()) << c.boldFile;
+        // The bold face is one of the game's files: one that does not come stops the start.
+        EXPECT_EQ(depositary->fontReady(), c.registered) << c.boldFile;
+        EXPECT_EQ(failed, c.registered ? "" : std::string("the font ") + c.boldFile + " is missing or not a font");
         auto& fonts = gyrfal->fonts();
         EXPECT_EQ(fonts.boldFace(GV::FONT_DEFAULT) != nullptr, c.registered) << c.boldFile;
         if (c.registered) {

@@ -102,11 +102,10 @@ namespace backend {
 runtime::Loaders::PictureDecoder browserPictureDecoder(runtime::CompletionQueue& queue) {
     runtime::CompletionQueue* q = &queue;
     return [q](std::shared_ptr<const std::string> bytes, runtime::Loaders::PictureDone done) {
-        // The same first checks as the program's decoder: only PNG and JPEG are pictures.
-        std::string error;
+        // Only PNG goes to the page's decoder, as only PNG goes to the program's: anything else
+        // is refused there with its reason.
         const bool png = bytes && bytes->size() >= 8 && bytes->compare(0, 8, "\x89PNG\r\n\x1a\n") == 0;
-        const bool jpeg = bytes && bytes->size() >= 3 && bytes->compare(0, 3, "\xFF\xD8\xFF") == 0;
-        if ((!png && !jpeg) || !vd_picture_worker_start()) {
+        if (!png || !vd_picture_worker_start()) {
             q->post([bytes, done = std::move(done)] {
                 std::string why;
                 auto picture = bytes ? runtime::Picture::decode(*bytes, why) : nullptr;

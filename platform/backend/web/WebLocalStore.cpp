@@ -53,21 +53,42 @@ std::shared_ptr<WebLocalStore> WebLocalStore::open(const std::string& name) {
         s->_bytes = text.size();
         return s;
     }
-    std::string aside = s->key() + ".corrupt-" + std::to_string(static_cast<long long>(vdNowMs()));
-    if (vdStorageSet(aside.c_str(), text.c_str())) {
-        vdStorageRemove(s->key().c_str());
-        runtime::debugLog("WebLocalStore.open: the stored " + name + " is damaged (" + error + "); kept as " + aside +
-                          ", the store starts empty");
-    } else {
-        // No room for a copy: the damaged text stays where it is until a flush replaces it.
-        runtime::debugLog("WebLocalStore.open: the stored " + name + " is damaged (" + error +
-                          "); the browser had no room for a copy, so it stays under its own name; the store starts empty");
-    }
+    if (s->copyAside(text, "the stored " + name + " is damaged (" + error + ")")) vdStorageRemove(s->key().c_str());
     return s;
 }
 
+bool WebLocalStore::copyAside(const std::string& text, const std::string& problem) {
+    std::string aside = key() + ".corrupt-" + std::to_string(static_cast<long long>(vdNowMs()));
+    if (vdStorageSet(aside.c_str(), text.c_str())) {
+        runtime::debugLog("WebLocalStore: " + problem + "; kept as " + aside);
+        return true;
+    }
+    // No room for a copy: the text stays under its own name, and nothing writes over it.
+    _refusal = problem + " and the browser had no room for a copy";
+    runtime::debugLog("WebLocalStore: " + *_refusal + "; it stays under its own name and is not written this run");
+    return false;
+}
+
+void WebLocalStore::keepCopy(const std::string& reason) {
+    if (_copyKept) return;
+    _copyKept = true;
+    char* raw = vdStorageGet(key().c_str());
+    if (!raw) return;
+    std::string text(raw);
+    std::free(raw);
+    copyAside(text, "the stored " + _name + " holds what the game does not expect (" + reason + ")");
+}
+
 bool WebLocalStore::flush() {
+    if (_refusal) {
+        runtime::debugLog("WebLocalStore.flush: " + _name + " is not written, since " + *_refusal);
+        return false;
+    }
     std::string text = runtime::encodeStore(_data);
+    if (text.size() > runtime::kMaxStoreBytes) {
+        runtime::debugLog("WebLocalStore.flush: " + _name + " would take more than a store may hold; the previous copy stays");
+        return false;
+    }
     if (!vdStorageSet(key().c_str(), text.c_str())) {
         runtime::debugLog("WebLocalStore.flush: the browser refused to store " + _name + "; the previous copy stays");
         return false;

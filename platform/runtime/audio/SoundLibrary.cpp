@@ -2,6 +2,8 @@
 // (in the browser at the next poll), and the device upload happens on the game thread.
 #include "runtime/audio/SoundLibrary.h"
 
+#include <new>
+
 #include "runtime/audio/AudioSystem.h"
 #include "runtime/audio/SoundData.h"
 #include "runtime/audio/SoundPack.h"
@@ -10,6 +12,7 @@ namespace runtime {
 
 struct SoundLibrary::Decoded {
     bool ok = false;
+    bool outOfMemory = false;  // raised again on the game thread, where the application stops
     std::vector<std::string> problems;  // log lines
     std::vector<std::pair<std::string, SoundData>> sounds;
 };
@@ -79,7 +82,13 @@ void SoundLibrary::decodeLater(std::shared_ptr<std::vector<std::uint8_t>> bytes,
     std::shared_ptr<CompletionQueue> queue = _queue;
     _workers.emplace_back([bytes, source, queue, deliver] {
         auto decoded = std::make_shared<Decoded>();
-        decodePack(*bytes, source, *decoded);
+        try {
+            decodePack(*bytes, source, *decoded);
+        } catch (const std::bad_alloc&) {
+            // Escaping a worker would end the program without a word.
+            *decoded = Decoded();
+            decoded->outOfMemory = true;
+        }
         queue->post(deliver(decoded));
     });
 #endif
@@ -118,6 +127,7 @@ void SoundLibrary::poll() {
 
 void SoundLibrary::finish(Decoded& decoded, const Done& done) {
     --_pending;
+    if (decoded.outOfMemory) throw std::bad_alloc();
     for (const auto& line : decoded.problems) log(line);
     for (auto& [name, data] : decoded.sounds) {
         _sounds[name] = _audio->createSound(std::move(data), name);

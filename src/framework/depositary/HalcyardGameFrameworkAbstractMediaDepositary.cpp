@@ -22,8 +22,9 @@ void HalcyardGameFrameworkAbstractMediaDepositary::ini() {
     auto done = [this, alive](bool ok) {
         if (alive.expired()) return;
         if (!ok) {
-            // Nothing may wait for ever on a sound library: complete without its sounds.
-            traceSystem(_stName, "Error: the sound library", *_stPath, "did not load; going on without its sounds");
+            // Nothing may wait for ever on a sound library: complete without its sounds. The
+            // loader's line before this one tells why (missing, refused as damaged, unreadable).
+            traceSystem(_stName, "Error: the sound library", *_stPath, "did not load; the game runs silent");
         }
         _bLoaded = ok;
         complete();

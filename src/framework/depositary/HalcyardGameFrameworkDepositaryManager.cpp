@@ -9,6 +9,7 @@
 #include "framework/HalcyardTraceModule.h"
 #include "framework/depositary/virtual/VirtualDisplayObject.h"
 #include "framework/host/PlainNumber.h"
+#include "runtime/NumberCast.h"
 #include "runtime/native/NativeRasterizer.h"
 #include "runtime/DebugLog.h"
 
@@ -22,6 +23,7 @@ HalcyardGameFrameworkAddons& facade() { return HalcyardGameFrameworkAddons::inst
 HalcyardGameFrameworkDepositaryManager::HalcyardGameFrameworkDepositaryManager(GameSingleton::Token) {
     // Creation step of the crash flag: a 0 left by an earlier launch means it died loading.
     int flag = crashed();
+    if (flag < -1 || flag > 2) traceSystem("Warning: the stored crash flag", static_cast<double>(flag), "is none the framework writes");
     if (flag == 0) setCrashed(1);
     else if (flag == -1) setCrashed(0);
 }
@@ -30,7 +32,7 @@ int HalcyardGameFrameworkDepositaryManager::crashed() const {
     auto* v = facade().getLocalStore(CRASH_KEY);
     if (!v) return -1;
     auto n = v->number();
-    return n ? static_cast<int>(*n) : -1;
+    return n ? runtime::clampTo<int>(*n, -1) : -1;
 }
 
 void HalcyardGameFrameworkDepositaryManager::setCrashed(int value) { facade().setLocalStore(CRASH_KEY, value); }

@@ -83,32 +83,51 @@ void HalcyardInterstitialModule::loadSettings() {
     }, framework::DownloadRules::promo());
 }
 
+HalcyardInterstitialModule::Promotion HalcyardInterstitialModule::readPromotion(const pugi::xml_document* xml,
+                                                                               const std::string& version,
+                                                                               const std::string& os, bool lite) {
+    Promotion p;
+    if (!xml) return p;
+    for (auto item : xml->document_element().children("item")) {
+        bool matches = false;
+        for (auto v : item.children("version")) matches = matches || version == v.text().get();
+        if (!matches) continue;
+        auto edition = item.child(lite ? "lite" : "full");
+        const bool device = os == HalcyardGameFrameworkAddons::ANDROID || os == HalcyardGameFrameworkAddons::IOS;
+        auto group = edition.child(device ? os.c_str() : "web");
+        // Links come from outside: a tap may open only a safe https page, and the picture is a
+        // safe https address or a path inside the installation.
+        p.url = framework::safeLinkOrEmpty(childText(group, "url"));
+        const std::string image = childText(group, "image");
+        p.imagePath = framework::isWebAddress(image) ? framework::safeLinkOrEmpty(image) : image;
+        if (device) {
+            // Whatever "iAds" holds, a phone or tablet shows the ad network's banner.
+            p.adNetwork = true;
+            p.keyBanner = childText(group, "keyBanner");
+            p.keyFullScreen = childText(group, "keyFullScreen");
+        }
+        const std::string repeat = childText(item, "repeat");
+        p.repeat = framework::trimmed(repeat).empty() ? 10 : strictNumber(repeat);
+        break;
+    }
+    return p;
+}
+
 void HalcyardInterstitialModule::onSettings(const std::shared_ptr<pugi::xml_document>& xml) {
     _xmlIntersial = xml;
     const std::string version = facade().app_version().value_or("");
     if (xml) {
-        for (auto item : xml->document_element().children("item")) {
-            bool matches = false;
-            for (auto v : item.children("version")) matches = matches || version == v.text().get();
-            if (!matches) continue;
-            auto edition = item.child(facade().game_type() == HalcyardGameFrameworkAddons::GAME_LITE ? "lite" : "full");
-            const std::string& os = facade().os();
-            const bool device = os == HalcyardGameFrameworkAddons::ANDROID || os == HalcyardGameFrameworkAddons::IOS;
-            auto group = edition.child(device ? os.c_str() : "web");
-            // Links come from outside: a tap may open only a safe https page, and the picture
-            // is a safe https address or a path inside the installation.
-            _stUrl = framework::safeLinkOrEmpty(childText(group, "url"));
-            const std::string image = childText(group, "image");
-            _stImagePath = framework::isWebAddress(image) ? framework::safeLinkOrEmpty(image) : image;
-            if (device) {
-                // Whatever "iAds" holds, a phone or tablet shows the ad network's banner.
+        Promotion p = readPromotion(xml.get(), version, facade().os(),
+                                    facade().game_type() == HalcyardGameFrameworkAddons::GAME_LITE);
+        if (p.matched()) {
+            _stUrl = std::move(p.url);
+            _stImagePath = std::move(p.imagePath);
+            if (p.adNetwork) {
                 _iAds = true;
-                _keyBanner = childText(group, "keyBanner");
-                _keyFullScreen = childText(group, "keyFullScreen");
+                _keyBanner = std::move(p.keyBanner);
+                _keyFullScreen = std::move(p.keyFullScreen);
             }
-            const std::string repeat = childText(item, "repeat");
-            _bRepeat = framework::trimmed(repeat).empty() ? 10 : strictNumber(repeat);
-            break;
+            _bRepeat = *p.repeat;
         }
     }
     // Half the period, halves rounded up; no number without a period.

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <pugixml.hpp>
@@ -37,6 +38,21 @@ public:
     // follows at once when nothing is shown, else when the showing closes.
     void show(bool hard = false);
     void hide();
+
+    // What the promotion settings say for this program: the first item listing `version`, its
+    // edition's group for the system kind `os` ("web" off phones and tablets). Links and the
+    // picture's address are kept only when safe; the period is NaN when it is not a number.
+    struct Promotion {
+        std::string url;
+        std::string imagePath;
+        bool adNetwork = false;
+        std::string keyBanner;
+        std::string keyFullScreen;
+        std::optional<double> repeat;  // none: no item matched
+        bool matched() const { return repeat.has_value(); }
+    };
+    static Promotion readPromotion(const pugi::xml_document* xml, const std::string& version, const std::string& os,
+                                   bool lite);
 
     // What tests look at.
     const std::shared_ptr<pugi::xml_document>& settings() const { return _xmlIntersial; }

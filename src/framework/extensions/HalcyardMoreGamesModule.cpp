@@ -50,6 +50,21 @@ bool flagOf(const runtime::Map& m, const char* key) {
 }
 }  // namespace
 
+runtime::Map HalcyardMoreGamesModule::restoreCatalogue(const runtime::Map& stored) {
+    runtime::Map out;
+    // Every entry is outside input: one that does not restore, or is filed under another id, is
+    // dropped alone.
+    for (const auto& [id, value] : stored) {
+        auto game = HalcyardGameStructure::restore(value);
+        if (!game || game->id() != id) {
+            traceSystem("HalcyardMoreGames::dropped a stored entry that does not read", runtime::WebAddress::printable(id));
+            continue;
+        }
+        out[id] = value;
+    }
+    return out;
+}
+
 std::unique_ptr<HalcyardMoreGamesModule> HalcyardMoreGamesModule::create() { return std::make_unique<HalcyardMoreGamesModule>(PrivateClass{}); }
 
 HalcyardMoreGamesModule::HalcyardMoreGamesModule(const PrivateClass&) {}
@@ -67,16 +82,7 @@ void HalcyardMoreGamesModule::ini() {
         traceSystem("HalcyardMoreGames::the stored catalogue is not a record; this is taken for a first run");
         _bFirst = true;
     } else {
-        // Every entry is outside input: one that does not restore, or is filed under another
-        // id, is dropped alone.
-        for (const auto& [id, value] : *stored->map()) {
-            auto game = HalcyardGameStructure::restore(value);
-            if (!game || game->id() != id) {
-                traceSystem("HalcyardMoreGames::dropped a stored entry that does not read", runtime::WebAddress::printable(id));
-                continue;
-            }
-            _arrGames[id] = value;
-        }
+        _arrGames = restoreCatalogue(*stored->map());
     }
     update();
 }
@@ -121,8 +127,11 @@ void HalcyardMoreGamesModule::onLoaded(unsigned load, const std::shared_ptr<pugi
 }
 
 void HalcyardMoreGamesModule::merge(const pugi::xml_node& games) {
-    const std::string& os = facade().os();
-    const double now = facade().host().epochMilliseconds();
+    _arrGames = mergeCatalogue(games, _arrGames, facade().os(), facade().host().epochMilliseconds(), _bFirst);
+}
+
+runtime::Map HalcyardMoreGamesModule::mergeCatalogue(const pugi::xml_node& games, const runtime::Map& stored,
+                                                     const std::string& os, double now, bool first) {
     runtime::Map merged;
     std::uint32_t index = 0;
     for (auto game : games.children("game")) {
@@ -133,8 +142,9 @@ void HalcyardMoreGamesModule::merge(const pugi::xml_node& games) {
             continue;
         }
         HalcyardGameStructure structure(game, index++);
-        const runtime::Map* old = entry(id);
-        structure.setActive(old ? flagOf(*old, "active") : _bFirst);
+        auto it = stored.find(id);
+        const runtime::Map* old = it == stored.end() ? nullptr : it->second.map();
+        structure.setActive(old ? flagOf(*old, "active") : first);
         runtime::Value object = structure.object();
         runtime::Map& m = *object.map();
         m["t"] = now;
@@ -144,7 +154,7 @@ void HalcyardMoreGamesModule::merge(const pugi::xml_node& games) {
         }
         merged[id] = std::move(object);
     }
-    _arrGames = std::move(merged);
+    return merged;
 }
 
 void HalcyardMoreGamesModule::finishLoad() {

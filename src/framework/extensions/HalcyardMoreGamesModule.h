@@ -46,6 +46,13 @@ public:
     static bool newerVersion(const std::string& mine, const std::string& listed);
     // The built-in catalogue's text.
     static std::string xmlClass();
+    // The entries of a stored catalogue that restore under their own id (each other one logged).
+    static runtime::Map restoreCatalogue(const runtime::Map& stored);
+    // A catalogue's "games" element read over the stored entries: the games listed for the
+    // system kind `os`, in order, with their seen marks (new ones seen when `first`) and notice
+    // marks kept and `now` as their time.
+    static runtime::Map mergeCatalogue(const pugi::xml_node& games, const runtime::Map& stored, const std::string& os,
+                                       double now, bool first);
 
 private:
     void onLoaded(unsigned load, const std::shared_ptr<pugi::xml_document>& xml);

@@ -77,7 +77,7 @@ public:
     // path relative to the page, or an "https://" address. Calls back once, never inside this
     // call, with the bytes or with none.
     virtual void loadBytes(const std::string& address, BytesCallback done) = 0;
-    // Decodes PNG or JPEG bytes into a picture, away from the game thread where the platform
+    // Decodes PNG bytes (anything else is refused) into a picture, away from the game thread where the platform
     // can; calls back once with it, or with none and the reason. Here: at once, on this thread.
     virtual void decodePicture(Bytes bytes, std::function<void(PicturePtr picture, const std::string& error)> done) {
         std::string error;

@@ -121,4 +121,18 @@ TEST(TextureAtlas, BadInputIsLoggedNotTrusted) {
     EXPECT_EQ(TextureAtlas::create(nullptr, "<TextureAtlas/>"), nullptr);
 }
 
+TEST(TextureAtlas, ADescriptionWithNoUsableRegionIsNoAtlas) {
+    // Numbers no float holds are read as the largest one, so the region lies outside.
+    const std::string unusable[] = {
+        "<TextureAtlas/>",
+        "<Atlas><Region name='a' x='0' y='0' width='8' height='8'/></Atlas>",
+        "<TextureAtlas><SubTexture name='far' x='1e300' y='0' width='8' height='8'/></TextureAtlas>",
+    };
+    for (const auto& xml : unusable) {
+        runtime::DebugLog::Capture log;
+        EXPECT_EQ(TextureAtlas::create(testing_support::solidTexture(32, 32), xml), nullptr) << xml;
+        EXPECT_TRUE(log.contains("gives no usable region")) << xml;
+    }
+}
+
 }  // namespace

@@ -1,6 +1,8 @@
 // Particle configuration parsing, overrides, embedded textures and the emitter's simulation.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <stb/stb_image_write.h>
 
 #include <cmath>
@@ -213,6 +215,22 @@ TEST(ParticleConfig, RejectsBrokenFilesAndKeepsDefaultsForBadValues) {
     EXPECT_EQ(c->gravityY, 0);
     EXPECT_EQ(warnings.size(), 2u);
     EXPECT_EQ(c->blendMode(), BlendMode::Normal);
+}
+
+TEST(ParticleConfig, NumbersBeyondTheFieldsRangeAreCutToIt) {
+    std::string error;
+    auto c = ParticleConfig::parse(
+        "<p><speed value='1e300'/><angle value='-1e308'/><startColor red='1e39'/>"
+        "<blendFuncSource value='7e16'/><blendFuncDestination value='-1e20'/></p>",
+        error);
+    ASSERT_TRUE(c) << error;
+    EXPECT_EQ(c->speed, std::numeric_limits<float>::max());
+    EXPECT_EQ(c->angle, std::numeric_limits<float>::lowest());
+    EXPECT_EQ(c->startColor.r, std::numeric_limits<float>::max());
+    EXPECT_EQ(c->blendSource, std::numeric_limits<int>::max());
+    EXPECT_EQ(c->blendDestination, std::numeric_limits<int>::min());
+    EXPECT_TRUE(c->setByElement("rotatePerSecond", 1e307));
+    EXPECT_EQ(c->rotatePerSecond, std::numeric_limits<float>::max());
 }
 
 TEST(ParticleConfig, OverridesSetTheFirstAttributeOfTheNamedElement) {

@@ -1,11 +1,16 @@
 // The order of work inside one frame, and the frame-timing rules the game relies on.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <future>
+#include <new>
+
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "platform/Harness.h"
+#include "runtime/WorkerPool.h"
 #include "gyrfal/Quad.h"
 #include "tween/Tweenable.h"
 
@@ -216,6 +221,40 @@ TEST(FrameOrder, AFailingStepIsLoggedAndTheFrameGoesOn) {
     EXPECT_TRUE(capture.contains("boom"));
     EXPECT_TRUE(capture.contains("bad completion"));
     EXPECT_EQ(h.renderer->framesDrawn(), 2);
+}
+
+TEST(FrameOrder, RunningOutOfMemoryEndsTheRunWithTheReason) {
+    // Wherever it happens (a load arriving, a timer, the GPU frame), it is no frame error to
+    // log and pass over: a half-loaded game would stay on the screen.
+    struct Case {
+        const char* where;
+        std::function<void(testing_support::Harness&)> arm;
+    };
+    const Case cases[] = {
+        {"completions", [](auto& h) { h.app->completions().post([] { throw std::bad_alloc(); }); }},
+        {"timers", [](auto& h) { h.app->setTimeout([] { throw std::bad_alloc(); }, 0); }},
+        {"GPU frame", [](auto& h) { h.gyrfal->juggler()->delayedCall([] { throw std::bad_alloc(); }, 0); }},
+        // A worker (a picture's decoding, say) has no frame around it: it stops the run as well.
+        {"a worker thread", [](auto&) {
+             runtime::WorkerPool pool(1);
+             std::promise<void> begun;
+             pool.run([&] {
+                 begun.set_value();
+                 throw std::bad_alloc();
+             });
+             begun.get_future().wait();  // the pool's end then waits for the job
+         }},
+    };
+    for (const auto& c : cases) {
+        testing_support::Harness h;
+        runtime::DebugLog::Capture capture;
+        c.arm(h);
+        h.frames(2);
+        ASSERT_TRUE(h.app->failure()) << c.where;
+        EXPECT_NE(h.app->failure()->find("out of memory in"), std::string::npos) << *h.app->failure();
+        EXPECT_TRUE(h.app->quitRequested()) << c.where;
+        EXPECT_TRUE(capture.contains("the run cannot go on: out of memory")) << c.where;
+    }
 }
 
 TEST(FrameOrder, NativeClicksGoOutAtTheBackendStepBeforeTheTouch) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <pugixml.hpp>
+#include <stb/stb_image_write.h>
 
 #include <filesystem>
 #include <fstream>
@@ -76,7 +77,7 @@ TEST(Loaders, WhatDoesNotDecodeGivesNull) {
         const char* logged;
     };
     const Case cases[] = {
-        {"text.png", "hello, not a picture", "not a PNG or JPEG"},
+        {"text.png", "hello, not a picture", "not a PNG"},
         {"cut.png", png.substr(0, 40), "p"},
         {"jpeg.jpg", std::string("\xFF\xD8\xFF\xE0garbage", 11), "p"},
     };
@@ -88,8 +89,52 @@ TEST(Loaders, WhatDoesNotDecodeGivesNull) {
     h.app->loaders().loadXml("broken.xml", [&](auto x) { nulls += x == nullptr; });
     h.frames(2);  // read, then decoded away from the game thread
     EXPECT_EQ(nulls, 4);
-    EXPECT_TRUE(log.contains("text.png: not a PNG or JPEG"));
+    EXPECT_TRUE(log.contains("text.png: not a PNG file"));
     EXPECT_TRUE(log.contains("broken.xml is not XML"));
+}
+
+TEST(Loaders, AJpegPictureIsRefusedUnread) {
+    // A good JPEG: the decoder is never reached, so a damaged one cannot write out of bounds.
+    std::string jpeg;
+    const std::uint8_t px[2 * 2 * 3] = {200, 30, 30, 200, 30, 30, 200, 30, 30, 200, 30, 30};
+    stbi_write_jpg_to_func([](void* out, void* data, int n) { static_cast<std::string*>(out)->append(static_cast<char*>(data), n); },
+                           &jpeg, 2, 2, 3, px, 90);
+    ASSERT_GT(jpeg.size(), 100u);
+    std::string error;
+    EXPECT_EQ(Picture::decode(jpeg, error), nullptr);
+    EXPECT_NE(error.find("JPEG"), std::string::npos) << error;
+    // Damaged ones, whatever their damage, get the same answer.
+    for (std::size_t cut : {3u, 20u, 150u}) {
+        error.clear();
+        EXPECT_EQ(Picture::decode(jpeg.substr(0, cut), error), nullptr);
+        EXPECT_NE(error.find("JPEG"), std::string::npos) << error;
+    }
+}
+
+TEST(Loaders, AnEmptyDataChunkIsLeftOutBeforeDecoding) {
+    // Found by fuzzing: the decoder copied an empty first IDAT chunk from a null buffer.
+    const std::string png = pngBytes(3, 2);
+    const std::size_t idat = png.find("IDAT") - 4;
+    const std::string withEmpty = png.substr(0, idat) + std::string("\0\0\0\0IDAT\x35\xaf\x06\x1e", 12) + png.substr(idat);
+    std::string error;
+    auto plain = Picture::decode(png, error);
+    auto picture = Picture::decode(withEmpty, error);
+    ASSERT_TRUE(plain && picture) << error;
+    EXPECT_EQ(picture->rgba, plain->rgba);
+}
+
+TEST(Loaders, AChunkClaimingMoreThanTheFileHoldsIsRefusedBeforeDecoding) {
+    // Found by fuzzing: the decoder reserved the claimed length (gigabytes for a few bytes)
+    // before it found the data missing.
+    std::string png = pngBytes(3, 2);
+    const std::size_t idat = png.find("IDAT") - 4;
+    png[idat] = '\x7f', png[idat + 1] = '\xff', png[idat + 2] = '\xff', png[idat + 3] = '\xf0';
+    std::string error;
+    EXPECT_EQ(Picture::decode(png, error), nullptr);
+    EXPECT_NE(error.find("claims more bytes than the file holds"), std::string::npos) << error;
+    // A file cut inside its data is refused the same way.
+    EXPECT_EQ(Picture::decode(pngBytes(3, 2).substr(0, idat + 20), error), nullptr);
+    EXPECT_NE(error.find("damaged PNG"), std::string::npos) << error;
 }
 
 TEST(Loaders, AHugePictureHeaderIsRefusedBeforeDecoding) {
