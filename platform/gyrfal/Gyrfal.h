@@ -69,6 +69,8 @@ public:
     // Uploads the texture's picture to the current context now instead of at its first draw
     // (loaders hand each picture over as it arrives); nothing without a ready context.
     void upload(const Texture& texture);
+    // Whether the current renderer looks at textures' pixels (see Renderer::needsPixels).
+    bool needsPixels() const { return !_renderer || _renderer->needsPixels(); }
     // True once the current context has been announced with ContextCreated.
     bool contextAnnounced() const { return _renderer != nullptr && !_contextPending; }
 

@@ -51,6 +51,7 @@ public:
     void setReady(bool ready) { _ready = ready; }
     // Keeps the pixels of created textures (tests that look at them); off by default.
     void setKeepPixels(bool keep) { _keepPixels = keep; }
+    bool needsPixels() const override { return _keepPixels; }
     // Off: a frame's quads and draw calls are only counted, not kept (runs that nobody looks
     // at); quads() and calls() stay empty. On by default.
     void setRecording(bool recording) { _recording = recording; }

@@ -76,6 +76,9 @@ public:
         updateTexture(id, width, height, rgba);
     }
     virtual void destroyTexture(TextureId id) = 0;
+    // Whether textures' pixels are ever looked at. A renderer that only records (headless)
+    // needs their sizes alone, and takes null pixels.
+    virtual bool needsPixels() const { return true; }
 
     virtual void beginFrame(const FrameInfo& frame) = 0;
     // Consecutive quads with the same texture, blend mode and filter share one draw call.

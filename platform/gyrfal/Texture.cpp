@@ -28,6 +28,11 @@ TextureId TextureRoot::idFor(Painter& painter) {
     if (_disposed) return 0;
     const auto& renderer = painter.sharedRenderer();
     if (_texture.current(renderer, painter.generation())) return _texture.id;
+    if (_pixels.empty() && _reloads && !renderer->needsPixels()) {
+        // Its size is all this renderer needs: nothing is fetched again for it.
+        _texture.replace(renderer->createTexture(_width, _height, nullptr), renderer, painter.generation());
+        return _texture.id;
+    }
     if (_pixels.empty()) {
         _texture.release();
         if (_reload && !_reloading) {
@@ -90,7 +95,16 @@ std::shared_ptr<Texture> Texture::fromPicture(const runtime::Picture& picture, f
 
 std::shared_ptr<Texture> Texture::fromPictureReloading(runtime::Picture&& picture, float scale,
                                                        TextureRoot::Reload reload) {
-    auto t = fromPixels(picture.width, picture.height, std::move(picture.rgba), scale, false);
+    std::shared_ptr<Texture> t;
+    if (picture.rgba.empty() && picture.width > 0 && picture.height > 0) {
+        if (!(scale > 0)) scale = 1;
+        t.reset(new Texture());
+        t->_root = std::make_shared<TextureRoot>(picture.width, picture.height, std::vector<std::uint8_t>{}, scale, false);
+        t->_region = {0, 0, static_cast<float>(picture.width) / scale, static_cast<float>(picture.height) / scale};
+        t->_ownsRoot = true;
+    } else {
+        t = fromPixels(picture.width, picture.height, std::move(picture.rgba), scale, false);
+    }
     picture.width = picture.height = 0;
     picture.rgba.clear();
     if (t) t->_root->setReload(std::move(reload));

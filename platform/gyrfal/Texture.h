@@ -87,7 +87,8 @@ public:
     static std::shared_ptr<Texture> fromPicture(const runtime::Picture& picture, float scale = 1,
                                                 bool keepPixels = true);
     // A decoded picture whose pixels are taken over (the picture is left empty), kept only until
-    // uploaded; after a context loss `reload` gives them again.
+    // uploaded; after a context loss `reload` gives them again. A picture of a size and no
+    // pixels (for a renderer that never looks at them) fetches them only for one that does.
     static std::shared_ptr<Texture> fromPictureReloading(runtime::Picture&& picture, float scale,
                                                          TextureRoot::Reload reload);
     // A region (points, inside `parent`) with an optional trim frame: the frame is where the

@@ -12,6 +12,19 @@ std::optional<std::string> DirectoryFileSource::readFile(const std::string& path
     if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;  // a folder reads as nothing
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
+    // Atlas pages are megabytes: read into one buffer of the file's size rather than through a
+    // growing stream and a copy of it.
+    const auto size = std::filesystem::file_size(path, ec);
+    if (!ec) {
+        std::string bytes(static_cast<std::size_t>(size), '\0');
+        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (in.gcount() == static_cast<std::streamsize>(bytes.size()) && in.peek() == std::char_traits<char>::eof())
+            return bytes;
+        if (in.bad()) return std::nullopt;
+        // The file changed under us: read it as it is now.
+        in.clear();
+        in.seekg(0);
+    }
     std::ostringstream s;
     s << in.rdbuf();
     if (in.bad()) return std::nullopt;

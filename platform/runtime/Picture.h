@@ -22,6 +22,10 @@ struct Picture {
     static std::shared_ptr<Picture> decode(std::string_view bytes, std::string& error, int maxSide = kMaxSide);
     // The size a PNG says in its header, nothing decoded; false when it cannot be read.
     static bool size(std::string_view bytes, int& width, int& height);
+    // The size of a picture whose file is whole, nothing decoded: a PNG's chunks must all be
+    // there with their checksums right, up to its end chunk; a JPEG must run from its start
+    // marker to its end marker. False with the reason in `error` otherwise.
+    static bool check(std::string_view bytes, int& width, int& height, std::string& error, int maxSide = kMaxSide);
 };
 
 }  // namespace runtime

@@ -581,10 +581,19 @@ void HalcyardGameFrameworkAddons::asyncLoadBytes(const std::string& path,
 void HalcyardGameFrameworkAddons::asyncLoadImage(const std::string& path,
                                                  std::function<void(PicturePtr)> callback,
                                                  std::optional<framework::DownloadRules> rules) {
+    loadImage(path, std::move(callback), std::move(rules), true);
+}
+
+void HalcyardGameFrameworkAddons::asyncLoadImageSize(const std::string& path, std::function<void(PicturePtr)> callback) {
+    loadImage(path, std::move(callback), std::nullopt, false);
+}
+
+void HalcyardGameFrameworkAddons::loadImage(const std::string& path, std::function<void(PicturePtr)> callback,
+                                            std::optional<framework::DownloadRules> rules, bool pixels) {
     traceSystem("asyncLoadImage", runtime::WebAddress::printable(path));
     // The host is held weakly: a load still on its way must not keep it past the runtime.
     std::weak_ptr<framework::FrameworkHost> weakHost = _host;
-    loadSharedBytes(path, [weakHost, callback, path, rules](framework::FrameworkHost::Bytes bytes) {
+    loadSharedBytes(path, [weakHost, callback, path, rules, pixels](framework::FrameworkHost::Bytes bytes) {
         auto host = weakHost.lock();
         if (bytes && !host) bytes.reset();  // the program is ending: nobody decodes any more
         if (!bytes) {
@@ -602,9 +611,7 @@ void HalcyardGameFrameworkAddons::asyncLoadImage(const std::string& path,
             callback(nullptr);
             return;
         }
-        // Pictures only: PNG is decoded, anything else (code above all) is refused.
-        // The host decodes away from the game thread; its answer comes at a later step.
-        host->decodePicture(std::move(bytes), [callback, path](PicturePtr decoded, const std::string& error) {
+        auto deliver = [callback, path](PicturePtr decoded, const std::string& error) {
             if (!decoded) {
                 traceSystem("Error asyncLoadImage. Not a picture", runtime::WebAddress::printable(path), error);
                 callback(nullptr);
@@ -626,7 +633,27 @@ void HalcyardGameFrameworkAddons::asyncLoadImage(const std::string& path,
                 }
             }
             framework::release(*picture);
-        });
+        };
+#ifndef VARDEMONT_WEB
+        if (!pixels) {
+            // The whole file is checked as a decode would find it broken, and its size is kept.
+            std::string error;
+            PicturePtr sized;
+            if (runtime::Picture::check(*bytes, width, height, error)) {
+                sized = std::make_shared<runtime::Picture>();
+                sized->width = width;
+                sized->height = height;
+            }
+            bytes.reset();
+            deliver(std::move(sized), error);
+            return;
+        }
+#else
+        (void)pixels;  // a browser's GPU always draws from pixels
+#endif
+        // Pictures only: PNG is decoded, anything else (code above all) is refused.
+        // The host decodes away from the game thread; its answer comes at a later step.
+        host->decodePicture(std::move(bytes), std::move(deliver));
     }, rules);
 }
 

@@ -138,6 +138,9 @@ public:
     // the file stays within the cap, and a picture within the largest size.
     void asyncLoadImage(const std::string& path, std::function<void(framework::PicturePtr)> callback,
                         std::optional<framework::DownloadRules> rules = std::nullopt);
+    // The same for a caller that draws nothing with the pixels: the file is checked whole and
+    // the picture answered holds its size and no pixels.
+    void asyncLoadImageSize(const std::string& path, std::function<void(framework::PicturePtr)> callback);
     void asyncLoadAtf(const std::string& path, std::function<void(std::optional<std::string>)> callback);
     // With `rules`, as for pictures, and a document that declares a DOCTYPE is refused.
     void asynLoadXML(const std::string& path, std::function<void(XmlPtr)> callback,
@@ -208,6 +211,9 @@ private:
     void loadAddress(const std::optional<std::string>& address, const std::string& path, const std::string& refused,
                      const std::string& failed, framework::FrameworkHost::BytesCallback done, std::size_t maxBytes = 0);
     // asyncLoadBytes with the loaded file shared rather than copied.
+    // A picture decoded, or with `pixels` false only checked and measured.
+    void loadImage(const std::string& path, std::function<void(framework::PicturePtr)> callback,
+                   std::optional<framework::DownloadRules> rules, bool pixels);
     void loadSharedBytes(const std::string& path, framework::FrameworkHost::BytesCallback done,
                          const std::optional<framework::DownloadRules>& rules = std::nullopt);
     // Where a download with rules is read from: none for a web address that is not a safe link.

@@ -158,6 +158,38 @@ TEST_F(DepositaryTest, ASetThatCannotBeBuiltAtEitherScaleFailsVisibly) {
     }
 }
 
+// Where nothing is drawn from pixels (the headless renderer), the pages are measured and not
+// decoded, so no decoded page is ever held; a page whose file is not whole still counts as
+// broken and the set rebuilds at half size, as where the pages are decoded.
+TEST_F(DepositaryTest, WhereNoPixelsAreDrawnThePagesAreMeasuredNotDecoded) {
+    gyrfal->pixels = false;
+    struct Case {
+        const char* what;
+        std::function<void(std::string&)> breakIt;  // the full-size page of "b"
+        bool rebuilds;
+    } cases[] = {
+        {"whole", [](std::string&) {}, false},
+        {"cut short", [](std::string& png) { png.resize(png.size() - 12); }, true},
+        {"a byte changed", [](std::string& png) { png[png.size() - 20] ^= 0x40; }, true},
+    };
+    for (auto& c : cases) {
+        completes = failures = 0;
+        host->decoded = 0;
+        addPair("a", {"A1"});
+        addPair("b", {"B1"});
+        c.breakIt(host->files["app:/dep/png/x2/b.png"]);
+        auto dep = make({"a", "b"});
+        frames(10);
+        EXPECT_TRUE(dep->completed()) << c.what;
+        EXPECT_EQ(dep->isRebuild(), c.rebuilds) << c.what;
+        EXPECT_EQ(host->decoded, 0) << c.what;
+        auto a1 = dep->getTexture("A1");
+        ASSERT_TRUE(a1) << c.what;
+        EXPECT_EQ(a1->root()->pixelWidth(), c.rebuilds ? 10 : 20) << c.what;
+        EXPECT_FALSE(a1->root()->hasPixels()) << c.what;
+    }
+}
+
 TEST_F(DepositaryTest, AtlasXmlIsHalvedForHalfSizePictures) {
     host->files["app:/dep/xml/c.xml"] =
         "<TextureAtlas><SubTexture name=\"C\" x=\"4\" y=\"6\" width=\"20\" height=\"30\" frameX=\"-2\"/></TextureAtlas>";

@@ -63,6 +63,12 @@ public:
     framework::PixelSize screenSize() const override { return screen; }
     framework::PixelSize stageSize() const override { return stage; }
     void loadBytes(const std::string& address, BytesCallback done) override;
+    // Counts the pictures decoded.
+    int decoded = 0;
+    void decodePicture(Bytes bytes, std::function<void(framework::PicturePtr, const std::string&)> done) override {
+        ++decoded;
+        framework::FrameworkHost::decodePicture(std::move(bytes), std::move(done));
+    }
     bool openUrl(const std::string& url) override;
     std::shared_ptr<runtime::LocalStore> openStore(const std::string& name) override;
     runtime::ClassRegistry& classes() override { return registry; }
@@ -172,6 +178,9 @@ public:
     void configure(bool multitouch, bool errorChecking, int antiAliasing) override {
         configured = Configured{multitouch, errorChecking, antiAliasing};
     }
+    // False: a GPU that records only, as the headless one does.
+    bool pixels = true;
+    bool drawsPixels() const override { return pixels; }
     // One GPU frame, only while rendering runs.
     void frame() {
         if (running) framework::GyrfalHost::frame.dispatch();

@@ -246,6 +246,29 @@ def side_by_side(img, q, path, crops=3, size=(512, 384)):
     sheet.save(path)
 
 
+# Full-colour pages are written near-lossless: each row is predicted from the row above as it
+# will be read back, and the colour's difference from that prediction is rounded to a multiple
+# of NEAR_LOSSLESS_STEP, so PNG's "up" filter leaves fewer distinct values for zlib. No colour
+# moves by more than half the step (2 of 255), which no side-by-side sheet shows; alpha, and
+# the fully transparent texels, stay exact.
+NEAR_LOSSLESS_STEP = 4
+
+
+def near_lossless(img, step=NEAR_LOSSLESS_STEP):
+    a = np.asarray(img).astype(np.int32)
+    out = a.copy()
+    prev = np.zeros_like(a[0, :, :3])
+    for y in range(a.shape[0]):
+        r = a[y, :, :3] - prev
+        # Round half away from zero, in integers: the same bytes on every machine.
+        r = np.sign(r) * ((np.abs(r) + step // 2) // step) * step
+        row = np.clip(prev + r, 0, 255)
+        row[a[y, :, 3] == 0] = 0
+        out[y, :, :3] = row
+        prev = row
+    return Image.fromarray(out.astype(np.uint8), "RGBA")
+
+
 def write_library_picture(path, surface):
     """A library or preroll picture: in 256 colours when that does not show, like the pages."""
     img = straight_image(surface_to_premul(surface))
@@ -268,7 +291,9 @@ def write_page(atlas, page):
         write_png(x1, half(shipped))
         kind = "palette"
     else:
-        save_png(img, x2)
+        near = near_lossless(img)
+        side_by_side(img, near, os.path.join(ROOT, "build", "art", "near-lossless-" + atlas + ".png"))
+        save_png(near, x2)
         write_png(x1, half(page))
         shipped = page
         kind = "full colour"

@@ -136,7 +136,7 @@ void HalcyardGameFrameworkAbstractAtlasDepositary::loadAll(bool forced) {
         });
         if (!slot.png) continue;
         const std::string picturePath = slot.picturePath;
-        facade().asyncLoadImage(picturePath, [this, alive, build, i, s, forced, picturePath](PicturePtr bitmap) {
+        auto arrived = [this, alive, build, i, s, forced, picturePath](PicturePtr bitmap) {
             if (alive.expired() || build != _nBuild) return;
             if (!bitmap) {
                 pairFailed("atlas picture " + picturePath + " is missing or cannot be decoded", forced);
@@ -162,7 +162,12 @@ void HalcyardGameFrameworkAbstractAtlasDepositary::loadAll(bool forced) {
             if (auto& gpu = facade().gyrfal()) gpu->uploadTexture(texture);
             _slots[i].texture = std::move(texture);
             addReady(s, forced);
-        });
+        };
+        // Where the GPU never draws from pixels (headless), a page's size is all it needs:
+        // nothing is decoded, and the peak holds no decoded page.
+        const auto& gpu = facade().gyrfal();
+        if (gpu && !gpu->drawsPixels()) facade().asyncLoadImageSize(picturePath, std::move(arrived));
+        else facade().asyncLoadImage(picturePath, std::move(arrived));
     }
 }
 

@@ -30,6 +30,7 @@ public:
     void uploadTexture(const framework::TexturePtr& texture) override {
         if (texture) _gyrfal->upload(*texture);
     }
+    bool drawsPixels() const override { return _gyrfal->needsPixels(); }
     const std::shared_ptr<gyrfal::Gyrfal>& instance() const { return _gyrfal; }
 
 private:

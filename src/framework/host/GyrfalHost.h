@@ -67,6 +67,9 @@ public:
     // Puts the texture on the GPU now rather than at its first draw; where that cannot be done
     // here, it is done when first drawn.
     virtual void uploadTexture(const TexturePtr& texture) { (void)texture; }
+    // False where nothing is ever drawn from textures' pixels (the headless renderer records
+    // only): a texture then needs its picture's size and nothing decoded.
+    virtual bool drawsPixels() const { return true; }
 
     // Dispatched by the display framework: each frame while rendering runs (touches, clock,
     // drawing), each GPU context creation, a context that cannot be had, a stage resize.

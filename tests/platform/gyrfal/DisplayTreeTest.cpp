@@ -459,3 +459,31 @@ TEST(DisplayTree, AReloadingTextureKeepsNoPixelsAndFetchesThemOnceAfterARestore)
     EXPECT_EQ(asked, 2);
     EXPECT_TRUE(h.renderer->quads().empty());
 }
+
+// A picture's size alone makes a texture for a renderer that never looks at pixels: it draws
+// with it, also after a restore, and nothing is fetched; a renderer that looks at pixels has
+// them fetched once.
+TEST(DisplayTree, ASizedTextureFetchesPixelsOnlyForARendererThatLooksAtThem) {
+    for (bool looks : {false, true}) {
+        testing_support::Harness h;
+        h.renderer->setKeepPixels(looks);
+        int asked = 0;
+        runtime::Picture sized;
+        sized.width = 8;
+        sized.height = 4;
+        auto texture = Texture::fromPictureReloading(std::move(sized), 1, [&](auto) { ++asked; });
+        ASSERT_TRUE(texture);
+        EXPECT_FLOAT_EQ(texture->width(), 8);
+        h.stage()->addChild(Image::create(texture));
+        h.frames(1);
+        h.backend->queue({runtime::BackendEvent::Kind::ContextLost});
+        h.backend->queue({runtime::BackendEvent::Kind::ContextRestored});
+        h.frames(2);
+        EXPECT_EQ(asked, looks ? 1 : 0) << looks;
+        EXPECT_EQ(h.renderer->quads().size(), looks ? 0u : 1u) << looks;
+        if (!looks) {
+            ASSERT_EQ(h.renderer->textures().size(), 1u);
+            EXPECT_EQ(h.renderer->textures().begin()->second.width, 8);
+        }
+    }
+}

@@ -147,6 +147,38 @@ TEST(Loaders, AHugePictureHeaderIsRefusedBeforeDecoding) {
     EXPECT_FALSE(error.empty());
 }
 
+// A renderer that never looks at pixels takes a picture's size alone: the file must still be
+// whole, as a decode would find it.
+TEST(Loaders, APictureIsMeasuredWholeWithoutDecoding) {
+    const std::string png = pngBytes(64, 32);
+    std::string flipped = png;
+    flipped[png.size() - 20] ^= 0x40;  // inside the last data chunk
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool whole;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"whole", png, true, ""},
+        {"end chunk cut off", png.substr(0, png.size() - 12), false, "cut short"},
+        {"cut inside the data", png.substr(0, png.size() - 30), false, "cut short"},
+        {"a byte changed", flipped, false, "checksum"},
+        {"not a picture", "hello, not a picture", false, "not a PNG"},
+        {"a JPEG, which a decode refuses too", std::string("\xFF\xD8\xFF\xE0garbage\xFF\xD9", 13), false, "JPEG"},
+    };
+    for (auto& c : cases) {
+        int w = 0, h = 0;
+        std::string error;
+        EXPECT_EQ(Picture::check(c.bytes, w, h, error), c.whole) << c.what;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
+        if (c.whole) {
+            EXPECT_EQ(w, 64);
+            EXPECT_EQ(h, 32);
+        }
+    }
+}
+
 TEST(Loaders, FilesBelowAFolder) {
     namespace fs = std::filesystem;
     fs::path dir = fs::temp_directory_path() / ("vd-loader-" + std::to_string(::getpid()));
