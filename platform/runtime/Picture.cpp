@@ -116,17 +116,16 @@ bool pngIsWhole(std::string_view b, std::string& error) {
     return false;
 }
 
+bool isReadFormat(std::string_view b, std::string& error) {
+    if (isPng(b)) return true;
+    error = isJpeg(b) ? "a JPEG picture, which is not read (pictures are PNG)" : "not a PNG file";
+    return false;
+}
+
 }  // namespace
 
 std::shared_ptr<Picture> Picture::decode(std::string_view bytes, std::string& error, int maxSide) {
-    if (isJpeg(bytes)) {
-        error = "a JPEG picture, which is not read (pictures are PNG)";
-        return nullptr;
-    }
-    if (!isPng(bytes)) {
-        error = "not a PNG file";
-        return nullptr;
-    }
+    if (!isReadFormat(bytes, error)) return nullptr;
     if (bytes.size() > static_cast<std::size_t>(INT32_MAX)) {
         error = "file too large";
         return nullptr;
@@ -170,14 +169,7 @@ bool Picture::size(std::string_view bytes, int& width, int& height) {
 
 bool Picture::check(std::string_view bytes, int& width, int& height, std::string& error, int maxSide) {
     // Measured as a decode would take it: PNG only.
-    if (isJpeg(bytes)) {
-        error = "a JPEG picture, which is not read (pictures are PNG)";
-        return false;
-    }
-    if (!isPng(bytes)) {
-        error = "not a PNG file";
-        return false;
-    }
+    if (!isReadFormat(bytes, error)) return false;
     int w = 0, h = 0;
     if (!size(bytes, w, h)) {
         error = std::string("unreadable picture header (") + stbi_failure_reason() + ")";

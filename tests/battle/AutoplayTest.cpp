@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,15 +31,15 @@ TEST(AutoplayOptions, ValuesAndTheReasonForEachBadOne) {
         std::vector<std::string> args;
         const char* error;  // "" when the options are good
         long battles = 0;
-        int level = 0;
+        std::optional<int> level;  // none: the campaign
         const char* side = "";
         double skill = 0;
     };
     const Case cases[] = {
         {{"--autoplay", "3", "--level", "5", "--side", "ORK", "--bot-skill", "0.5"}, "", 3, 5, "Ork", 0.5},
-        {{"--autoplay", "2", "--side", "elf"}, "", 2, 1, "Elf", 0.8},
-        {{"--autoplay", "1"}, "", 1, 1, "Human", 0.8},
-        {{"--autoplay", "1", "--bot-skill", "0"}, "", 1, 1, "Human", 0},
+        {{"--autoplay", "2", "--side", "elf"}, "", 2, std::nullopt, "Elf", 0.8},
+        {{"--autoplay", "1"}, "", 1, std::nullopt, "Human", 0.8},
+        {{"--autoplay", "1", "--level", "1", "--bot-skill", "0"}, "", 1, 1, "Human", 0},
         {{"--autoplay", "0"}, "--autoplay takes a whole number from 1, not '0'"},
         {{"--autoplay", "many"}, "--autoplay takes a whole number from 1, not 'many'"},
         {{"--autoplay"}, "--autoplay needs a value"},
@@ -136,8 +137,9 @@ TEST(Autoplay, OneBattleGivesOneLineWithEveryKeyAndASummary) {
     EXPECT_EQ(run.code, 0);
     ASSERT_EQ(run.lines.size(), 2u);
     const Json& b = run.lines[0];
-    std::vector<std::string> keys = {"achievements", "battle", "end",   "frames", "left",         "level",
-                                     "medal_levels", "medals", "right", "seconds", "spell_levels", "spells",
+    std::vector<std::string> keys = {"achievements", "battle", "coins",        "end",    "frames",
+                                     "left",         "level",  "level_reached", "medal_levels", "medals",
+                                     "right",        "seconds", "slots",       "spell_levels", "spells",
                                      "start",        "turns",  "winner"};
     std::sort(keys.begin(), keys.end());
     EXPECT_EQ(keysOf(b), keys);
