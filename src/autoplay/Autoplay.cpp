@@ -161,8 +161,6 @@ void Autoplay::start() {
         stall("no level " + std::to_string(level));
         return;
     }
-    // The run's clock starts with its first battle: the start-up has its own figures in the bench.
-    _wallStart = wallNow();
     // A fresh profile in the first slot, and the level chosen as the map would choose it.
     GV::activeSlot = GV::ASSET_SLOT1;
     SaveGame::instance().newProfile(_options.side);
@@ -186,6 +184,9 @@ void Autoplay::enter() {
     auto* screens = _driver.screens();
     auto s = screen();
     if (!screens || screens->switching() || !s || !s->battleOwner() || screens->getScreen() != s) return;
+    // The run's clock starts with its first battle, whichever way it came there: the start-up
+    // has its own figures in the bench.
+    if (_wallStart <= 0) _wallStart = wallNow();
     _battle = std::make_unique<Battle>();
     _battle->number = _played + 1;
     _battle->startFrame = _driver.frame();

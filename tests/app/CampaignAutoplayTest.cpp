@@ -151,6 +151,9 @@ TEST(CampaignAutoplay, ANewGameWinsItsWayToLevelTwoAndTheSlotKeepsIt) {
     EXPECT_EQ(first["level_reached"], 2);
     // The map's finger was over level 2 next.
     EXPECT_EQ(run.battles[1]["level"], 2);
+    // The run's speed counts from its first battle, as the level runs' does.
+    EXPECT_GT(run.summary["wall_seconds"].get<double>(), 0);
+    EXPECT_GT(run.summary["speed"].get<double>(), 0);
 
     auto saved = gameStore(folder.path());
     const runtime::Record* r = slot(*saved, "AssetSlot1");
