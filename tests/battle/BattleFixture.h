@@ -124,13 +124,7 @@ public:
         return {ScreenGame::FIELD_X + col * 71 + 35.5f, ScreenGame::FIELD_Y + row * 71 + 35.5f};
     }
 
-    struct Mana {
-        int side;
-        std::string id;
-        double value;
-        int count;
-        bool operator==(const Mana&) const = default;
-    };
+    using Mana = BoardTest::Mana;
     std::vector<Mana> mana;
     int gameOvers = 0;
     std::shared_ptr<ScreenGame> screen;
